@@ -1,0 +1,29 @@
+// A backend for the runtime's loop: where events come from, where frames go, how frames are paced.
+#pragma once
+
+#include "host/input/input_event.hpp"
+#include "host/math/rect.hpp"
+#include "host/render/render_device.hpp"
+
+#include <vector>
+
+namespace host {
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    /// Appends the events that arrived since the last call; false once the player closed the game.
+    virtual bool PollEvents(std::vector<InputEvent>& out) = 0;
+    virtual RenderDevice& Device() = 0;
+    /// The drawable size in real pixels (high-DPI aware).
+    virtual SizeInt DrawableSize() const = 0;
+    /// Seconds since the previous frame: measured on a window, a fixed 1/60 s headless.
+    virtual float FrameSeconds() = 0;
+    /// Waits out the rest of the frame when vsync does not pace it; headless returns at once.
+    virtual void PaceFrame(int targetFrameRate) = 0;
+    virtual void SetKeepAwake(bool on) = 0;
+    virtual bool IsHeadless() const = 0;
+};
+
+} // namespace host

@@ -1,0 +1,32 @@
+// Opening the preference file: the soundness checks, the schema of a new file, and moving a damaged file
+// out of the way. Internal to the preference store.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+
+namespace host {
+
+enum class StoreFileVerdict {
+    Sound,       ///< checked, in WAL mode with synchronous=NORMAL, schema in place
+    Damaged,     ///< the file is not a sound store; moving it aside loses nothing that could be read
+    Unavailable, ///< the file cannot be used now (permissions, full disk, locked); it must be left alone
+};
+
+struct StoreFileOpening {
+    sqlite3* db = nullptr; ///< owned by the caller when the verdict is Sound, null otherwise
+    StoreFileVerdict verdict = StoreFileVerdict::Unavailable;
+    std::string reason; ///< one line, for the log, when not Sound
+};
+
+StoreFileOpening OpenStoreFile(const std::filesystem::path& file);
+
+/// Renames `file` and its -wal, -shm and -journal companions to "<name>.corrupt-YYYYMMDD-HHMMSS..." in the
+/// same folder. All or nothing: on failure every rename already done is undone and `error` says why.
+std::optional<std::filesystem::path> MoveStoreFileAside(const std::filesystem::path& file,
+                                                        std::string& error);
+
+} // namespace host

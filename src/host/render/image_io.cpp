@@ -1,0 +1,43 @@
+#include "host/render/image_io.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cstring>
+
+namespace host {
+
+bool SaveImagePng(const Image& image, const std::filesystem::path& file) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
+        return false;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr)
+        return false;
+    const bool ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+std::shared_ptr<Texture2D> LoadImageTexture(const std::filesystem::path& file, const std::string& name) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (loaded == nullptr)
+        return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr)
+        return nullptr;
+    auto texture = std::make_shared<Texture2D>(rgba->w, rgba->h, name);
+    auto pixels = texture->Pixels();
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
+    // Files store the top row first; textures keep the bottom row first.
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&pixels[static_cast<std::size_t>(rgba->h - 1 - y) * row],
+                    src + static_cast<std::size_t>(y) * rgba->pitch, row);
+    SDL_FreeSurface(rgba);
+    return texture;
+}
+
+} // namespace host

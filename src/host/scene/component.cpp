@@ -1,0 +1,28 @@
+#include "host/scene/component.hpp"
+
+#include "host/scene/game_object.hpp"
+#include "host/scene/scene.hpp"
+
+namespace host {
+
+Scene& Component::GetScene() const {
+    return _object->GetScene();
+}
+
+const HostServices& Component::Host() const {
+    return _object->GetScene().Host();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled)
+        return;
+    _enabled = enabled;
+    if (!_destroyed)
+        _object->GetScene().RefreshComponent(*this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && !_destroyed && _object->ActiveInHierarchy();
+}
+
+} // namespace host

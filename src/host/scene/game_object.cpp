@@ -1,0 +1,161 @@
+#include "host/scene/game_object.hpp"
+
+#include "host/scene/scene.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+namespace host {
+
+GameObject::GameObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {}
+
+GameObject::~GameObject() {
+    // Children go first so that a child's components never outlive the parent they may point at.
+    _children.clear();
+    _components.clear();
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+    for (const auto& child : _children)
+        if (!child->_destroyed && child->_name == name)
+            return child.get();
+    return nullptr;
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
+    if (parent == _parent)
+        return;
+    for (const GameObject* p = parent; p != nullptr; p = p->_parent)
+        assert(p != this && "an object cannot become its own descendant");
+    const Vec3 worldPosition = Position();
+    const float worldRotation = Rotation();
+
+    auto& from = _parent != nullptr ? _parent->_children : _scene->_roots;
+    auto it = std::find_if(from.begin(), from.end(), [this](const auto& o) { return o.get() == this; });
+    assert(it != from.end());
+    std::unique_ptr<GameObject> self = std::move(*it);
+    from.erase(it);
+    _parent = parent;
+    (parent != nullptr ? parent->_children : _scene->_roots).push_back(std::move(self));
+
+    if (keepWorldPose) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+    }
+    _scene->RefreshActivation(*this);
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* o = this; o != nullptr; o = o->_parent)
+        if (!o->_activeSelf || o->_destroyed)
+            return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active)
+        return;
+    _activeSelf = active;
+    if (!_destroyed)
+        _scene->RefreshActivation(*this);
+}
+
+void GameObject::TouchTransform() {
+    _localDirty = true;
+    ++_transformVersion;
+}
+
+void GameObject::SetLocalPosition(Vec3 position) {
+    _localPosition = position;
+    TouchTransform();
+}
+
+void GameObject::SetLocalRotation(float degrees) {
+    _localRotation = degrees;
+    TouchTransform();
+}
+
+void GameObject::SetLocalScale(Vec2 scale) {
+    _localScale = scale;
+    TouchTransform();
+}
+
+const Affine2D& GameObject::LocalMatrix() const {
+    if (_localDirty) {
+        _localMatrix = Affine2D::FromTrs(_localPosition.XY(), _localRotation, _localScale);
+        _localDirty = false;
+    }
+    return _localMatrix;
+}
+
+Affine2D GameObject::LocalToWorld() const {
+    if (_parent == nullptr)
+        return LocalMatrix();
+    return _parent->LocalToWorld() * LocalMatrix();
+}
+
+Vec3 GameObject::Position() const {
+    float z = 0.0f;
+    for (const GameObject* o = this; o != nullptr; o = o->_parent)
+        z += o->_localPosition.z;
+    if (_parent == nullptr)
+        return {_localPosition.XY(), z};
+    return {_parent->LocalToWorld().TransformPoint(_localPosition.XY()), z};
+}
+
+void GameObject::SetPosition(Vec3 world) {
+    if (_parent == nullptr) {
+        SetLocalPosition(world);
+        return;
+    }
+    const Vec3 parentWorld = _parent->Position();
+    const Vec2 local = _parent->LocalToWorld().Inverse().TransformPoint(world.XY());
+    SetLocalPosition({local, world.z - parentWorld.z});
+}
+
+float GameObject::Rotation() const {
+    float degrees = 0.0f;
+    for (const GameObject* o = this; o != nullptr; o = o->_parent)
+        degrees += o->_localRotation;
+    return degrees;
+}
+
+void GameObject::SetRotation(float worldDegrees) {
+    SetLocalRotation(_parent == nullptr ? worldDegrees : worldDegrees - _parent->Rotation());
+}
+
+void GameObject::SetWorldPose(Vec2 position, float rotationDegrees) {
+    if (_parent == nullptr) {
+        _localPosition.x = position.x;
+        _localPosition.y = position.y;
+        _localRotation = rotationDegrees;
+        TouchTransform();
+        return;
+    }
+    const Vec2 local = _parent->LocalToWorld().Inverse().TransformPoint(position);
+    _localPosition.x = local.x;
+    _localPosition.y = local.y;
+    _localRotation = rotationDegrees - _parent->Rotation();
+    TouchTransform();
+}
+
+Vec2 GameObject::LossyScale() const {
+    Vec2 scale{1.0f, 1.0f};
+    for (const GameObject* o = this; o != nullptr; o = o->_parent) {
+        scale.x *= o->_localScale.x;
+        scale.y *= o->_localScale.y;
+    }
+    return scale;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c._object = this;
+    _components.push_back(std::move(component));
+    _scene->Register(c);
+    c.Awake();
+    if (!c._destroyed)
+        _scene->RefreshComponent(c);
+}
+
+} // namespace host

@@ -1,0 +1,115 @@
+// Named scene objects with parent-child transforms, activation and components.
+#pragma once
+
+#include "host/math/affine2d.hpp"
+#include "host/math/vec2.hpp"
+#include "host/scene/component.hpp"
+#include "host/scene/ref.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace host {
+
+class Scene;
+
+/// An object owns its components and its children. Transforms are local to the parent:
+/// position (x, y, z), rotation about z in degrees (counter-clockwise), scale (x, y).
+/// World z is the parent's world z plus the local z; it only orders drawing.
+class GameObject : public Trackable {
+public:
+    ~GameObject() override;
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    Scene& GetScene() const { return *_scene; }
+    GameObject* Parent() const { return _parent; }
+    const std::vector<std::unique_ptr<GameObject>>& Children() const { return _children; }
+    /// The first live child with this name, or null.
+    GameObject* FindChild(std::string_view name) const;
+    /// Moves this object under another parent (null: the scene root). The local transform is kept
+    /// unless keepWorldPose is set, in which case the world pose is kept.
+    void SetParent(GameObject* parent, bool keepWorldPose = false);
+
+    // Activation: the object's own flag, and the effective state through its parents.
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    // Local transform.
+    Vec3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vec3 position);
+    float LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(float degrees);
+    Vec2 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vec2 scale);
+
+    // World transform.
+    Affine2D LocalToWorld() const;
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    /// World rotation in degrees: the sum of the rotations up the chain (exact for positive scales).
+    float Rotation() const;
+    void SetRotation(float worldDegrees);
+    /// Sets world position and rotation in one go (what physics bodies write back each step).
+    void SetWorldPose(Vec2 position, float rotationDegrees);
+    Vec2 TransformPoint(Vec2 local) const { return LocalToWorld().TransformPoint(local); }
+    Vec2 InverseTransformPoint(Vec2 world) const { return LocalToWorld().Inverse().TransformPoint(world); }
+    Vec2 LossyScale() const;
+
+    // Components.
+    template <class T, class... Args> T& AddComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& component = *owned;
+        Attach(std::move(owned));
+        return component;
+    }
+    /// The first live component of type T (or derived), or null.
+    template <class T> T* GetComponent() const {
+        for (const auto& c : _components)
+            if (!c->_destroyed)
+                if (auto* typed = dynamic_cast<T*>(c.get()))
+                    return typed;
+        return nullptr;
+    }
+    template <class T> T* GetComponentInParent() const {
+        for (const GameObject* o = this; o != nullptr; o = o->_parent)
+            if (T* c = o->GetComponent<T>())
+                return c;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+    /// Rises whenever this object's own local transform is set, so a physics body can tell that
+    /// game code moved its object (parents' changes are not counted).
+    std::uint64_t TransformVersion() const { return _transformVersion; }
+
+private:
+    friend class Scene;
+    GameObject(Scene& scene, std::string name);
+
+    void Attach(std::unique_ptr<Component> component);
+    void TouchTransform();
+    const Affine2D& LocalMatrix() const;
+
+    Scene* _scene;
+    std::string _name;
+    GameObject* _parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+    bool _activeSelf = true;
+    bool _destroyed = false;
+    bool _released = false;
+
+    Vec3 _localPosition;
+    float _localRotation = 0.0f;
+    Vec2 _localScale{1.0f, 1.0f};
+    mutable Affine2D _localMatrix;
+    mutable bool _localDirty = true;
+    std::uint64_t _transformVersion = 0;
+};
+
+} // namespace host

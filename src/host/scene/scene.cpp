@@ -1,0 +1,220 @@
+#include "host/scene/scene.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_set>
+
+namespace host {
+
+Scene::Scene(std::string name, HostServices services) : _name(std::move(name)), _services(services) {}
+
+Scene::~Scene() {
+    _tearingDown = true;
+    for (auto& root : _roots)
+        if (!root->_destroyed)
+            MarkDestroyed(*root);
+    FlushDestroyed();
+    // Systems go last, newest first, so that nothing registered with them is left.
+    while (!_systems.empty())
+        _systems.pop_back();
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name)));
+    GameObject& result = *object;
+    if (parent != nullptr) {
+        result._parent = parent;
+        parent->_children.push_back(std::move(object));
+    } else {
+        _roots.push_back(std::move(object));
+    }
+    return result;
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (!object._destroyed)
+        MarkDestroyed(object);
+}
+
+void Scene::Destroy(Component& component) {
+    if (!component._destroyed)
+        MarkDestroyed(component);
+}
+
+void Scene::Register(Component& component) {
+    component._order = _nextOrder++;
+    _dispatch.push_back(&component);
+}
+
+void Scene::RefreshComponent(Component& c) {
+    const bool live = !c._destroyed && c.IsActiveAndEnabled();
+    if (live && !c._live) {
+        c._live = true;
+        c.OnEnable();
+    } else if (!live && c._live) {
+        c._live = false;
+        c.OnDisable();
+    }
+}
+
+void Scene::RefreshActivation(GameObject& object) {
+    // Callbacks may add components or children; index loops keep that safe.
+    for (std::size_t i = 0; i < object._components.size(); ++i)
+        RefreshComponent(*object._components[i]);
+    for (std::size_t i = 0; i < object._children.size(); ++i)
+        RefreshActivation(*object._children[i]);
+}
+
+void Scene::MarkDestroyed(Component& c) {
+    c._destroyed = true;
+    RefreshComponent(c);
+    c.DropLife();
+    _doomed.insert(&c);
+    _hasDestroyed = true;
+}
+
+void Scene::MarkDestroyed(GameObject& object) {
+    object._destroyed = true;
+    // Mark the whole subtree first so that OnDisable handlers see a consistent picture.
+    for (std::size_t i = 0; i < object._children.size(); ++i)
+        if (!object._children[i]->_destroyed)
+            MarkDestroyed(*object._children[i]);
+    for (std::size_t i = 0; i < object._components.size(); ++i)
+        if (!object._components[i]->_destroyed)
+            MarkDestroyed(*object._components[i]);
+    object.DropLife();
+    _hasDestroyed = true;
+}
+
+GameObject* Scene::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        const GameObject* current = nullptr;
+        std::string_view rest = nameOrPath;
+        while (!rest.empty()) {
+            const std::size_t slash = rest.find('/');
+            const std::string_view part = rest.substr(0, slash);
+            rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+            const GameObject* next = nullptr;
+            if (current == nullptr) {
+                for (const auto& root : _roots)
+                    if (!root->_destroyed && root->_name == part) {
+                        next = root.get();
+                        break;
+                    }
+            } else {
+                next = current->FindChild(part);
+            }
+            if (next == nullptr)
+                return nullptr;
+            current = next;
+        }
+        return const_cast<GameObject*>(current);
+    }
+    // Breadth-first, so the shallowest match wins.
+    std::vector<const GameObject*> frontier;
+    for (const auto& root : _roots)
+        frontier.push_back(root.get());
+    for (std::size_t i = 0; i < frontier.size(); ++i) {
+        const GameObject* o = frontier[i];
+        if (o->_destroyed)
+            continue;
+        if (o->_name == nameOrPath)
+            return const_cast<GameObject*>(o);
+        for (const auto& child : o->_children)
+            frontier.push_back(child.get());
+    }
+    return nullptr;
+}
+
+void Scene::StartPending() {
+    const std::size_t count = _dispatch.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _dispatch[i];
+        if (!c->_started && !c->_destroyed && c->IsActiveAndEnabled()) {
+            c->_started = true;
+            c->Start();
+        }
+    }
+}
+
+template <class Fn> void Scene::Dispatch(Fn&& fn) {
+    StartPending();
+    // Components added during this pass join from the next pass on.
+    const std::size_t count = _dispatch.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _dispatch[i];
+        if (c->_started && !c->_destroyed && c->IsActiveAndEnabled())
+            fn(*c);
+    }
+}
+
+void Scene::RunFixedUpdate(float deltaTime) {
+    Dispatch([](Component& c) { c.FixedUpdate(); });
+    for (std::size_t i = 0; i < _systems.size(); ++i)
+        _systems[i].system->FixedStep(deltaTime);
+}
+
+void Scene::RunUpdate() {
+    Dispatch([](Component& c) { c.Update(); });
+}
+
+void Scene::RunGui() {
+    Dispatch([](Component& c) { c.OnGui(); });
+}
+
+void Scene::RunBeforeRender(float alpha) {
+    for (std::size_t i = 0; i < _systems.size(); ++i)
+        _systems[i].system->BeforeRender(alpha);
+}
+
+void Scene::ReleaseDestroyedIn(std::vector<std::unique_ptr<GameObject>>& list) {
+    // OnDestroy handlers may destroy or create more; everything here loops by index and frees only
+    // what has heard its OnDestroy, so anything marked meanwhile waits for the next round.
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        GameObject& o = *list[i];
+        if (o._destroyed)
+            continue;
+        for (std::size_t j = 0; j < o._components.size(); ++j) {
+            Component& c = *o._components[j];
+            if (c._destroyed && !c._released) {
+                c._released = true;
+                c.OnDestroy();
+            }
+        }
+        std::erase_if(o._components, [](const auto& c) { return c->_released; });
+        ReleaseDestroyedIn(o._children);
+    }
+    std::vector<GameObject*> dyingObjects;
+    for (auto& o : list)
+        if (o->_destroyed && !o->_released)
+            dyingObjects.push_back(o.get());
+    std::vector<Component*> dying;
+    for (std::size_t i = 0; i < dyingObjects.size(); ++i) {
+        GameObject& o = *dyingObjects[i];
+        o._released = true;
+        for (auto& c : o._components)
+            dying.push_back(c.get());
+        for (auto& child : o._children)
+            dyingObjects.push_back(child.get());
+    }
+    for (Component* c : dying)
+        if (!c->_released) {
+            c->_released = true;
+            c->OnDestroy();
+        }
+    std::erase_if(list, [](const auto& o) { return o->_released; });
+}
+
+void Scene::FlushDestroyed() {
+    // Pointers in _dispatch are only compared here, never followed, so a component freed in an
+    // earlier round of this loop is dropped from it safely.
+    while (_hasDestroyed) {
+        _hasDestroyed = false;
+        std::unordered_set<Component*> doomed;
+        doomed.swap(_doomed);
+        std::erase_if(_dispatch, [&doomed](Component* c) { return doomed.contains(c); });
+        ReleaseDestroyedIn(_roots);
+    }
+}
+
+} // namespace host

@@ -1,0 +1,105 @@
+// A scene: owns its objects and its systems, and dispatches the lifecycle of its components.
+#pragma once
+
+#include "host/scene/game_object.hpp"
+#include "host/scene/host_services.hpp"
+#include "host/scene/scene_system.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_set>
+#include <vector>
+
+namespace host {
+
+/// Destruction is deferred: Destroy marks the object (with its children and components) gone at
+/// once — handles read as null, no further callbacks run, OnDisable and OnDestroy fire immediately —
+/// and the memory is released at the next safe point: after each fixed step, after the frame's
+/// updates and after its GUI passes. It is therefore safe to destroy anything from any callback.
+class Scene {
+public:
+    Scene(std::string name, HostServices services);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return _name; }
+    const HostServices& Host() const { return _services; }
+
+    /// Creates an object at the local origin of its parent (null: the scene root).
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+
+    /// Finds a live object by name anywhere in the scene, or by a path "Root/Child/Grandchild"
+    /// from a root object. Inactive objects are found too.
+    GameObject* Find(std::string_view nameOrPath) const;
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return _roots; }
+
+    /// The scene's system of type S, created on first use with S(Scene&).
+    template <class S> S& System() {
+        const std::type_index key(typeid(S));
+        for (auto& entry : _systems)
+            if (entry.key == key)
+                return static_cast<S&>(*entry.system);
+        auto system = std::make_unique<S>(*this);
+        S& result = *system;
+        _systems.push_back({key, std::move(system)});
+        return result;
+    }
+    /// The system of type S if one exists.
+    template <class S> S* FindSystem() const {
+        for (auto& entry : _systems)
+            if (entry.key == std::type_index(typeid(S)))
+                return static_cast<S*>(entry.system.get());
+        return nullptr;
+    }
+
+    /// Calls fn for every live, active and enabled component of type T, in creation order.
+    template <class T, class Fn> void ForEach(Fn&& fn) const {
+        for (Component* c : _dispatch)
+            if (!c->_destroyed && c->IsActiveAndEnabled())
+                if (auto* typed = dynamic_cast<T*>(c))
+                    fn(*typed);
+    }
+
+    // The frame's phases, driven by the runtime (and by tests).
+    void RunFixedUpdate(float deltaTime);
+    void RunUpdate();
+    void RunGui();
+    void RunBeforeRender(float alpha);
+    /// Releases what was destroyed since the last safe point.
+    void FlushDestroyed();
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct SystemEntry {
+        std::type_index key;
+        std::unique_ptr<SceneSystem> system;
+    };
+
+    void Register(Component& component);
+    void RefreshActivation(GameObject& object);
+    void RefreshComponent(Component& component);
+    void MarkDestroyed(GameObject& object);
+    void MarkDestroyed(Component& component);
+    void StartPending();
+    template <class Fn> void Dispatch(Fn&& fn);
+    void ReleaseDestroyedIn(std::vector<std::unique_ptr<GameObject>>& list);
+
+    std::string _name;
+    HostServices _services;
+    std::vector<std::unique_ptr<GameObject>> _roots;
+    std::vector<Component*> _dispatch;      // live components in creation order
+    std::unordered_set<Component*> _doomed; // destroyed, still in _dispatch
+    std::vector<SystemEntry> _systems;
+    std::uint64_t _nextOrder = 1;
+    bool _hasDestroyed = false;
+    bool _tearingDown = false;
+};
+
+} // namespace host
