@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <sqlite3.h>
@@ -130,6 +131,13 @@ struct PreferenceStore::Impl {
     LogSink log;
     bool saveFailing = false;
 
+    void CloseFile() {
+        for (Statement* statement : {&select, &upsert, &remove, &removeAll, &begin, &commit, &rollback}) {
+            statement->reset();
+        }
+        db.reset();
+    }
+
     void Log(const std::string& line) const { log ? log(line) : WriteToStderr(line); }
 
     bool Prepare(const char* sql, Statement& statement) {
@@ -225,12 +233,12 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& file, LogSink
     impl->file = file;
     impl->log = std::move(log);
 
-    auto adopt = [&impl](const StoreFileOpening& opening) {
-        impl->db.reset(opening.db);
+    auto adopt = [&impl](sqlite3* db) {
+        impl->db.reset(db);
         if (impl->PrepareAll()) {
             return true;
         }
-        impl = std::make_unique<Impl>(Impl{.file = std::move(impl->file), .log = std::move(impl->log)});
+        impl->CloseFile();
         return false;
     };
     auto fallBack = [&impl](const std::string& why) {
@@ -249,7 +257,7 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& file, LogSink
         return fallBack("cannot use " + file.string() + " (" + opening.reason + ")");
     }
     if (opening.verdict == StoreFileVerdict::Sound) {
-        if (!adopt(opening)) {
+        if (!adopt(opening.db)) {
             return fallBack("cannot use " + file.string() + " (statements failed to prepare)");
         }
         impl->state = PreferenceStoreState::Opened;
@@ -263,13 +271,14 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& file, LogSink
                         moveError + "); it was left untouched");
     }
     StoreFileOpening fresh = OpenStoreFile(file);
-    if (fresh.verdict != StoreFileVerdict::Sound || !adopt(fresh)) {
-        if (fresh.db == nullptr) {
-            return fallBack(file.string() + " was damaged (" + opening.reason + ") and moved to " +
-                            movedTo->filename().string() + ", but a fresh store cannot be made (" +
-                            fresh.reason + ")");
-        }
-        return fallBack(file.string() + " was damaged and moved aside, but a fresh store cannot be made");
+    if (fresh.verdict != StoreFileVerdict::Sound) {
+        return fallBack(file.string() + " was damaged (" + opening.reason + ") and moved to " +
+                        movedTo->filename().string() + ", but a fresh store cannot be made (" + fresh.reason +
+                        ")");
+    }
+    if (!adopt(fresh.db)) {
+        return fallBack(file.string() + " was damaged and moved to " + movedTo->filename().string() +
+                        ", but a fresh store cannot be made (statements failed to prepare)");
     }
     impl->Log("preferences: " + file.string() + " was damaged (" + opening.reason + "); moved it to " +
               movedTo->filename().string() + " and started a fresh store");
