@@ -34,6 +34,10 @@ public:
     /// unless keepWorldPose is set, in which case the world pose is kept.
     void SetParent(GameObject* parent, bool keepWorldPose = false);
 
+    /// The physics layer (0..31) its colliders are on; 0 is the default layer.
+    int Layer() const { return _layer; }
+    void SetLayer(int layer) { _layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+
     // Activation: the object's own flag, and the effective state through its parents.
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const;
@@ -101,6 +105,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
     bool _activeSelf = true;
+    int _layer = 0;
     bool _destroyed = false;
     bool _released = false;
 
