@@ -1,0 +1,210 @@
+#include "host/sdl/sdl_platforms.hpp"
+
+#include "host/sdl/sdl_keys.hpp"
+#include "host/sdl/sdl_render_device.hpp"
+
+#include <SDL.h>
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+class SdlVideo {
+public:
+    static bool Init(bool headless, std::string& error) {
+        if (headless)
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        // Our own filter drops the mouse events SDL makes from the first finger; mice never fake touches.
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        return true;
+    }
+    static void Quit() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+};
+
+class WindowPlatform final : public Platform {
+public:
+    WindowPlatform(SDL_Window* window, SDL_Renderer* renderer, bool vsync)
+        : _window(window), _device(renderer), _vsync(vsync), _last(SDL_GetPerformanceCounter()) {}
+    ~WindowPlatform() override {
+        SDL_DestroyWindow(_window);
+        SdlVideo::Quit();
+    }
+
+    bool PollEvents(std::vector<InputEvent>& out) override {
+        bool open = true;
+        SDL_Event e;
+        const SizeInt pixels = DrawableSize();
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(_window, &ww, &wh);
+        const float sx = static_cast<float>(pixels.width) / static_cast<float>(std::max(ww, 1));
+        const float sy = static_cast<float>(pixels.height) / static_cast<float>(std::max(wh, 1));
+        // Window points to drawable pixels, and y flipped so the origin is the bottom left.
+        auto mousePoint = [&](int x, int y) {
+            return Vec2{static_cast<float>(x) * sx,
+                        static_cast<float>(pixels.height) - static_cast<float>(y) * sy};
+        };
+        auto fingerPoint = [&](float x, float y) {
+            return Vec2{x * static_cast<float>(pixels.width), (1.0f - y) * static_cast<float>(pixels.height)};
+        };
+        using K = InputEvent::Kind;
+        while (SDL_PollEvent(&e) != 0) {
+            switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const K kind = e.type == SDL_FINGERDOWN ? K::FingerDown
+                               : e.type == SDL_FINGERUP ? K::FingerUp
+                                                        : K::FingerMove;
+                out.push_back(
+                    InputEvent::Finger(kind, e.tfinger.fingerId, fingerPoint(e.tfinger.x, e.tfinger.y)));
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    out.push_back(InputEvent::Mouse(K::MouseMove, mousePoint(e.motion.x, e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    out.push_back(InputEvent::Mouse(e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp,
+                                                    mousePoint(e.button.x, e.button.y)));
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                    const float notches =
+                        e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+                    out.push_back(InputEvent::WheelBy(notches));
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat == 0)
+                    out.push_back(InputEvent::KeyEvent(e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp,
+                                                       KeyFromSdl(e.key.keysym.sym)));
+                break;
+            default:
+                break;
+            }
+        }
+        return open;
+    }
+
+    RenderDevice& Device() override { return _device; }
+    SizeInt DrawableSize() const override { return _device.OutputSize(); }
+
+    float FrameSeconds() override {
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const double seconds =
+            static_cast<double>(now - _last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        _last = now;
+        return static_cast<float>(seconds);
+    }
+
+    void PaceFrame(int targetFrameRate) override {
+        if (_vsync || targetFrameRate <= 0)
+            return;
+        const double frame = 1.0 / targetFrameRate;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - _last) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+        if (spent < frame)
+            SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
+    }
+
+    void SetKeepAwake(bool on) override {
+        if (on == _keepAwake)
+            return;
+        _keepAwake = on;
+        on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+    }
+    bool IsHeadless() const override { return false; }
+
+private:
+    SDL_Window* _window;
+    SdlRenderDevice _device;
+    bool _vsync;
+    bool _keepAwake = false;
+    std::uint64_t _last;
+};
+
+class HeadlessPlatform final : public Platform {
+public:
+    HeadlessPlatform(SDL_Surface* surface, SDL_Renderer* renderer) : _surface(surface), _device(renderer) {}
+    ~HeadlessPlatform() override {
+        // The device owns the renderer, which must go before its surface.
+        SDL_FreeSurface(_surface);
+        SdlVideo::Quit();
+    }
+    bool PollEvents(std::vector<InputEvent>&) override { return true; }
+    RenderDevice& Device() override { return _device; }
+    SizeInt DrawableSize() const override { return {_surface->w, _surface->h}; }
+    float FrameSeconds() override { return 1.0f / 60.0f; }
+    void PaceFrame(int) override {}
+    void SetKeepAwake(bool) override {}
+    bool IsHeadless() const override { return true; }
+
+private:
+    SDL_Surface* _surface;
+    SdlRenderDevice _device;
+};
+
+} // namespace
+
+std::unique_ptr<Platform> CreateWindowPlatform(const WindowOptions& options, std::string& error) {
+    if (!SdlVideo::Init(false, error))
+        return nullptr;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.size.width, options.size.height, flags);
+    if (window == nullptr) {
+        error = SDL_GetError();
+        SdlVideo::Quit();
+        return nullptr;
+    }
+    bool vsync = true;
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer == nullptr) {
+        vsync = false;
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer == nullptr) {
+        error = SDL_GetError();
+        SDL_DestroyWindow(window);
+        SdlVideo::Quit();
+        return nullptr;
+    }
+    return std::make_unique<WindowPlatform>(window, renderer, vsync);
+}
+
+std::unique_ptr<Platform> CreateHeadlessPlatform(SizeInt size, std::string& error) {
+    if (!SdlVideo::Init(true, error))
+        return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, std::max(size.width, 1), std::max(size.height, 1), 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        error = SDL_GetError();
+        SdlVideo::Quit();
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (renderer == nullptr) {
+        error = SDL_GetError();
+        SDL_FreeSurface(surface);
+        SdlVideo::Quit();
+        return nullptr;
+    }
+    return std::make_unique<HeadlessPlatform>(surface, renderer);
+}
+
+} // namespace host

@@ -1,0 +1,132 @@
+#include "host/sdl/sdl_render_device.hpp"
+
+#include <SDL.h>
+#include <cstring>
+
+namespace host {
+
+namespace {
+// A texture not drawn for this many frames is released; text the GUI stopped showing goes this way.
+constexpr std::uint64_t EvictAfterFrames = 180;
+
+int PackColor(const Color& c) {
+    SDL_Color sc{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    int packed;
+    static_assert(sizeof(packed) == sizeof(sc));
+    std::memcpy(&packed, &sc, sizeof(sc));
+    return packed;
+}
+} // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    for (auto& [id, cached] : _textures)
+        SDL_DestroyTexture(cached.texture);
+    SDL_DestroyRenderer(_renderer);
+}
+
+SizeInt SdlRenderDevice::OutputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return {w, h};
+}
+
+void SdlRenderDevice::Clear(Color color) {
+    SDL_SetRenderDrawColor(_renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+    SDL_RenderClear(_renderer);
+}
+
+SDL_Texture* SdlRenderDevice::Upload(const Texture2D& texture) {
+    CachedTexture& cached = _textures[texture.Id()];
+    cached.lastUsedFrame = _frame;
+    if (cached.texture != nullptr && cached.version == texture.Version())
+        return cached.texture;
+    if (cached.texture == nullptr) {
+        cached.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           texture.Width(), texture.Height());
+        if (cached.texture == nullptr) {
+            _textures.erase(texture.Id());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+    }
+    // Textures keep their bottom row first; SDL wants the top row first.
+    const std::size_t row = static_cast<std::size_t>(texture.Width()) * 4;
+    std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(texture.Height()));
+    const auto pixels = texture.Pixels();
+    for (int y = 0; y < texture.Height(); ++y)
+        std::memcpy(&flipped[static_cast<std::size_t>(texture.Height() - 1 - y) * row],
+                    &pixels[static_cast<std::size_t>(y) * row], row);
+    SDL_UpdateTexture(cached.texture, nullptr, flipped.data(), static_cast<int>(row));
+    SDL_SetTextureScaleMode(cached.texture, texture.Filter() == FilterMode::Point ? SDL_ScaleModeNearest
+                                                                                  : SDL_ScaleModeLinear);
+    cached.version = texture.Version();
+    ++_uploads;
+    return cached.texture;
+}
+
+void SdlRenderDevice::DrawGeometry(const Texture2D* texture, std::span<const Vertex2D> vertices,
+                                   std::span<const int> indices) {
+    if (vertices.empty())
+        return;
+    SDL_Texture* sdlTexture = texture != nullptr ? Upload(*texture) : nullptr;
+    const std::size_t n = vertices.size();
+    _xy.resize(n * 2);
+    _uv.resize(n * 2);
+    _colors.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vertex2D& v = vertices[i];
+        _xy[2 * i] = v.position.x;
+        _xy[2 * i + 1] = v.position.y;
+        _uv[2 * i] = v.uv.x;
+        _uv[2 * i + 1] = v.uv.y;
+        _colors[i] = PackColor(v.color);
+    }
+    SDL_RenderGeometryRaw(_renderer, sdlTexture, _xy.data(), sizeof(float) * 2,
+                          reinterpret_cast<const SDL_Color*>(_colors.data()), sizeof(int), _uv.data(),
+                          sizeof(float) * 2, static_cast<int>(n), indices.empty() ? nullptr : indices.data(),
+                          static_cast<int>(indices.size()), sizeof(int));
+}
+
+void SdlRenderDevice::SetClip(std::optional<RectInt> clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const SDL_Rect r{clip->x, clip->y, clip->width, clip->height};
+    SDL_RenderSetClipRect(_renderer, &r);
+}
+
+bool SdlRenderDevice::ReadPixels(Image& out) {
+    const SizeInt size = OutputSize();
+    if (size.width <= 0 || size.height <= 0)
+        return false;
+    out.width = size.width;
+    out.height = size.height;
+    out.rgba.assign(static_cast<std::size_t>(size.width) * size.height * 4, 0);
+    return SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                                size.width * 4) == 0;
+}
+
+void SdlRenderDevice::Present() {
+    SDL_RenderPresent(_renderer);
+    ++_frame;
+    if (_frame % 60 == 0)
+        EvictUnused();
+}
+
+void SdlRenderDevice::EvictUnused() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (_frame - it->second.lastUsedFrame > EvictAfterFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace host

@@ -1,0 +1,50 @@
+// The render device over an SDL renderer: accelerated on a window, software on an offscreen surface.
+#pragma once
+
+#include "host/render/render_device.hpp"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace host {
+
+class SdlRenderDevice final : public RenderDevice {
+public:
+    /// Takes ownership of the renderer.
+    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    ~SdlRenderDevice() override;
+
+    SizeInt OutputSize() const override;
+    void Clear(Color color) override;
+    void DrawGeometry(const Texture2D* texture, std::span<const Vertex2D> vertices,
+                      std::span<const int> indices) override;
+    void SetClip(std::optional<RectInt> clip) override;
+    bool ReadPixels(Image& out) override;
+    void Present() override;
+
+    /// Number of textures uploaded so far (each new texture or changed version counts once).
+    std::uint64_t UploadCount() const { return _uploads; }
+
+private:
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+        std::uint64_t lastUsedFrame = 0;
+    };
+    SDL_Texture* Upload(const Texture2D& texture);
+    void EvictUnused();
+
+    SDL_Renderer* _renderer;
+    std::unordered_map<std::uint64_t, CachedTexture> _textures;
+    std::vector<float> _xy;
+    std::vector<int> _colors;
+    std::vector<float> _uv;
+    std::uint64_t _frame = 0;
+    std::uint64_t _uploads = 0;
+};
+
+} // namespace host
