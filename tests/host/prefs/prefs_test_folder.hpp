@@ -1,0 +1,56 @@
+// A scratch folder for one preference test, removed afterwards, and a log that records its lines.
+#pragma once
+
+#include "host/prefs/preference_store.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <stdlib.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+class PrefsTestFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        _folder = pattern;
+    }
+
+    void TearDown() override {
+        std::error_code error;
+        std::filesystem::permissions(_folder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, error);
+        std::filesystem::remove_all(_folder, error);
+    }
+
+    const std::filesystem::path& Folder() const { return _folder; }
+    std::filesystem::path StoreFile() const { return _folder / "preferences.db"; }
+
+    PreferenceStore Open() {
+        return PreferenceStore::Open(StoreFile(),
+                                     [this](std::string_view line) { logLines.emplace_back(line); });
+    }
+
+    static std::string ReadBytes(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::vector<std::string> logLines;
+
+private:
+    std::filesystem::path _folder;
+};
+
+} // namespace host
