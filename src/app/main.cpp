@@ -1,7 +1,73 @@
-// The executable: dispatches to a command or opens the game.
-#include <cstdio>
+// The executable: runs a command (check, sim) or opens the game in a window or headless.
+#include "app/app_options.hpp"
+#include "app/scene_registry.hpp"
+#include "host/log/log.hpp"
+#include "host/resources/resources.hpp"
+#include "host/runtime/runtime.hpp"
+#include "host/sdl/sdl_platforms.hpp"
 
-int main() {
-    std::puts("vantorel");
-    return 0;
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+void PrintUsage() {
+    std::fprintf(stderr,
+                 "usage: vantorel [--scene NAME] [--data-dir DIR] [--window WxH] [--fullscreen]\n"
+                 "                [--safe-area L,T,R,B] [--headless] [--frames N] [--screenshot FILE.png]\n");
+}
+
+int RunGame(const std::vector<std::string>& args) {
+    const app::ParseResult parsed = app::ParseAppOptions(args, app::SceneFlags());
+    if (!parsed.options) {
+        std::fprintf(stderr, "vantorel: %s\n", parsed.error.c_str());
+        PrintUsage();
+        return 2;
+    }
+    const app::AppOptions& options = *parsed.options;
+
+    host::SceneLoader scenes;
+    std::string error;
+    if (!app::RegisterScenes(scenes, options, error)) {
+        std::fprintf(stderr, "vantorel: %s\n", error.c_str());
+        return 2;
+    }
+    const std::string sceneName = options.scene.empty() ? app::DefaultSceneName() : options.scene;
+    if (!scenes.Has(sceneName)) {
+        std::string names;
+        for (const auto& n : scenes.Names())
+            names += " " + n;
+        std::fprintf(stderr, "vantorel: unknown scene \"%s\"; scenes:%s\n", sceneName.c_str(), names.c_str());
+        return 2;
+    }
+
+    std::unique_ptr<host::Platform> platform =
+        options.headless
+            ? host::CreateHeadlessPlatform(options.window, error)
+            : host::CreateWindowPlatform({"Vantorel", options.window, options.fullscreen}, error);
+    if (!platform) {
+        std::fprintf(stderr, "vantorel: cannot open %s: %s%s\n",
+                     options.headless ? "an offscreen surface" : "a window", error.c_str(),
+                     options.headless ? "" : " (try --headless)");
+        return 1;
+    }
+
+    host::Log log;
+    host::Resources resources;
+    host::Runtime runtime(*platform, scenes, log, resources);
+    runtime.GetScreen().SetInsets(options.safeLeft, options.safeTop, options.safeRight, options.safeBottom);
+    runtime.Start(sceneName);
+    return runtime.Run(options.frames, options.screenshot);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        PrintUsage();
+        return 0;
+    }
+    return RunGame(args);
 }
