@@ -1,0 +1,174 @@
+// Cost of the game's most frequent disk write: storing a design (a few KB of JSON) and saving at once.
+// The baseline is the same write done with bare SQLite calls and the same pragmas, so the ratio shows
+// what the store itself adds.
+#include "host/prefs/preference_store.hpp"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Iterations = 20000;
+const std::string BlueprintKey = "S2.Level.1.Blueprint";
+
+struct Percentiles {
+    double medianUs = 0;
+    double p99Us = 0;
+};
+
+// Filled by each benchmark's last run and read by main for the ratio line.
+std::map<std::string, Percentiles> results;
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            _path = pattern;
+        }
+    }
+    ~ScratchFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(_path, error);
+    }
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+std::string DesignText() {
+    std::string text = "{\"schemaVersion\":1,\"nodes\":[";
+    while (text.size() < 4096) {
+        text += "{\"id\":12,\"x\":1.25,\"y\":-0.5},";
+    }
+    text.resize(4096);
+    return text;
+}
+
+Percentiles Summarize(std::vector<double>& samplesUs) {
+    std::sort(samplesUs.begin(), samplesUs.end());
+    if (samplesUs.empty()) {
+        return {};
+    }
+    auto at = [&samplesUs](double q) {
+        return samplesUs[static_cast<std::size_t>(q * (samplesUs.size() - 1))];
+    };
+    return {at(0.5), at(0.99)};
+}
+
+void Report(benchmark::State& state, const char* name, std::vector<double>& samplesUs) {
+    Percentiles p = Summarize(samplesUs);
+    state.counters["median_us"] = p.medianUs;
+    state.counters["p99_us"] = p.p99Us;
+    results[name] = p;
+}
+
+template <typename Write>
+void TimeEach(benchmark::State& state, std::vector<double>& samplesUs, Write write) {
+    samplesUs.reserve(Iterations);
+    std::string design = DesignText();
+    int counter = 0;
+    for (auto _ : state) {
+        // A different first byte every time, so no layer can skip an unchanged value.
+        design[1] = static_cast<char>('a' + counter++ % 26);
+        auto start = std::chrono::steady_clock::now();
+        bool ok = write(design);
+        auto stop = std::chrono::steady_clock::now();
+        if (!ok) {
+            state.SkipWithError("write failed");
+            return;
+        }
+        samplesUs.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
+    }
+}
+
+void BM_PreferenceStoreSetAndSave(benchmark::State& state) {
+    ScratchFolder folder;
+    host::PreferenceStore store =
+        host::PreferenceStore::Open(folder.Path() / host::PreferenceStore::FileName);
+    if (store.State() != host::PreferenceStoreState::Opened) {
+        state.SkipWithError("store did not open on disk");
+        return;
+    }
+    std::vector<double> samplesUs;
+    TimeEach(state, samplesUs, [&store](const std::string& design) {
+        store.SetString(BlueprintKey, design);
+        return store.Save();
+    });
+    Report(state, "store", samplesUs);
+}
+
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void BM_RawSqliteUpsert(benchmark::State& state) {
+    ScratchFolder folder;
+    sqlite3* db = nullptr;
+    std::string file = (folder.Path() / "raw.db").string();
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK || !Exec(db, "PRAGMA journal_mode = WAL") ||
+        !Exec(db, "PRAGMA synchronous = NORMAL") ||
+        !Exec(db, "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+                  "WITHOUT ROWID")) {
+        state.SkipWithError("raw database did not open");
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin, nullptr);
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO preferences(key, kind, value) VALUES(?1, 2, ?2)", -1,
+                       &upsert, nullptr);
+    sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr);
+    auto run = [](sqlite3_stmt* statement) {
+        bool done = sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_reset(statement);
+        return done;
+    };
+    std::vector<double> samplesUs;
+    TimeEach(state, samplesUs, [&](const std::string& design) {
+        sqlite3_bind_text(upsert, 1, BlueprintKey.data(), static_cast<int>(BlueprintKey.size()),
+                          SQLITE_STATIC);
+        sqlite3_bind_text(upsert, 2, design.data(), static_cast<int>(design.size()), SQLITE_STATIC);
+        return run(begin) && run(upsert) && run(commit);
+    });
+    Report(state, "raw", samplesUs);
+    sqlite3_finalize(begin);
+    sqlite3_finalize(upsert);
+    sqlite3_finalize(commit);
+    sqlite3_close(db);
+}
+
+BENCHMARK(BM_RawSqliteUpsert)->Iterations(Iterations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreferenceStoreSetAndSave)->Iterations(Iterations)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (results.count("store") != 0 && results.count("raw") != 0 && results["raw"].medianUs > 0) {
+        const Percentiles& store = results["store"];
+        const Percentiles& raw = results["raw"];
+        std::printf("set+save of a 4 KB string: median %.1f us, p99 %.1f us (target median <= 1000 us)\n",
+                    store.medianUs, store.p99Us);
+        std::printf("raw SQLite baseline:       median %.1f us, p99 %.1f us\n", raw.medianUs, raw.p99Us);
+        std::printf("ratio store/raw:           median %.2fx, p99 %.2fx\n", store.medianUs / raw.medianUs,
+                    store.p99Us / raw.p99Us);
+    }
+    return 0;
+}
