@@ -1,0 +1,182 @@
+// Transforms through parents, activation, lookup, and destruction from inside callbacks.
+#include "host/scene/scene.hpp"
+#include "host/time/time.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace host {
+namespace {
+
+constexpr float Eps = 1e-5f;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::vector<std::string>& log, std::string tag) : _log(log), _tag(std::move(tag)) {}
+    std::function<void(Recorder&)> onUpdate;
+    std::function<void(Recorder&)> onDisable;
+
+protected:
+    void Awake() override { _log.push_back(_tag + ":Awake"); }
+    void OnEnable() override { _log.push_back(_tag + ":OnEnable"); }
+    void Start() override { _log.push_back(_tag + ":Start"); }
+    void Update() override {
+        _log.push_back(_tag + ":Update");
+        if (onUpdate)
+            onUpdate(*this);
+    }
+    void OnDisable() override {
+        _log.push_back(_tag + ":OnDisable");
+        if (onDisable)
+            onDisable(*this);
+    }
+    void OnDestroy() override { _log.push_back(_tag + ":OnDestroy"); }
+
+private:
+    std::vector<std::string>& _log;
+    std::string _tag;
+};
+
+TEST(SceneGraph, ChildTransformsComposeThroughParents) {
+    Time time;
+    Scene scene("t", {.time = &time});
+    GameObject& root = scene.CreateObject("Root");
+    root.SetLocalPosition({10.0f, 0.0f, 1.0f});
+    root.SetLocalRotation(90.0f);
+    root.SetLocalScale({2.0f, 2.0f});
+    GameObject& child = scene.CreateObject("Child", &root);
+    child.SetLocalPosition({1.0f, 0.0f, 0.5f});
+
+    const Vec3 world = child.Position();
+    EXPECT_NEAR(world.x, 10.0f, Eps);
+    EXPECT_NEAR(world.y, 2.0f, Eps);
+    EXPECT_NEAR(world.z, 1.5f, Eps);
+    EXPECT_NEAR(child.Rotation(), 90.0f, Eps);
+
+    // Setting the world pose writes the matching local pose.
+    child.SetPosition({10.0f, -4.0f, 0.0f});
+    EXPECT_NEAR(child.LocalPosition().x, -2.0f, Eps);
+    EXPECT_NEAR(child.LocalPosition().y, 0.0f, Eps);
+    const Vec2 back = child.InverseTransformPoint(child.TransformPoint({0.3f, -0.7f}));
+    EXPECT_NEAR(back.x, 0.3f, Eps);
+    EXPECT_NEAR(back.y, -0.7f, Eps);
+
+    child.SetParent(nullptr, /*keepWorldPose=*/true);
+    EXPECT_NEAR(child.Position().x, 10.0f, Eps);
+    EXPECT_NEAR(child.Position().y, -4.0f, Eps);
+    EXPECT_NEAR(child.Rotation(), 90.0f, Eps);
+}
+
+TEST(SceneGraph, ActivationFollowsParentsAndFiresEnableDisable) {
+    Scene scene("t", {});
+    std::vector<std::string> log;
+    GameObject& parent = scene.CreateObject("Parent");
+    GameObject& child = scene.CreateObject("Child", &parent);
+    Recorder& r = child.AddComponent<Recorder>(log, "c");
+    EXPECT_EQ(log, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+
+    log.clear();
+    parent.SetActive(false);
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_FALSE(r.IsActiveAndEnabled());
+    scene.RunUpdate();
+    parent.SetActive(true);
+    scene.RunUpdate();
+    // Start waits for the first frame in which the component is live.
+    EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable", "c:OnEnable", "c:Start", "c:Update"}));
+
+    log.clear();
+    r.SetEnabled(false);
+    scene.RunUpdate();
+    EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable"}));
+}
+
+TEST(SceneGraph, FindsByNameAndPath) {
+    Scene scene("t", {});
+    GameObject& a = scene.CreateObject("A");
+    GameObject& b = scene.CreateObject("B", &a);
+    GameObject& c = scene.CreateObject("C", &b);
+    scene.CreateObject("C"); // a shallower object with the same name wins a plain lookup
+    EXPECT_EQ(scene.Find("A/B/C"), &c);
+    EXPECT_EQ(scene.Find("B"), &b);
+    EXPECT_NE(scene.Find("C"), &c);
+    EXPECT_EQ(scene.Find("A/X"), nullptr);
+    scene.Destroy(b);
+    EXPECT_EQ(scene.Find("A/B/C"), nullptr);
+    EXPECT_EQ(scene.Find("B"), nullptr);
+}
+
+TEST(SceneGraph, DestroyingReadsAsGoneAtOnceAndFreesAtTheSafePoint) {
+    Scene scene("t", {});
+    std::vector<std::string> log;
+    GameObject& parent = scene.CreateObject("Parent");
+    GameObject& child = scene.CreateObject("Child", &parent);
+    Ref<GameObject> parentRef(parent);
+    Ref<Recorder> childComponent(child.AddComponent<Recorder>(log, "c"));
+    log.clear();
+
+    scene.Destroy(parent);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childComponent);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable"}));
+    scene.RunUpdate(); // no callbacks for the destroyed component
+    EXPECT_EQ(log.size(), 1u);
+    scene.FlushDestroyed();
+    EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable", "c:OnDestroy"}));
+    EXPECT_TRUE(scene.Roots().empty());
+}
+
+TEST(SceneGraph, DestroyFromCallbacksIsSafe) {
+    Scene scene("t", {});
+    std::vector<std::string> log;
+    GameObject& a = scene.CreateObject("A");
+    GameObject& b = scene.CreateObject("B");
+    Recorder& ra = a.AddComponent<Recorder>(log, "a");
+    Recorder& rb = b.AddComponent<Recorder>(log, "b");
+    Ref<Recorder> rbRef(rb);
+    // A destroys itself and B (which comes later in the same dispatch) during its update;
+    // B's disable handler creates a new object, which must survive.
+    ra.onUpdate = [&](Recorder& self) {
+        scene.Destroy(self.Object());
+        scene.Destroy(b);
+    };
+    rb.onDisable = [&](Recorder&) { scene.CreateObject("Spawned"); };
+    scene.RunUpdate();
+    EXPECT_FALSE(rbRef);
+    scene.FlushDestroyed();
+    ASSERT_EQ(scene.Roots().size(), 1u);
+    EXPECT_EQ(scene.Roots()[0]->Name(), "Spawned");
+    for (const auto& line : log)
+        EXPECT_NE(line, "b:Update");
+}
+
+TEST(SceneGraph, HandlesOutliveTheScene) {
+    Ref<GameObject> ref;
+    {
+        Scene scene("t", {});
+        ref = scene.CreateObject("X");
+        EXPECT_TRUE(ref);
+    }
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref.Get(), nullptr);
+}
+
+TEST(SceneGraph, ComponentsAddedDuringAPassJoinFromTheNextPass) {
+    Scene scene("t", {});
+    std::vector<std::string> log;
+    GameObject& a = scene.CreateObject("A");
+    Recorder& ra = a.AddComponent<Recorder>(log, "a");
+    ra.onUpdate = [&](Recorder& self) {
+        self.onUpdate = nullptr;
+        self.Object().AddComponent<Recorder>(log, "late");
+    };
+    scene.RunUpdate();
+    log.clear();
+    scene.RunUpdate();
+    EXPECT_EQ(log, (std::vector<std::string>{"late:Start", "a:Update", "late:Update"}));
+}
+
+} // namespace
+} // namespace host
