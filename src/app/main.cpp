@@ -2,6 +2,8 @@
 #include "app/app_options.hpp"
 #include "app/scene_registry.hpp"
 #include "host/log/log.hpp"
+#include "host/prefs/data_directory.hpp"
+#include "host/prefs/preference_store.hpp"
 #include "host/resources/resources.hpp"
 #include "host/runtime/runtime.hpp"
 #include "host/sdl/sdl_platforms.hpp"
@@ -16,6 +18,18 @@ void PrintUsage() {
     std::fprintf(stderr,
                  "usage: vantorel [--scene NAME] [--data-dir DIR] [--window WxH] [--fullscreen]\n"
                  "                [--safe-area L,T,R,B] [--headless] [--frames N] [--screenshot FILE.png]\n");
+}
+
+host::PreferenceStore OpenPreferences(const app::AppOptions& options, host::Log& log) {
+    std::optional<std::filesystem::path> folder = options.dataDir;
+    if (!folder)
+        folder = host::DefaultDataDirectory();
+    if (!folder) {
+        log.Error("No data folder for the preference store; progress lasts until the game closes.");
+        return host::PreferenceStore::OpenInMemory();
+    }
+    return host::PreferenceStore::Open(*folder / host::PreferenceStore::FileName,
+                                       [&log](std::string_view line) { log.Error(line); });
 }
 
 int RunGame(const std::vector<std::string>& args) {
@@ -54,8 +68,9 @@ int RunGame(const std::vector<std::string>& args) {
     }
 
     host::Log log;
+    host::PreferenceStore prefs = OpenPreferences(options, log);
     host::Resources resources;
-    host::Runtime runtime(*platform, scenes, log, resources);
+    host::Runtime runtime(*platform, scenes, log, resources, &prefs);
     runtime.GetScreen().SetInsets(options.safeLeft, options.safeTop, options.safeRight, options.safeBottom);
     runtime.Start(sceneName);
     return runtime.Run(options.frames, options.screenshot);
