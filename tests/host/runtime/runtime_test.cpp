@@ -1,0 +1,98 @@
+// The loop headless: fixed steps before updates, scene switches at the end of the frame, scripted input.
+#include "host/runtime/runtime.hpp"
+#include "host/sdl/sdl_platforms.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace host {
+namespace {
+
+class Probe : public Component {
+public:
+    Probe(std::vector<std::string>& log, std::string tag) : _log(log), _tag(std::move(tag)) {}
+    std::string switchTo;
+
+protected:
+    void Start() override { _log.push_back(_tag + ":Start"); }
+    void FixedUpdate() override { _log.push_back(_tag + ":Fixed"); }
+    void Update() override {
+        _log.push_back(_tag + ":Update");
+        if (Host().input->KeyWentDown(Key::R))
+            _log.push_back(_tag + ":R");
+        if (!switchTo.empty()) {
+            Host().loader->Load(switchTo);
+            switchTo.clear();
+        }
+    }
+    void OnDestroy() override { _log.push_back(_tag + ":Destroy"); }
+
+private:
+    std::vector<std::string>& _log;
+    std::string _tag;
+};
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        platform = CreateHeadlessPlatform({320, 200}, error);
+        ASSERT_TRUE(platform) << error;
+        scenes.Register("A", [this](Scene& s) {
+            s.CreateObject("ControllerA").AddComponent<Probe>(log, "A").switchTo = "B";
+        });
+        scenes.Register("B",
+                        [this](Scene& s) { s.CreateObject("ControllerB").AddComponent<Probe>(log, "B"); });
+    }
+
+    std::unique_ptr<Platform> platform;
+    SceneLoader scenes;
+    Log quiet{[](std::string_view) {}};
+    Resources resources{{}};
+    std::vector<std::string> log;
+};
+
+TEST_F(RuntimeTest, SceneSwitchTakesEffectAtTheEndOfTheFrame) {
+    Runtime runtime(*platform, scenes, quiet, resources);
+    ASSERT_TRUE(runtime.Start("A"));
+    EXPECT_FALSE(runtime.Start("Missing"));
+    runtime.GetTime().SetFixedDeltaTime(1.0f / 60.0f);
+    runtime.RunFrame();
+    // Frame 1 of scene A: one fixed step (1/60 s frames), then the update that asks for B; A is torn
+    // down before B's controller starts (ahead of B's first GUI pass in the same frame), and B's steps
+    // and updates run from the next frame.
+    EXPECT_EQ(log, (std::vector<std::string>{"A:Start", "A:Fixed", "A:Update", "A:Destroy", "B:Start"}));
+    EXPECT_EQ(runtime.CurrentScene()->Name(), "B");
+    log.clear();
+    runtime.RunFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"B:Fixed", "B:Update"}));
+}
+
+TEST_F(RuntimeTest, ScriptedKeysArriveOnTheirFrame) {
+    Runtime runtime(*platform, scenes, quiet, resources);
+    InputScript script;
+    script.Add(2, InputEvent::KeyEvent(InputEvent::Kind::KeyDown, Key::R));
+    runtime.SetInputScript(&script);
+    ASSERT_TRUE(runtime.Start("B"));
+    for (int i = 0; i < 4; ++i)
+        runtime.RunFrame();
+    int presses = 0;
+    for (const auto& line : log)
+        presses += line == "B:R";
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(runtime.FrameIndex(), 4);
+}
+
+TEST_F(RuntimeTest, ScreenshotOfTheLastFrameIsWritten) {
+    Runtime runtime(*platform, scenes, quiet, resources);
+    ASSERT_TRUE(runtime.Start("B"));
+    const auto file = std::filesystem::path(::testing::TempDir()) / "runtime_last_frame.png";
+    std::filesystem::remove(file);
+    EXPECT_EQ(runtime.Run(3, file), 0);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(runtime.FrameIndex(), 3);
+}
+
+} // namespace
+} // namespace host
