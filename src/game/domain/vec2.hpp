@@ -1,6 +1,8 @@
 // The game's 2D vector: world metres (x right, y up) or pixels, always two 32-bit floats.
 #pragma once
 
+#include "host/math/vec2.hpp"
+
 #include <cmath>
 
 namespace game {
@@ -11,6 +13,9 @@ struct Vec2 {
 
     constexpr Vec2() = default;
     constexpr Vec2(float xValue, float yValue) : x(xValue), y(yValue) {}
+    /// The host's vector is the same two floats; the two convert freely at the scene's edge.
+    constexpr Vec2(host::Vec2 v) : x(v.x), y(v.y) {}
+    constexpr operator host::Vec2() const { return {x, y}; }
 
     constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
     constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
