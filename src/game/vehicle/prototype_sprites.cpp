@@ -8,13 +8,13 @@ std::shared_ptr<host::Sprite> PrototypeSprites::_white;
 std::shared_ptr<host::Sprite> PrototypeSprites::_circle;
 
 const std::shared_ptr<host::Sprite>& PrototypeSprites::White() {
-    if (!_white || !_white->texture)
+    if (!_white)
         _white = CreateWhite();
     return _white;
 }
 
 const std::shared_ptr<host::Sprite>& PrototypeSprites::Circle() {
-    if (!_circle || !_circle->texture)
+    if (!_circle)
         _circle = CreateCircle();
     return _circle;
 }

@@ -98,13 +98,13 @@ host::Color WheelTexel(float x, float y) {
 } // namespace
 
 const std::shared_ptr<host::Sprite>& SciFiVisuals::PolishedWheelSprite() {
-    if (!_polishedWheelSprite || !_polishedWheelSprite->texture)
+    if (!_polishedWheelSprite)
         _polishedWheelSprite = CreatePolishedWheelSprite();
     return _polishedWheelSprite;
 }
 
 const std::shared_ptr<host::Sprite>& SciFiVisuals::PolishedBeamSprite() {
-    if (!_polishedBeamSprite || !_polishedBeamSprite->texture)
+    if (!_polishedBeamSprite)
         _polishedBeamSprite = CreatePolishedBeamSprite();
     return _polishedBeamSprite;
 }
