@@ -1,0 +1,37 @@
+#include "game/build/blueprint_history.hpp"
+
+namespace game {
+
+bool BlueprintHistory::Execute(const Mutation& mutation) {
+    EditableBlueprint candidate = _current.Clone();
+    if (!mutation(candidate)) {
+        return false;
+    }
+    _undo.push_back(_current.Clone());
+    _redo.clear();
+    _current = std::move(candidate);
+    _changed.Raise();
+    return true;
+}
+
+void BlueprintHistory::Undo() {
+    if (_undo.empty()) {
+        return;
+    }
+    _redo.push_back(_current.Clone());
+    _current = std::move(_undo.back());
+    _undo.pop_back();
+    _changed.Raise();
+}
+
+void BlueprintHistory::Redo() {
+    if (_redo.empty()) {
+        return;
+    }
+    _undo.push_back(_current.Clone());
+    _current = std::move(_redo.back());
+    _redo.pop_back();
+    _changed.Raise();
+}
+
+} // namespace game

@@ -1,0 +1,120 @@
+// Design text through the platform's JSON object serializer, plus the checks that keep a damaged or
+// hostile text from half-loading.
+#include "game/domain/blueprint_json.hpp"
+
+#include "host/json/json_object_reader.hpp"
+#include "host/json/json_object_writer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+host::JsonReadLimits DesignLimits() {
+    host::JsonReadLimits limits;
+    limits.maxTextBytes = BlueprintJson::MaxTextBytes;
+    limits.maxDepth = BlueprintJson::MaxDepth;
+    limits.maxArrayLength = BlueprintJson::MaxElementsPerList;
+    limits.maxStringBytes = BlueprintJson::MaxNameBytes;
+    return limits;
+}
+
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+} // namespace
+
+std::string BlueprintJson::Write(const EditableBlueprint& blueprint) {
+    return host::JsonObjectWriter::Write(blueprint);
+}
+
+bool BlueprintJson::ReadFields(std::string_view text, EditableBlueprint& blueprint, std::string& error) {
+    error = host::JsonObjectReader::Read(text, blueprint, DesignLimits());
+    return error.empty();
+}
+
+BlueprintReadResult BlueprintJson::Read(std::string_view text) {
+    BlueprintReadResult result;
+    EditableBlueprint blueprint;
+    if (!ReadFields(text, blueprint, result.error)) {
+        return result;
+    }
+    if (std::optional<std::string> fault = FindFault(blueprint)) {
+        result.error = std::move(*fault);
+        return result;
+    }
+    result.blueprint = std::move(blueprint);
+    return result;
+}
+
+std::optional<std::string> BlueprintJson::FindFault(const EditableBlueprint& blueprint) {
+    if (blueprint.id.size() > MaxNameBytes) {
+        return "design name longer than " + std::to_string(MaxNameBytes) + " bytes";
+    }
+    if (blueprint.nodes.size() > MaxElementsPerList || blueprint.beams.size() > MaxElementsPerList ||
+        blueprint.wheels.size() > MaxElementsPerList || blueprint.engines.size() > MaxElementsPerList) {
+        return "more than " + std::to_string(MaxElementsPerList) + " elements in a list";
+    }
+    if (blueprint.nextId < 1 || blueprint.nextId > MaxNextId) {
+        return "nextId " + std::to_string(blueprint.nextId) + " out of range";
+    }
+
+    std::vector<std::int32_t> ids;
+    ids.reserve(blueprint.nodes.size() + blueprint.beams.size() + blueprint.wheels.size() +
+                blueprint.engines.size());
+    for (const EditableNode& node : blueprint.nodes) {
+        if (!Finite(node.position)) {
+            return "node " + std::to_string(node.id) + " has a non-finite position";
+        }
+        ids.push_back(node.id);
+    }
+    for (const EditableBeam& beam : blueprint.beams) {
+        ids.push_back(beam.id);
+    }
+    for (const EditableWheel& wheel : blueprint.wheels) {
+        if (!Finite(wheel.position)) {
+            return "wheel " + std::to_string(wheel.id) + " has a non-finite position";
+        }
+        ids.push_back(wheel.id);
+    }
+    for (const EditableEngine& engine : blueprint.engines) {
+        if (!Finite(engine.position)) {
+            return "engine " + std::to_string(engine.id) + " has a non-finite position";
+        }
+        ids.push_back(engine.id);
+    }
+    for (std::int32_t id : ids) {
+        if (id < 1) {
+            return "element id " + std::to_string(id) + " below 1";
+        }
+        if (id >= blueprint.nextId) {
+            return "element id " + std::to_string(id) + " not below nextId " +
+                   std::to_string(blueprint.nextId);
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    if (auto repeated = std::adjacent_find(ids.begin(), ids.end()); repeated != ids.end()) {
+        return "element id " + std::to_string(*repeated) + " used twice";
+    }
+
+    std::vector<std::int32_t> nodeIds;
+    nodeIds.reserve(blueprint.nodes.size());
+    for (const EditableNode& node : blueprint.nodes) {
+        nodeIds.push_back(node.id);
+    }
+    std::sort(nodeIds.begin(), nodeIds.end());
+    for (const EditableBeam& beam : blueprint.beams) {
+        for (std::int32_t end : {beam.nodeA, beam.nodeB}) {
+            if (!std::binary_search(nodeIds.begin(), nodeIds.end(), end)) {
+                return "beam " + std::to_string(beam.id) + " names missing node " + std::to_string(end);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace game
