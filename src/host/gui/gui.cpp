@@ -1,11 +1,402 @@
 #include "host/gui/gui.hpp"
 
+#include "host/gui/font_set.hpp"
+#include "host/gui/text_cache.hpp"
+#include "host/input/input.hpp"
 #include "host/scene/scene.hpp"
+#include "host/screen/screen.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
 
 namespace host {
 
+namespace {
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+std::uint64_t RectHash(const Rect& r) {
+    std::uint64_t h = 0x84222325cbf29ce4ull;
+    for (float f : {r.x, r.y, r.width, r.height})
+        h = Mix(h, std::bit_cast<std::uint32_t>(f + 0.0f)); // + 0.0f folds -0 into 0
+    return h;
+}
+
+Rect Inset(const Rect& r, const RectOffset& o) {
+    return {r.x + static_cast<float>(o.left), r.y + static_cast<float>(o.top),
+            std::max(0.0f, r.width - static_cast<float>(o.left + o.right)),
+            std::max(0.0f, r.height - static_cast<float>(o.top + o.bottom))};
+}
+
+void PushQuad(std::vector<Vertex2D>& v, std::vector<int>& idx, float x0, float y0, float x1, float y1,
+              float u0, float v0, float u1, float v1, Color tint) {
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    const int base = static_cast<int>(v.size());
+    v.push_back({{x0, y0}, tint, {u0, v0}});
+    v.push_back({{x1, y0}, tint, {u1, v0}});
+    v.push_back({{x1, y1}, tint, {u1, v1}});
+    v.push_back({{x0, y1}, tint, {u0, v1}});
+    for (int i : {0, 1, 2, 0, 2, 3})
+        idx.push_back(base + i);
+}
+
+} // namespace
+
+Gui::Gui(RenderDevice& device, Input& input, Screen& screen)
+    : _device(device), _input(input), _screen(screen), _skin(GuiSkin::MakeDefault()) {
+    std::string error;
+    _fonts = FontSet::Open(error);
+    if (_fonts)
+        _text = std::make_unique<TextCache>(*_fonts);
+    else
+        _fontError = error;
+}
+
+Gui::~Gui() = default;
+
+std::optional<std::string> Gui::CheckFonts() {
+    std::string error;
+    if (FontSet::Open(error))
+        return std::nullopt;
+    return error;
+}
+
+std::size_t Gui::TextRenderCount() const {
+    return _text ? _text->RenderCount() : 0;
+}
+
+// ---- Passes ----
+
+void Gui::CollectSteps() {
+    using K = InputEvent::Kind;
+    _steps.clear();
+    const float height = static_cast<float>(_screen.Height());
+    for (const InputEvent& e : _input.FrameEvents()) {
+        const Vec2 p{e.position.x, height - e.position.y};
+        PointerAction action = PointerAction::None;
+        switch (e.kind) {
+        case K::FingerDown:
+            _hoverAt.reset();
+            if (_source == Source::None) {
+                _source = Source::Finger;
+                _finger = e.fingerId;
+                action = PointerAction::Down;
+            }
+            break;
+        case K::FingerMove:
+            if (_source == Source::Finger && e.fingerId == _finger)
+                action = PointerAction::Move;
+            break;
+        case K::FingerUp:
+        case K::FingerCancel:
+            if (_source == Source::Finger && e.fingerId == _finger) {
+                _source = Source::None;
+                action = e.kind == K::FingerUp ? PointerAction::Up : PointerAction::Cancel;
+            }
+            break;
+        case K::MouseMove:
+            if (_source != Source::Finger) {
+                _hoverAt = p;
+                action = PointerAction::Move;
+            }
+            break;
+        case K::MouseDown:
+            if (_source == Source::None) {
+                _hoverAt = p;
+                _source = Source::Mouse;
+                action = PointerAction::Down;
+            }
+            break;
+        case K::MouseUp:
+            if (_source == Source::Mouse) {
+                _hoverAt = p;
+                _source = Source::None;
+                action = PointerAction::Up;
+            }
+            break;
+        default:
+            break;
+        }
+        if (action == PointerAction::None)
+            continue;
+        // Moves between two other events change nothing a pass could see but the last position.
+        if (action == PointerAction::Move && !_steps.empty() && _steps.back().action == PointerAction::Move)
+            _steps.back().position = p;
+        else
+            _steps.push_back({action, p});
+    }
+}
+
 void Gui::RunPasses(Scene& scene) {
+    if (&scene != _scene) {
+        // A new scene starts with nothing on screen and no press held.
+        _scene = &scene;
+        _hits.clear();
+        _previousHits.clear();
+        _pressActive = false;
+        _hotId = 0;
+    }
+    CollectSteps();
+    for (const PointerStep& step : _steps)
+        RunPass(scene, Pass::Pointer, step);
+    RunPass(scene, Pass::Paint, {});
+}
+
+void Gui::RunPass(Scene& scene, Pass pass, PointerStep step) {
+    _pass = pass;
+    _step = step;
+    _hits.clear();
+    if (step.action != PointerAction::None)
+        _pointer = step.position;
+    if (step.action == PointerAction::Down) {
+        _pressActive = true;
+        _hotId = TopmostAt(_previousHits, step.position);
+    }
+    if (pass == Pass::Paint) {
+        _recordCount = 0;
+        _device.SetClip(std::nullopt);
+    }
     scene.RunGui();
+    if (pass == Pass::Paint)
+        _device.SetClip(std::nullopt);
+    if (step.action == PointerAction::Up || step.action == PointerAction::Cancel) {
+        _pressActive = false;
+        _hotId = 0;
+    }
+    _previousHits.swap(_hits);
+    _pass = Pass::None;
+}
+
+std::uint64_t Gui::NextButtonId(const Rect& rect) {
+    const std::uint64_t base = RectHash(rect);
+    std::uint64_t occurrence = 0;
+    for (const Hit& h : _hits)
+        if (h.base == base && h.id != 0)
+            ++occurrence;
+    // Never 0: that marks boxes.
+    return Mix(base, occurrence) | 1u;
+}
+
+std::uint64_t Gui::TopmostAt(const std::vector<Hit>& hits, Vec2 point) const {
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it)
+        if (it->rect.Contains(point.x, point.y))
+            return it->id;
+    return 0;
+}
+
+bool Gui::IsOverControl(Vec2 guiPoint) const {
+    return std::any_of(_previousHits.begin(), _previousHits.end(),
+                       [&](const Hit& h) { return h.rect.Contains(guiPoint.x, guiPoint.y); });
+}
+
+// ---- Controls ----
+
+void Gui::Record(GuiElementKind kind, const Rect& rect, std::string_view text, std::string_view style) {
+    if (_recordCount == _records.size())
+        _records.emplace_back();
+    GuiDrawRecord& r = _records[_recordCount++];
+    r.kind = kind;
+    r.rect = rect;
+    r.text.assign(text);
+    r.styleName.assign(style);
+}
+
+void Gui::Box(const Rect& rect, std::string_view text, const GuiStyle& style) {
+    if (_pass == Pass::None)
+        return;
+    _hits.push_back({rect, 0, 0});
+    if (_pass != Pass::Paint)
+        return;
+    Record(GuiElementKind::Box, rect, text, style.name);
+    DrawStyled(rect, text, style, style.normal);
+}
+
+void Gui::Label(const Rect& rect, std::string_view text, const GuiStyle& style) {
+    if (_pass != Pass::Paint)
+        return;
+    Record(GuiElementKind::Label, rect, text, style.name);
+    DrawStyled(rect, text, style, style.normal);
+}
+
+bool Gui::Button(const Rect& rect, std::string_view text, const GuiStyle& style) {
+    if (_pass == Pass::None)
+        return false;
+    const std::uint64_t id = NextButtonId(rect);
+    _hits.push_back({rect, id, RectHash(rect)});
+    const bool held = _pressActive && _hotId == id;
+    if (_pass == Pass::Pointer) {
+        if (!held || _step.action != PointerAction::Up || !rect.Contains(_step.position.x, _step.position.y))
+            return false;
+        // Something drawn over it since the press went down takes the release.
+        if (TopmostAt(_previousHits, _step.position) != id)
+            return false;
+        _hotId = 0;
+        return true;
+    }
+    Record(GuiElementKind::Button, rect, text, style.name);
+    const GuiStyleState* state = &style.normal;
+    if (held && rect.Contains(_pointer.x, _pointer.y))
+        state = &style.active;
+    else if (_hoverAt && (!_pressActive || held) && TopmostAt(_previousHits, *_hoverAt) == id)
+        state = &style.hover;
+    DrawStyled(rect, text, style, *state);
+    return false;
+}
+
+void Gui::DrawTexture(const Rect& rect, const Texture2D* texture, ScaleMode mode, Color tint) {
+    if (_pass != Pass::Paint || texture == nullptr)
+        return;
+    Record(GuiElementKind::Texture, rect, texture->Name(), {});
+    if (rect.width <= 0.0f || rect.height <= 0.0f)
+        return;
+    const float aspect = static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
+    const float rectAspect = rect.width / rect.height;
+    float x0 = rect.x, y0 = rect.y, x1 = rect.XMax(), y1 = rect.YMax();
+    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+    if (mode == ScaleMode::ScaleToFit) {
+        if (aspect > rectAspect) {
+            const float h = rect.width / aspect;
+            y0 = rect.y + (rect.height - h) * 0.5f;
+            y1 = y0 + h;
+        } else {
+            const float w = rect.height * aspect;
+            x0 = rect.x + (rect.width - w) * 0.5f;
+            x1 = x0 + w;
+        }
+    } else if (mode == ScaleMode::ScaleAndCrop) {
+        if (aspect > rectAspect) {
+            const float visible = rectAspect / aspect;
+            u0 = (1.0f - visible) * 0.5f;
+            u1 = u0 + visible;
+        } else {
+            const float visible = aspect / rectAspect;
+            v0 = (1.0f - visible) * 0.5f;
+            v1 = v0 + visible;
+        }
+    }
+    _vertices.clear();
+    _indices.clear();
+    PushQuad(_vertices, _indices, x0, y0, x1, y1, u0, v0, u1, v1, tint);
+    _device.DrawGeometry(texture, _vertices, _indices);
+}
+
+// ---- Drawing ----
+
+int Gui::FontSizeOf(const GuiStyle& style) const {
+    return style.fontSize > 0 ? style.fontSize : GuiSkin::DefaultFontSize;
+}
+
+void Gui::DrawStyled(const Rect& rect, std::string_view text, const GuiStyle& style,
+                     const GuiStyleState& state) {
+    const Texture2D* background = state.background ? state.background.get() : style.normal.background.get();
+    if (background != nullptr)
+        DrawBackground(rect, *background, style.border);
+    if (!text.empty())
+        DrawText(Inset(rect, style.padding), text, style, state.textColor);
+}
+
+void Gui::DrawBackground(const Rect& rect, const Texture2D& texture, const RectOffset& border) {
+    if (rect.width <= 0.0f || rect.height <= 0.0f)
+        return;
+    _vertices.clear();
+    _indices.clear();
+    const Color white{};
+    const float tw = static_cast<float>(texture.Width());
+    const float th = static_cast<float>(texture.Height());
+    const float l = static_cast<float>(std::clamp(border.left, 0, texture.Width()));
+    const float r = static_cast<float>(std::clamp(border.right, 0, texture.Width()));
+    const float t = static_cast<float>(std::clamp(border.top, 0, texture.Height()));
+    const float b = static_cast<float>(std::clamp(border.bottom, 0, texture.Height()));
+    if (l + r + t + b == 0.0f) {
+        PushQuad(_vertices, _indices, rect.x, rect.y, rect.XMax(), rect.YMax(), 0, 0, 1, 1, white);
+    } else {
+        // Borders shrink together when the rectangle is too small for them, so corners stay round.
+        float k = 1.0f;
+        if (l + r > rect.width)
+            k = std::min(k, rect.width / (l + r));
+        if (t + b > rect.height)
+            k = std::min(k, rect.height / (t + b));
+        const float xs[4] = {rect.x, rect.x + l * k, rect.XMax() - r * k, rect.XMax()};
+        const float ys[4] = {rect.y, rect.y + t * k, rect.YMax() - b * k, rect.YMax()};
+        const float us[4] = {0.0f, l / tw, 1.0f - r / tw, 1.0f};
+        const float vs[4] = {0.0f, t / th, 1.0f - b / th, 1.0f}; // v = 0 is the top row
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                PushQuad(_vertices, _indices, xs[col], ys[row], xs[col + 1], ys[row + 1], us[col], vs[row],
+                         us[col + 1], vs[row + 1], white);
+    }
+    _device.DrawGeometry(&texture, _vertices, _indices);
+}
+
+void Gui::DrawText(const Rect& content, std::string_view text, const GuiStyle& style, Color color) {
+    if (!_text || color.a <= 0.0f)
+        return;
+    const int wrap = style.wordWrap ? std::max(1, static_cast<int>(std::floor(content.width))) : 0;
+    const RenderedText& rendered =
+        _text->Get(text, FontSizeOf(style), style.fontStyle == FontStyle::Bold, wrap);
+    if (!rendered.texture)
+        return;
+    const float w = static_cast<float>(rendered.texture->Width());
+    const float h = static_cast<float>(rendered.texture->Height());
+    const int anchor = static_cast<int>(style.alignment);
+    const int column = anchor % 3; // left, centre, right
+    const int row = anchor / 3;    // upper, middle, lower
+    float x = content.x;
+    if (column == 1)
+        x = content.x + (content.width - w) * 0.5f;
+    else if (column == 2)
+        x = content.XMax() - w;
+    float y = content.y;
+    if (row == 1)
+        y = content.y + (content.height - h) * 0.5f;
+    else if (row == 2)
+        y = content.YMax() - h;
+    // Whole pixels keep glyphs crisp: the texture maps texel for pixel.
+    x = std::round(x);
+    y = std::round(y);
+    const bool clip = style.clipping == TextClipping::Clip;
+    if (clip) {
+        const int cx0 = static_cast<int>(std::floor(content.x));
+        const int cy0 = static_cast<int>(std::floor(content.y));
+        const int cx1 = static_cast<int>(std::ceil(content.XMax()));
+        const int cy1 = static_cast<int>(std::ceil(content.YMax()));
+        if (cx1 <= cx0 || cy1 <= cy0)
+            return;
+        _device.SetClip(RectInt{cx0, cy0, cx1 - cx0, cy1 - cy0});
+    }
+    _vertices.clear();
+    _indices.clear();
+    PushQuad(_vertices, _indices, x, y, x + w, y + h, 0, 0, 1, 1, color);
+    _device.DrawGeometry(rendered.texture.get(), _vertices, _indices);
+    if (clip)
+        _device.SetClip(std::nullopt);
+}
+
+Vec2 Gui::CalcSize(std::string_view text, const GuiStyle& style) {
+    Vec2 size{static_cast<float>(style.padding.left + style.padding.right),
+              static_cast<float>(style.padding.top + style.padding.bottom)};
+    if (_text && !text.empty()) {
+        const RenderedText& r = _text->Get(text, FontSizeOf(style), style.fontStyle == FontStyle::Bold, 0);
+        size.x += static_cast<float>(r.width);
+        size.y += static_cast<float>(r.height);
+    }
+    return size;
+}
+
+float Gui::CalcHeight(std::string_view text, const GuiStyle& style, float width) {
+    float height = static_cast<float>(style.padding.top + style.padding.bottom);
+    if (_text && !text.empty()) {
+        const float inner = width - static_cast<float>(style.padding.left + style.padding.right);
+        const int wrap = style.wordWrap ? std::max(1, static_cast<int>(std::floor(inner))) : 0;
+        height += static_cast<float>(
+            _text->Get(text, FontSizeOf(style), style.fontStyle == FontStyle::Bold, wrap).height);
+    }
+    return height;
 }
 
 } // namespace host

@@ -1,0 +1,172 @@
+#include "host/gui/font_set.hpp"
+
+#include <algorithm>
+#include <fontconfig/fontconfig.h>
+#include <optional>
+
+namespace host {
+
+namespace {
+
+constexpr int CjkSimplifiedFace = 2; // the collection holds JP, KR, SC, TC, HK in that order
+constexpr int ProbeSize = 16;
+
+struct FaceMatch {
+    std::string file;
+    int index = 0;
+};
+
+// Debian's fontconfig maps the family to the collection file with the Simplified Chinese face index;
+// any other answer (a substitute family) means the font is not installed.
+std::optional<FaceMatch> MatchFamily(const char* family, int weight) {
+    if (!FcInit())
+        return std::nullopt;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr)
+        return std::nullopt;
+    std::optional<FaceMatch> found;
+    FcChar8* gotFamily = nullptr;
+    FcChar8* file = nullptr;
+    int index = 0;
+    int gotWeight = 0;
+    bool familyMatches = false;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &gotFamily) == FcResultMatch; ++i)
+        if (std::string(reinterpret_cast<const char*>(gotFamily)) == family)
+            familyMatches = true;
+    if (familyMatches && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &gotWeight);
+        // Bold must come from the bold face: synthetic bold widens every advance.
+        if (weight < FC_WEIGHT_BOLD || gotWeight >= FC_WEIGHT_BOLD)
+            found = FaceMatch{reinterpret_cast<const char*>(file), index};
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+} // namespace
+
+std::unique_ptr<FontSet> FontSet::Open(std::string& error) {
+    const std::string missing = std::string("The game's Chinese font \"") + Family +
+                                "\" (regular and bold) is not installed; install the Debian package " +
+                                Package + ".";
+    const auto regular = MatchFamily(Family, FC_WEIGHT_REGULAR);
+    const auto bold = MatchFamily(Family, FC_WEIGHT_BOLD);
+    if (!regular || !bold) {
+        error = missing;
+        return nullptr;
+    }
+    std::unique_ptr<FontSet> set(new FontSet());
+    if (TTF_Init() != 0) {
+        error = std::string("SDL_ttf cannot start: ") + TTF_GetError();
+        return nullptr;
+    }
+    set->_ttfStarted = true;
+    set->AddFace(regular->file, regular->index);
+    set->AddFace(bold->file, bold->index);
+    for (int face = 0; face < 2; ++face) {
+        TTF_Font* font = set->Font(face, ProbeSize);
+        const char* name = font != nullptr ? TTF_FontFaceFamilyName(font) : nullptr;
+        if (name == nullptr || std::string(name) != Family) {
+            error = missing + " (" + set->FaceFile(face) + " does not hold it)";
+            return nullptr;
+        }
+    }
+    return set;
+}
+
+FontSet::~FontSet() {
+    for (auto& [key, font] : _fonts)
+        TTF_CloseFont(font);
+    if (_ttfStarted)
+        TTF_Quit();
+}
+
+int FontSet::AddFace(const std::string& file, int index) {
+    for (std::size_t i = 0; i < _faces.size(); ++i)
+        if (_faces[i].file == file && _faces[i].index == index)
+            return static_cast<int>(i);
+    _faces.push_back({file, index});
+    return static_cast<int>(_faces.size() - 1);
+}
+
+TTF_Font* FontSet::Font(int face, int pixelSize) {
+    if (face < 0 || static_cast<std::size_t>(face) >= _faces.size())
+        return nullptr;
+    pixelSize = std::max(pixelSize, 1);
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(face) << 32) | static_cast<std::uint32_t>(pixelSize);
+    if (auto it = _fonts.find(key); it != _fonts.end())
+        return it->second;
+    const Face& f = _faces[static_cast<std::size_t>(face)];
+    // At the default 72 dpi a point is a pixel, so the size asked for is the em size on screen.
+    TTF_Font* font = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
+    if (font != nullptr)
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    _fonts.emplace(key, font);
+    return font;
+}
+
+bool FontSet::Provides(int face, char32_t ch) {
+    TTF_Font* font = Font(face, ProbeSize);
+    return font != nullptr && TTF_GlyphIsProvided32(font, static_cast<Uint32>(ch)) != 0;
+}
+
+int FontSet::FaceFor(char32_t ch, bool bold) {
+    const int primary = PrimaryFace(bold);
+    if (Provides(primary, ch))
+        return primary;
+    const std::uint64_t key = (static_cast<std::uint64_t>(ch) << 1) | (bold ? 1u : 0u);
+    if (auto it = _fallbacks.find(key); it != _fallbacks.end())
+        return it->second;
+    const int face = FindFallback(ch, bold);
+    _fallbacks.emplace(key, face);
+    return face;
+}
+
+int FontSet::FindFallback(char32_t ch, bool bold) {
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* chars = FcCharSetCreate();
+    FcCharSetAddChar(chars, static_cast<FcChar32>(ch));
+    FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+    FcCharSetDestroy(chars);
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* candidates = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    FcPatternDestroy(pattern);
+    // With no face for it anywhere the game's face draws its missing-glyph box: better than nothing.
+    int chosen = PrimaryFace(bold);
+    if (candidates == nullptr)
+        return chosen;
+    for (int i = 0; i < candidates->nfont; ++i) {
+        FcPattern* font = candidates->fonts[i];
+        FcCharSet* has = nullptr;
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch ||
+            !FcCharSetHasChar(has, static_cast<FcChar32>(ch)))
+            continue;
+        if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        FcPatternGetInteger(font, FC_INDEX, 0, &index);
+        const int face = AddFace(reinterpret_cast<const char*>(file), index);
+        if (Provides(face, ch)) {
+            chosen = face;
+            break;
+        }
+    }
+    FcFontSetDestroy(candidates);
+    return chosen;
+}
+
+} // namespace host

@@ -1,0 +1,50 @@
+// The GUI's font faces: the game's Chinese face in regular and bold, and per-character fallbacks,
+// all found through fontconfig and opened with SDL_ttf at real pixel sizes.
+#pragma once
+
+#include <SDL_ttf.h>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace host {
+
+class FontSet {
+public:
+    static constexpr const char* Family = "Noto Sans CJK SC";
+    static constexpr const char* Package = "fonts-noto-cjk";
+
+    /// Finds and opens the game's faces; null with a message naming the package when they are missing.
+    static std::unique_ptr<FontSet> Open(std::string& error);
+    ~FontSet();
+    FontSet(const FontSet&) = delete;
+    FontSet& operator=(const FontSet&) = delete;
+
+    /// The face that draws this character: the game's face when it has the glyph, else the first
+    /// installed face fontconfig offers for it. Faces are small integers valid for this set's life.
+    int FaceFor(char32_t ch, bool bold);
+    /// The face at a pixel size (opened on first use); null only when the file cannot be opened.
+    TTF_Font* Font(int face, int pixelSize);
+    /// Whether the face really has a glyph for the character (not the missing-glyph box).
+    bool Provides(int face, char32_t ch);
+    int PrimaryFace(bool bold) const { return bold ? 1 : 0; }
+    const std::string& FaceFile(int face) const { return _faces[static_cast<std::size_t>(face)].file; }
+
+private:
+    struct Face {
+        std::string file;
+        int index = 0;
+    };
+    FontSet() = default;
+    int AddFace(const std::string& file, int index);
+    int FindFallback(char32_t ch, bool bold);
+
+    std::vector<Face> _faces; // 0 regular, 1 bold, then fallbacks in the order first needed
+    std::unordered_map<std::uint64_t, TTF_Font*> _fonts; // face << 32 | size
+    std::unordered_map<std::uint64_t, int> _fallbacks;   // ch << 1 | bold
+    bool _ttfStarted = false;
+};
+
+} // namespace host

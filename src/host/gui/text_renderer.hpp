@@ -1,0 +1,33 @@
+// Lays out UTF-8 text in lines (explicit breaks and word wrap) and renders it into a texture,
+// switching face per run of characters so that every character is drawn by a face that has it.
+#pragma once
+
+#include "host/gui/font_set.hpp"
+#include "host/render/texture2d.hpp"
+
+#include <memory>
+#include <string_view>
+
+namespace host {
+
+/// Text rendered white on transparent: the GUI tints it with the style's colour when drawing.
+struct RenderedText {
+    std::shared_ptr<Texture2D> texture; // null when nothing has ink (empty text, only spaces)
+    int width = 0;                      // pixels, the widest line
+    int height = 0;                     // pixels, lines x line height
+    int lines = 0;
+};
+
+class TextRenderer {
+public:
+    explicit TextRenderer(FontSet& fonts) : _fonts(fonts) {}
+    /// wrapWidth > 0 breaks lines to fit it: between words, and between Chinese characters except
+    /// before closing or after opening punctuation. A word wider than the line breaks anywhere.
+    /// Invalid UTF-8 draws U+FFFD; control characters other than line feeds are dropped.
+    RenderedText Render(std::string_view utf8, int pixelSize, bool bold, int wrapWidth);
+
+private:
+    FontSet& _fonts;
+};
+
+} // namespace host
