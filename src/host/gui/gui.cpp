@@ -323,8 +323,20 @@ void Gui::DrawBackground(const Rect& rect, const Texture2D& texture, const RectO
             k = std::min(k, rect.height / (t + b));
         const float xs[4] = {rect.x, rect.x + l * k, rect.XMax() - r * k, rect.XMax()};
         const float ys[4] = {rect.y, rect.y + t * k, rect.YMax() - b * k, rect.YMax()};
-        const float us[4] = {0.0f, l / tw, 1.0f - r / tw, 1.0f};
-        const float vs[4] = {0.0f, t / th, 1.0f - b / th, 1.0f}; // v = 0 is the top row
+        float us[4] = {0.0f, l / tw, 1.0f - r / tw, 1.0f};
+        float vs[4] = {0.0f, t / th, 1.0f - b / th, 1.0f}; // v = 0 is the top row
+        // Borders that meet leave no texels to stretch; the software renderer then samples garbage,
+        // so the middle stretches the one texel across the seam.
+        if (us[2] - us[1] < 1.0f / tw) {
+            const float seam = std::clamp(l / tw, 0.5f / tw, 1.0f - 0.5f / tw);
+            us[1] = seam - 0.5f / tw;
+            us[2] = seam + 0.5f / tw;
+        }
+        if (vs[2] - vs[1] < 1.0f / th) {
+            const float seam = std::clamp(t / th, 0.5f / th, 1.0f - 0.5f / th);
+            vs[1] = seam - 0.5f / th;
+            vs[2] = seam + 0.5f / th;
+        }
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col)
                 PushQuad(_vertices, _indices, xs[col], ys[row], xs[col + 1], ys[row + 1], us[col], vs[row],

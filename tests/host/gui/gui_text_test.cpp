@@ -1,0 +1,141 @@
+// Text: every character the game writes has a real glyph, rendered strings are cached and reused,
+// the cache stays bounded, and hostile bytes render without harm.
+#include "host/gui/font_set.hpp"
+#include "host/gui/gui_fixture.hpp"
+#include "host/gui/text_cache.hpp"
+#include "host/gui/utf8.hpp"
+
+#include <gtest/gtest.h>
+
+namespace host {
+namespace {
+
+using testing::GuiRig;
+using testing::RecordingDevice;
+
+TEST(GuiFontsTest, TheGamesFontsAreInstalled) {
+    const auto error = Gui::CheckFonts();
+    EXPECT_FALSE(error) << *error;
+}
+
+TEST(GuiFontsTest, EverySymbolAndPunctuationMarkHasARealGlyph) {
+    std::string error;
+    auto fonts = FontSet::Open(error);
+    ASSERT_TRUE(fonts) << error;
+    const std::u32string symbols = U"★☆●○✓▶←→×·°–，：；“”）（。、！？《》≤!%/|#+-.0123456789"
+                                   U"工程分测试通过选关发车轮胎重心预算智能校正";
+    for (bool bold : {false, true}) {
+        for (char32_t ch : symbols) {
+            const int face = fonts->FaceFor(ch, bold);
+            EXPECT_TRUE(fonts->Provides(face, ch))
+                << "U+" << std::hex << static_cast<unsigned>(ch) << (bold ? " bold" : " regular");
+            if (ch != U'★' && ch != U'测')
+                continue;
+            EXPECT_EQ(face, fonts->PrimaryFace(bold)) << "the game's own face draws it";
+        }
+    }
+    EXPECT_NE(fonts->FaceFile(fonts->PrimaryFace(true)), fonts->FaceFile(fonts->PrimaryFace(false)))
+        << "bold comes from the bold face's own file";
+    // A character the Chinese face lacks comes from another installed face.
+    const char32_t heavyCheck = U'✔';
+    if (!fonts->Provides(fonts->PrimaryFace(false), heavyCheck)) {
+        const int face = fonts->FaceFor(heavyCheck, false);
+        EXPECT_NE(face, fonts->PrimaryFace(false));
+        EXPECT_TRUE(fonts->Provides(face, heavyCheck)) << fonts->FaceFile(face);
+    }
+}
+
+TEST(GuiFontsTest, TheCacheReusesRenderedStringsAndForgetsTheLeastRecentlyUsed) {
+    std::string error;
+    auto fonts = FontSet::Open(error);
+    ASSERT_TRUE(fonts) << error;
+    TextCache cache(*fonts, 3);
+    auto get = [&](const char* text) { return cache.Get(text, 14, false, 0).texture.get(); };
+    const Texture2D* a = get("甲");
+    get("乙");
+    get("丙");
+    EXPECT_EQ(cache.RenderCount(), 3u);
+    EXPECT_EQ(get("甲"), a) << "a hit returns the same texture";
+    get("丁"); // evicts 乙, the least recently used
+    EXPECT_EQ(cache.Size(), 3u);
+    EXPECT_EQ(cache.RenderCount(), 4u);
+    get("甲");
+    get("丙");
+    EXPECT_EQ(cache.RenderCount(), 4u);
+    get("乙");
+    EXPECT_EQ(cache.RenderCount(), 5u);
+    // Size, weight and wrap width are part of the key.
+    cache.Get("甲", 15, false, 0);
+    cache.Get("甲", 14, true, 0);
+    cache.Get("甲", 14, false, 100);
+    EXPECT_EQ(cache.RenderCount(), 8u);
+}
+
+TEST(GuiFontsTest, ASteadyScreenRendersNoTextAndBoldIsTheBoldFace) {
+    RecordingDevice device{{640, 360}};
+    GuiRig rig(device);
+    int points = 120;
+    GuiStyle bold = rig.gui.Skin().label;
+    bold.fontStyle = FontStyle::Bold;
+    bold.fontSize = 24;
+    GuiStyle regular = bold;
+    regular.fontStyle = FontStyle::Normal;
+    rig.probe->onGui = [&](Gui& gui) {
+        gui.Label({10, 10, 600, 40}, "工程档案  " + std::to_string(points), regular);
+        gui.Label({10, 60, 600, 40}, "测试通过", bold);
+        gui.Button({10, 110, 200, 50}, "继续测试", gui.Skin().button);
+    };
+    const InputEvent wiggle[] = {InputEvent::Mouse(InputEvent::Kind::MouseMove, {50, 200})};
+    rig.driver->RunFrame(wiggle);
+    const std::size_t first = rig.gui.TextRenderCount();
+    EXPECT_EQ(first, 3u);
+    for (int i = 0; i < 5; ++i)
+        rig.driver->RunFrame(wiggle);
+    EXPECT_EQ(rig.gui.TextRenderCount(), first);
+    points = 150;
+    rig.driver->RunFrame();
+    EXPECT_EQ(rig.gui.TextRenderCount(), first + 1);
+
+    // Same text, regular and bold: the bold face draws a different (heavier) picture.
+    const Vec2 r = rig.gui.CalcSize("测试通过", regular);
+    const Vec2 b = rig.gui.CalcSize("测试通过", bold);
+    EXPECT_EQ(r.y, b.y);
+    EXPECT_NEAR(b.x, r.x, 0.1f * r.x) << "no synthetic widening";
+}
+
+TEST(GuiFontsTest, HostileTextRendersWithoutHarm) {
+    struct Case {
+        std::string bytes;
+        std::u32string decoded;
+    };
+    const Case cases[] = {
+        {"ab", U"ab"},
+        {"\xe5\xb7\xa5", U"工"},
+        {"\xff", U"\ufffd"},
+        {"\xc0\x80", U"\ufffd"},     // overlong NUL
+        {"\xed\xa0\x80", U"\ufffd"}, // a surrogate
+        {"\xe5\xb7", U"\ufffd"},     // cut short at the end
+        {"\xe5"
+         "a",
+         U"\ufffda"},                    // cut short by a plain byte, which survives
+        {"\xf4\x90\x80\x80", U"\ufffd"}, // past U+10FFFF
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeUtf8(c.bytes), c.decoded) << ::testing::PrintToString(c.bytes);
+
+    std::string error;
+    auto fonts = FontSet::Open(error);
+    ASSERT_TRUE(fonts) << error;
+    TextRenderer renderer(*fonts);
+    EXPECT_TRUE(renderer.Render("\xff\xfe\xc0\x80 abc \x01\x02\t\xe4\xb8", 14, false, 0).texture);
+    EXPECT_FALSE(renderer.Render("   ", 14, false, 0).texture) << "nothing to draw, no texture";
+    EXPECT_FALSE(renderer.Render("", 14, false, 0).texture);
+    const RenderedText tall = renderer.Render(std::string(4000, 'W'), 14, false, 50);
+    EXPECT_GT(tall.lines, 100) << "an unbreakable word breaks anywhere";
+    EXPECT_LE(tall.width, 50);
+    const RenderedText lines = renderer.Render("一\n\n二", 14, false, 0);
+    EXPECT_EQ(lines.lines, 3);
+}
+
+} // namespace
+} // namespace host
