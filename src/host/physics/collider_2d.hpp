@@ -1,0 +1,79 @@
+// The shape of a body (or a piece of static course) that collides, with its material and contact query.
+#pragma once
+
+#include "host/math/vec2.hpp"
+#include "host/physics/physics_material_2d.hpp"
+#include "host/scene/component.hpp"
+
+#include <cstdint>
+#include <memory>
+
+class b2Body;
+class b2Fixture;
+struct b2FixtureDef;
+
+namespace host {
+
+class PhysicsWorld;
+class Rigidbody2D;
+
+/// Where a collider's shape sits in the frame of the body that carries it.
+struct ShapePlacement {
+    Vec2 center;
+    float angleRadians = 0.0f;
+    Vec2 scale{1.0f, 1.0f};
+};
+
+/// A collider belongs to the nearest Rigidbody2D on its object or up its parent chain; with none it is
+/// static, on a static body of its own at its object's world pose. A collider on a child of the body's
+/// object is placed by that child's transform relative to the body (scale included). Its shape is built
+/// lazily, before the next step or the next read that needs it, and rebuilt when its size changes or
+/// when game code moves its own object. Moving an intermediate parent or re-parenting the object is not
+/// picked up. Disabling the collider or its object removes the shape until it is enabled again.
+class Collider2D : public Component {
+public:
+    /// Null gives the default material (friction 0.4, bounciness 0).
+    void SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material);
+    const std::shared_ptr<PhysicsMaterial2D>& SharedMaterial() const { return _material; }
+
+    /// Whether this collider touches, as of the latest step, a collider whose object's layer is in
+    /// layerMask (bit n = layer n).
+    bool IsTouchingLayers(int layerMask = ~0) const;
+    /// The body this collider is part of, null while it is static (or not built yet).
+    Rigidbody2D* AttachedRigidbody() const;
+    /// Whether the shape currently exists in the world.
+    bool IsBuilt() const;
+
+protected:
+    Collider2D() = default;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    /// Asks for the shape to be built again (after a size change).
+    void Rebuild();
+    virtual b2Fixture* CreateFixture(b2Body& body, const ShapePlacement& placement,
+                                     const b2FixtureDef& definition) const = 0;
+
+private:
+    friend class PhysicsDestructionListener;
+    friend class PhysicsWorld;
+    friend class Rigidbody2D;
+
+    void Build();
+    void RemoveShape();
+    void OnFixtureGone();
+    void SyncBeforeStep();
+
+    PhysicsWorld* _world = nullptr;
+    b2Fixture* _fixture = nullptr;
+    b2Body* _staticBody = nullptr; // owned when the collider is static
+    Rigidbody2D* _owner = nullptr; // valid while _fixture is on its body
+    bool _queued = false;
+    std::uint64_t _builtVersion = 0;
+    std::shared_ptr<PhysicsMaterial2D> _material;
+};
+
+} // namespace host

@@ -1,0 +1,124 @@
+// The world's step order, the queues of lazily built shapes and joints, and Box2D's goodbye calls.
+#include "host/physics/physics_world.hpp"
+
+#include "host/physics/collider_2d.hpp"
+#include "host/physics/hinge_joint_2d.hpp"
+#include "host/physics/physics_world_impl.hpp"
+#include "host/physics/rigidbody_2d.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace host {
+
+void PhysicsDestructionListener::SayGoodbye(b2Joint* joint) {
+    if (auto* component = FromUserPointer<HingeJoint2D>(joint->GetUserData().pointer))
+        if (component->_joint == joint)
+            component->_joint = nullptr;
+}
+
+void PhysicsDestructionListener::SayGoodbye(b2Fixture* fixture) {
+    if (auto* collider = FromUserPointer<Collider2D>(fixture->GetUserData().pointer))
+        if (collider->_fixture == fixture)
+            collider->OnFixtureGone();
+}
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : SceneSystem(scene), _impl(std::make_unique<Impl>()) {}
+
+// The scene releases every component before its systems, so nothing points into the world by now.
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vec2 PhysicsWorld::Gravity() const {
+    return FromB2(_impl->world.GetGravity());
+}
+
+void PhysicsWorld::SetGravity(Vec2 gravity) {
+    _impl->world.SetGravity(ToB2(gravity));
+}
+
+void PhysicsWorld::QueueCollider(Collider2D& collider) {
+    assert(!_stepping && "colliders cannot change during a physics step");
+    if (!collider._queued) {
+        collider._queued = true;
+        _impl->pendingColliders.push_back(&collider);
+    }
+}
+
+void PhysicsWorld::QueueJoint(HingeJoint2D& joint) {
+    assert(!_stepping && "joints cannot change during a physics step");
+    if (!joint._queued) {
+        joint._queued = true;
+        _impl->pendingJoints.push_back(&joint);
+    }
+}
+
+void PhysicsWorld::Forget(Rigidbody2D& body) {
+    std::erase(_impl->bodies, &body);
+}
+
+void PhysicsWorld::Forget(Collider2D& collider) {
+    std::erase(_impl->colliders, &collider);
+    std::erase(_impl->pendingColliders, &collider);
+    collider._queued = false;
+}
+
+void PhysicsWorld::Forget(HingeJoint2D& joint) {
+    std::erase(_impl->pendingJoints, &joint);
+    joint._queued = false;
+}
+
+void PhysicsWorld::Flush() {
+    assert(!_stepping && "the physics world cannot change during a step");
+    Impl& impl = *_impl;
+    // Builds never queue more colliders, but index loops keep that safe should they ever do.
+    for (std::size_t i = 0; i < impl.pendingColliders.size(); ++i) {
+        Collider2D* collider = impl.pendingColliders[i];
+        collider->_queued = false;
+        collider->Build();
+    }
+    impl.pendingColliders.clear();
+    for (std::size_t i = 0; i < impl.pendingJoints.size(); ++i) {
+        HingeJoint2D* joint = impl.pendingJoints[i];
+        joint->_queued = false;
+        joint->Build();
+    }
+    impl.pendingJoints.clear();
+    for (Rigidbody2D* body : impl.bodies)
+        if (body->_massDirty)
+            body->ApplyMass();
+}
+
+void PhysicsWorld::Step(float deltaTime) {
+    assert(!_stepping && "physics steps cannot nest");
+    if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime))
+        return;
+    Impl& impl = *_impl;
+    for (Collider2D* collider : impl.colliders)
+        collider->SyncBeforeStep();
+    Flush();
+    for (Rigidbody2D* body : impl.bodies)
+        body->SyncBeforeStep();
+
+    _stepping = true;
+    impl.world.Step(deltaTime, VelocityIterations, PositionIterations);
+    _stepping = false;
+    ++_stepCount;
+
+    for (Rigidbody2D* body : impl.bodies)
+        body->WriteBack();
+}
+
+void PhysicsWorld::FixedStep(float deltaTime) {
+    if (_autoSimulation)
+        Step(deltaTime);
+}
+
+void PhysicsWorld::BeforeRender(float alpha) {
+    const float t = alpha >= 0.0f ? std::min(alpha, 1.0f) : 0.0f; // NaN reads as 0
+    for (Rigidbody2D* body : _impl->bodies)
+        if (body->_interpolate)
+            body->WriteInterpolated(t);
+}
+
+} // namespace host

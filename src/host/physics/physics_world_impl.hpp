@@ -1,0 +1,34 @@
+// Private to the physics folder: what the physics world holds behind its public face.
+#pragma once
+
+#include "host/physics/box2d_bridge.hpp"
+#include "host/physics/physics_world.hpp"
+
+#include <vector>
+
+namespace host {
+
+/// Bodies, joints and fixtures Box2D removes on its own (a body's fixtures and joints go with it)
+/// are reported here, so their components stop pointing at them.
+class PhysicsDestructionListener : public b2DestructionListener {
+public:
+    void SayGoodbye(b2Joint* joint) override;
+    void SayGoodbye(b2Fixture* fixture) override;
+};
+
+struct PhysicsWorld::Impl {
+    Impl() : world(b2Vec2(0.0f, -9.81f)) {
+        world.SetDestructionListener(&listener);
+        world.SetContinuousPhysics(false);
+    }
+
+    b2World world;
+    PhysicsDestructionListener listener;
+    // Registration order is creation order; every pass walks these, so runs repeat exactly.
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<Collider2D*> colliders;
+    std::vector<Collider2D*> pendingColliders;
+    std::vector<HingeJoint2D*> pendingJoints;
+};
+
+} // namespace host
