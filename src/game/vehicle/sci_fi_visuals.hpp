@@ -2,10 +2,13 @@
 // and backdrop look: small trees of tinted, scaled sprites under a given parent.
 #pragma once
 
+#include "game/domain/vec2.hpp"
 #include "game/vehicle/rgba.hpp"
 #include "host/render/sprite.hpp"
+#include "host/scene/game_object.hpp"
 
 #include <memory>
+#include <string>
 
 namespace game {
 
@@ -36,7 +39,41 @@ public:
     /// A shaded capsule lying along x, 256 x 64 texels, 4 x 1 world units; made once and shared.
     static const std::shared_ptr<host::Sprite>& PolishedBeamSprite();
 
+    // Builders. Each creates one root object under `parent` (local position and rotation only) with
+    // scaled, tinted sprite children, and returns the root. Positions and sizes are metres in the
+    // parent's frame, angles degrees counter-clockwise; children draw at `order` plus a fixed offset.
+
+    /// A beam of size (length, thickness) centred at `position`; a `Danger` body tints it red.
+    static host::GameObject& CreateBeamVisual(host::GameObject& parent, std::string name, Vec2 position,
+                                              Vec2 size, float angle, Rgba body, int order);
+    /// A wheel of the given diameter; an invalid one is ringed in `Danger`.
+    static host::GameObject& CreateWheelVisual(host::GameObject& parent, std::string name, Vec2 position,
+                                               float diameter, bool valid, int order);
+    /// An engine block of the given size; an invalid one has a `Danger` body.
+    static host::GameObject& CreateEngineVisual(host::GameObject& parent, std::string name, Vec2 position,
+                                                Vec2 size, bool valid, int order);
+    /// A round frame joint with a pin in the `core` colour.
+    static host::GameObject& CreateJointVisual(host::GameObject& parent, std::string name, Vec2 position,
+                                               float diameter, Rgba core, int order);
+    /// The look of a course piece of the given size, centred on `parent`: a pillar when it is much
+    /// taller than wide, otherwise a panelled deck (with hazard stripes when `hazard`).
+    static host::GameObject& CreatePlatformVisual(host::GameObject& parent, std::string name, Vec2 size,
+                                                  Rgba body, bool hazard, int order);
+    /// The procedural workshop wall behind a course, "Workshop Backdrop".
+    static host::GameObject& CreateWorkshopBackdrop(host::GameObject& parent, Vec2 center, Vec2 size,
+                                                    int order);
+    /// A glowing post of the given height standing on its root.
+    static host::GameObject& CreateNeonPylon(host::GameObject& parent, std::string name, Vec2 position,
+                                             float height, Rgba accent, int order);
+
 private:
+    static host::GameObject& CreateRoot(host::GameObject& parent, std::string name, Vec2 position,
+                                        float angle);
+    static host::GameObject& AddRect(host::GameObject& parent, std::string name, Vec2 position, Vec2 size,
+                                     float angle, Rgba color, int order);
+    static host::GameObject& AddCircle(host::GameObject& parent, std::string name, Vec2 position,
+                                       float diameter, Rgba color, int order);
+
     static std::shared_ptr<host::Sprite> CreatePolishedWheelSprite();
     static std::shared_ptr<host::Sprite> CreatePolishedBeamSprite();
 
