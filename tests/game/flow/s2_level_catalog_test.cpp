@@ -1,5 +1,6 @@
 // The built-in level table: every text and number, lookups outside the table, and shared records.
 #include "game/flow/s2_level_catalog.hpp"
+#include "game/level/s0_scenario_factory.hpp"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -115,6 +116,10 @@ TEST(S2LevelCatalog, LookupOutsideTheTableGivesLevelOneAndRecordsAreShared) {
     EXPECT_EQ(&S2LevelCatalog::Get(1), first);
     EXPECT_EQ(&S2LevelCatalog::Get(10), &S2LevelCatalog::All()[9]);
     EXPECT_EQ(S2LevelCatalog::Get(10).id, 10);
+}
+
+TEST(S2LevelCatalog, LevelTwosFirstCheckpointIsAtTheSlopeFoot) {
+    EXPECT_EQ(S2LevelCatalog::Get(2).checkpointXs.front(), S0ScenarioFactory::SlopeFootX);
 }
 
 } // namespace
