@@ -350,7 +350,7 @@ void Gui::DrawText(const Rect& content, std::string_view text, const GuiStyle& s
         return;
     const int wrap = style.wordWrap ? std::max(1, static_cast<int>(std::floor(content.width))) : 0;
     const RenderedText& rendered =
-        _text->Get(text, FontSizeOf(style), style.fontStyle == FontStyle::Bold, wrap);
+        _text->Get(text, FontSizeOf(style), style.fontStyle == FontStyle::Bold, wrap, color);
     if (!rendered.texture)
         return;
     const float w = static_cast<float>(rendered.texture->Width());
@@ -383,7 +383,7 @@ void Gui::DrawText(const Rect& content, std::string_view text, const GuiStyle& s
     }
     _vertices.clear();
     _indices.clear();
-    PushQuad(_vertices, _indices, x, y, x + w, y + h, 0, 0, 1, 1, color);
+    PushQuad(_vertices, _indices, x, y, x + w, y + h, 0, 0, 1, 1, Color{}); // the colour is in the texels
     _device.DrawGeometry(rendered.texture.get(), _vertices, _indices);
     if (clip)
         _device.SetClip(std::nullopt);

@@ -11,18 +11,27 @@ std::size_t TextCache::KeyHash::operator()(const KeyView& k) const {
     return h ^ (extra + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
 }
 
-const RenderedText& TextCache::Get(std::string_view text, int pixelSize, bool bold, int wrapWidth) {
-    const KeyView key{text, pixelSize, wrapWidth, bold};
+namespace {
+std::uint32_t Pack(Color c) {
+    return static_cast<std::uint32_t>(ToByte(c.r)) | static_cast<std::uint32_t>(ToByte(c.g)) << 8 |
+           static_cast<std::uint32_t>(ToByte(c.b)) << 16 | static_cast<std::uint32_t>(ToByte(c.a)) << 24;
+}
+} // namespace
+
+const RenderedText& TextCache::Get(std::string_view text, int pixelSize, bool bold, int wrapWidth,
+                                   Color color) {
+    const std::uint32_t packed = Pack(color);
+    const KeyView key{text, pixelSize, wrapWidth, packed, bold};
     if (auto it = _index.find(key); it != _index.end()) {
         _entries.splice(_entries.begin(), _entries, it->second);
         return it->second->rendered;
     }
     ++_renders;
-    _entries.push_front({std::string(text), pixelSize, wrapWidth, bold, {}});
+    _entries.push_front({std::string(text), pixelSize, wrapWidth, packed, bold, {}});
     Entry& entry = _entries.front();
-    entry.rendered = _renderer.Render(text, pixelSize, bold, wrapWidth);
+    entry.rendered = _renderer.Render(text, pixelSize, bold, wrapWidth, color);
     _pixels += PixelsOf(entry.rendered);
-    _index.emplace(KeyView{entry.text, pixelSize, wrapWidth, bold}, _entries.begin());
+    _index.emplace(KeyView{entry.text, pixelSize, wrapWidth, packed, bold}, _entries.begin());
     Trim();
     return entry.rendered;
 }
@@ -31,7 +40,7 @@ void TextCache::Trim() {
     // The newest entry always stays: the caller is about to draw it.
     while (_entries.size() > 1 && (_entries.size() > _maxEntries || _pixels > _maxPixels)) {
         Entry& old = _entries.back();
-        _index.erase(KeyView{old.text, old.size, old.wrap, old.bold});
+        _index.erase(KeyView{old.text, old.size, old.wrap, old.color, old.bold});
         _pixels -= PixelsOf(old.rendered);
         _entries.pop_back();
     }

@@ -4,6 +4,7 @@
 #include "host/gui/text_renderer.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <string_view>
@@ -11,8 +12,8 @@
 
 namespace host {
 
-/// Least recently used entries go first once either bound is passed. The colour is not part of
-/// the key: text is rendered white and tinted when drawn, which gives the same pixels.
+/// Keyed by text, pixel size, weight, wrap width and colour. Least recently used entries go first
+/// once either bound is passed.
 class TextCache {
 public:
     static constexpr std::size_t DefaultMaxEntries = 2048;
@@ -23,7 +24,7 @@ public:
         : _renderer(fonts), _maxEntries(maxEntries), _maxPixels(maxPixels) {}
 
     /// The rendered text; valid until the next call. wrapWidth 0 means no wrapping.
-    const RenderedText& Get(std::string_view text, int pixelSize, bool bold, int wrapWidth);
+    const RenderedText& Get(std::string_view text, int pixelSize, bool bold, int wrapWidth, Color color = {});
 
     std::size_t Size() const { return _entries.size(); }
     std::size_t Pixels() const { return _pixels; }
@@ -35,6 +36,7 @@ private:
         std::string_view text;
         int size = 0;
         int wrap = 0;
+        std::uint32_t color = 0;
         bool bold = false;
         bool operator==(const KeyView&) const = default;
     };
@@ -45,6 +47,7 @@ private:
         std::string text;
         int size = 0;
         int wrap = 0;
+        std::uint32_t color = 0;
         bool bold = false;
         RenderedText rendered;
     };

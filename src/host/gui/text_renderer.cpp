@@ -103,7 +103,8 @@ struct Run {
 
 } // namespace
 
-RenderedText TextRenderer::Render(std::string_view utf8, int pixelSize, bool bold, int wrapWidth) {
+RenderedText TextRenderer::Render(std::string_view utf8, int pixelSize, bool bold, int wrapWidth,
+                                  Color color) {
     RenderedText result;
     pixelSize = std::clamp(pixelSize, 1, 512);
     const int primary = _fonts.PrimaryFace(bold);
@@ -170,6 +171,7 @@ RenderedText TextRenderer::Render(std::string_view utf8, int pixelSize, bool bol
         texture->SetFilter(FilterMode::Point);
         auto pixels = texture->Pixels();
         const int h = result.height;
+        const std::uint8_t rgba[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
         for (std::size_t l = 0; l < rendered.size(); ++l) {
             const int lineTop = static_cast<int>(l) * lineSkip;
             for (const Run& run : rendered[l]) {
@@ -188,12 +190,14 @@ RenderedText TextRenderer::Render(std::string_view utf8, int pixelSize, bool bol
                         const int x = run.x + sx;
                         if (x >= width)
                             break;
-                        const std::uint8_t alpha = static_cast<std::uint8_t>(src[sx] >> 24);
-                        if (alpha == 0)
+                        const unsigned coverage = src[sx] >> 24;
+                        if (coverage == 0)
                             continue;
                         std::uint8_t* p = &dst[static_cast<std::size_t>(x) * 4];
-                        p[0] = p[1] = p[2] = 255;
-                        p[3] = std::max(p[3], alpha);
+                        p[0] = rgba[0];
+                        p[1] = rgba[1];
+                        p[2] = rgba[2];
+                        p[3] = std::max(p[3], static_cast<std::uint8_t>((coverage * rgba[3] + 127) / 255));
                         ink = true;
                     }
                 }

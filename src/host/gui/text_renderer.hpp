@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/gui/font_set.hpp"
+#include "host/math/color.hpp"
 #include "host/render/texture2d.hpp"
 
 #include <memory>
@@ -10,7 +11,8 @@
 
 namespace host {
 
-/// Text rendered white on transparent: the GUI tints it with the style's colour when drawing.
+/// Text rendered in its colour on transparent, drawn untinted: the software renderer blends an
+/// untinted texture an order of magnitude faster than a tinted one.
 struct RenderedText {
     std::shared_ptr<Texture2D> texture; // null when nothing has ink (empty text, only spaces)
     int width = 0;                      // pixels, the widest line
@@ -24,7 +26,7 @@ public:
     /// wrapWidth > 0 breaks lines to fit it: between words, and between Chinese characters except
     /// before closing or after opening punctuation. A word wider than the line breaks anywhere.
     /// Invalid UTF-8 draws U+FFFD; control characters other than line feeds are dropped.
-    RenderedText Render(std::string_view utf8, int pixelSize, bool bold, int wrapWidth);
+    RenderedText Render(std::string_view utf8, int pixelSize, bool bold, int wrapWidth, Color color = {});
 
 private:
     FontSet& _fonts;

@@ -64,11 +64,22 @@ TEST(GuiFontsTest, TheCacheReusesRenderedStringsAndForgetsTheLeastRecentlyUsed) 
     EXPECT_EQ(cache.RenderCount(), 4u);
     get("乙");
     EXPECT_EQ(cache.RenderCount(), 5u);
-    // Size, weight and wrap width are part of the key.
+    // Size, weight, wrap width and colour are part of the key.
     cache.Get("甲", 15, false, 0);
     cache.Get("甲", 14, true, 0);
     cache.Get("甲", 14, false, 100);
-    EXPECT_EQ(cache.RenderCount(), 8u);
+    const RenderedText& red = cache.Get("甲", 14, false, 0, {1, 0, 0, 1});
+    ASSERT_TRUE(red.texture);
+    EXPECT_EQ(cache.RenderCount(), 9u);
+    bool inked = false;
+    for (int y = 0; y < red.texture->Height(); ++y)
+        for (int x = 0; x < red.texture->Width(); ++x)
+            if (const Color c = red.texture->GetPixel(x, y); c.a > 0.5f) {
+                inked = true;
+                EXPECT_EQ(c.r, 1.0f);
+                EXPECT_EQ(c.g, 0.0f);
+            }
+    EXPECT_TRUE(inked) << "the text carries its colour";
 }
 
 TEST(GuiFontsTest, ASteadyScreenRendersNoTextAndBoldIsTheBoldFace) {
