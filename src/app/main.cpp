@@ -1,6 +1,7 @@
 // The executable: runs a command (check, sim) or opens the game in a window or headless.
 #include "app/app_options.hpp"
 #include "app/scene_registry.hpp"
+#include "app/sim_command.hpp"
 #include "host/log/log.hpp"
 #include "host/prefs/data_directory.hpp"
 #include "host/prefs/preference_store.hpp"
@@ -9,6 +10,7 @@
 #include "host/sdl/sdl_platforms.hpp"
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -84,5 +86,7 @@ int main(int argc, char** argv) {
         PrintUsage();
         return 0;
     }
+    if (!args.empty() && args[0] == "sim")
+        return app::RunSimCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     return RunGame(args);
 }

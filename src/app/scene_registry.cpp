@@ -1,6 +1,7 @@
 #include "app/scene_registry.hpp"
 
 #include "app/host_demo_scene.hpp"
+#include "app/prototype_scene.hpp"
 
 namespace app {
 
@@ -9,12 +10,12 @@ std::string DefaultSceneName() {
 }
 
 std::vector<std::string> SceneFlags() {
-    return {};
+    return {ScenarioFlag};
 }
 
-bool RegisterScenes(host::SceneLoader& loader, const AppOptions&, std::string&) {
+bool RegisterScenes(host::SceneLoader& loader, const AppOptions& options, std::string& error) {
     loader.Register(HostDemoSceneName, BuildHostDemoScene);
-    return true;
+    return RegisterPrototypeScene(loader, options, error);
 }
 
 } // namespace app

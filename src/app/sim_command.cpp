@@ -1,0 +1,205 @@
+#include "app/sim_command.hpp"
+
+#include "app/prototype_scene.hpp"
+#include "game/level/s0_scene_controller.hpp"
+#include "game/physics/determinism_signature.hpp"
+#include "game/vehicle/drive_controller.hpp"
+#include "game/vehicle/vehicle_runtime.hpp"
+#include "host/input/input.hpp"
+#include "host/log/log.hpp"
+#include "host/resources/resources.hpp"
+#include "host/runtime/scene_loader.hpp"
+#include "host/scene/scene.hpp"
+#include "host/screen/screen.hpp"
+#include "host/time/time.hpp"
+
+#include <charconv>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+constexpr int MaximumSteps = 100000000;
+// The headless platform's frame length: the scene runs as it does on screen there.
+constexpr float HeadlessFrameSeconds = 1.0f / 60.0f;
+
+bool ParseSteps(const std::string& text, int& steps) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, ec] = std::from_chars(first, last, steps);
+    return ec == std::errc() && end == last && steps >= 1 && steps <= MaximumSteps;
+}
+
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string Hex8(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value));
+    return text;
+}
+
+} // namespace
+
+SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
+    SimOptions options;
+    bool haveScenario = false;
+    bool haveSteps = false;
+    auto fail = [](std::string message) { return SimOptionsResult{std::nullopt, std::move(message)}; };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (flag == "--prototype") {
+            const std::optional<game::S0Scenario> scenario =
+                hasValue ? ParseScenario(args[i + 1]) : std::nullopt;
+            if (!scenario)
+                return fail("--prototype needs a scenario: Flat, Slope or Pit");
+            options.scenario = *scenario;
+            haveScenario = true;
+            ++i;
+        } else if (flag == "--steps") {
+            if (!hasValue || !ParseSteps(args[i + 1], options.steps))
+                return fail("--steps needs a whole number from 1 to " + std::to_string(MaximumSteps));
+            haveSteps = true;
+            ++i;
+        } else if (flag == "--json") {
+            options.json = true;
+        } else {
+            return fail("unknown argument: " + flag);
+        }
+    }
+    if (!haveScenario)
+        return fail("missing --prototype SCENARIO (Flat, Slope or Pit)");
+    if (!haveSteps)
+        return fail("missing --steps N");
+    return SimOptionsResult{options, {}};
+}
+
+std::optional<SimReadout> RunPrototypeSim(const SimOptions& options, std::string& error) {
+    // The host loop's phases minus drawing: a frame is its fixed steps (each followed by a safe point),
+    // the updates, a safe point and the pre-render pose interpolation. Nothing drawn feeds back into the
+    // simulation, so this is the run the windowed scene shows, at a fraction of the cost.
+    host::Time time;
+    host::Input input;
+    input.SetDevices(false, false);
+    host::Screen screen;
+    std::string logged;
+    host::Log log([&logged](std::string_view line) { logged.append(line).append("\n"); });
+    host::Resources resources;
+    host::SceneLoader scenes;
+    host::HostServices services;
+    services.time = &time;
+    services.input = &input;
+    services.screen = &screen;
+    services.log = &log;
+    services.loader = &scenes;
+    services.resources = &resources;
+    host::Scene scene(PrototypeSceneName, services);
+    BuildPrototypeScene(scene, options.scenario);
+
+    host::Ref<game::S0SceneController> controller;
+    scene.ForEach<game::S0SceneController>([&controller](game::S0SceneController& c) { controller = &c; });
+    if (!controller) {
+        error = "the prototype scene has no controller";
+        return std::nullopt;
+    }
+    auto fixedFrames = [&controller]() {
+        const game::DeterminismSignature* signature = controller ? controller->Signature() : nullptr;
+        return signature != nullptr ? signature->FixedFrames() : 0;
+    };
+
+    // A 1/60 s frame runs at most one 0.02 s step, so stopping after the step that reaches the count
+    // lands on it exactly. The frame limit only guards against a scene that never steps.
+    const long frameLimit = 4L * options.steps + 120;
+    long frames = 0;
+    while (fixedFrames() < options.steps) {
+        if (frames++ >= frameLimit || !controller || !controller->Enabled()) {
+            error = "the prototype run stopped before " + std::to_string(options.steps) + " steps" +
+                    (logged.empty() ? std::string() : ": " + logged);
+            return std::nullopt;
+        }
+        input.BeginFrame({});
+        const int steps = time.BeginFrame(HeadlessFrameSeconds);
+        for (int i = 0; i < steps && fixedFrames() < options.steps; ++i) {
+            time.BeginFixedStep();
+            scene.RunFixedUpdate(time.FixedDeltaTime());
+            time.EndFixedStep();
+            scene.FlushDestroyed();
+        }
+        scene.RunUpdate();
+        scene.FlushDestroyed();
+        scene.RunBeforeRender(time.InterpolationAlpha());
+    }
+
+    const game::VehicleRuntime* vehicle = controller->Vehicle();
+    const game::DeterminismSignature* signature = controller->Signature();
+    if (vehicle == nullptr || signature == nullptr || vehicle->MainBody() == nullptr) {
+        error = "the prototype scene has no vehicle";
+        return std::nullopt;
+    }
+    if (signature->FixedFrames() != options.steps) {
+        error = "the prototype run overshot: " + std::to_string(signature->FixedFrames()) + " steps";
+        return std::nullopt;
+    }
+    SimReadout readout;
+    readout.scenario = options.scenario;
+    const host::Rigidbody2D& body = *vehicle->MainBody();
+    readout.positionX = body.Position().x;
+    readout.positionY = body.Position().y;
+    readout.speed = body.LinearVelocity().Magnitude();
+    if (const game::DriveController* drive = vehicle->Drive()) {
+        readout.power = drive->PowerRatio();
+        readout.torque = drive->LastAppliedTorque();
+        readout.groundedWheels = drive->GroundedWheelCount();
+    }
+    readout.wheels = static_cast<int>(vehicle->Wheels().size());
+    readout.totalMass = vehicle->TotalMass();
+    readout.fixedFrames = signature->FixedFrames();
+    readout.signature = signature->Hash();
+    return readout;
+}
+
+void PrintSimReadout(const SimReadout& r, bool json, std::ostream& out) {
+    const std::string name = game::ScenarioName(r.scenario);
+    if (json) {
+        out << "{\"scenario\":\"" << name << "\",\"position\":{\"x\":" << Fixed(r.positionX, 3)
+            << ",\"y\":" << Fixed(r.positionY, 3) << "},\"speed\":" << Fixed(r.speed, 3)
+            << ",\"power\":" << Fixed(r.power, 4) << ",\"torque\":" << Fixed(r.torque, 2)
+            << ",\"groundedWheels\":" << r.groundedWheels << ",\"wheels\":" << r.wheels
+            << ",\"totalMass\":" << Fixed(r.totalMass, 2) << ",\"fixedFrames\":" << r.fixedFrames
+            << ",\"signature\":\"" << Hex8(r.signature) << "\"}\n";
+        return;
+    }
+    out << "scenario " << name << "\n"
+        << "position " << Fixed(r.positionX, 3) << ", " << Fixed(r.positionY, 3) << "\n"
+        << "speed " << Fixed(r.speed, 3) << "\n"
+        << "power " << Fixed(r.power * 100.0, 0) << "%\n"
+        << "torque " << Fixed(r.torque, 2) << "\n"
+        << "grounded " << r.groundedWheels << "/" << r.wheels << "\n"
+        << "mass " << Fixed(r.totalMass, 2) << "\n"
+        << "fixedFrames " << r.fixedFrames << "\n"
+        << "signature " << Hex8(r.signature) << "\n";
+}
+
+int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const SimOptionsResult parsed = ParseSimOptions(args);
+    if (!parsed.options) {
+        err << "vantorel sim: " << parsed.error << "\n"
+            << "usage: vantorel sim --prototype Flat|Slope|Pit --steps N [--json]\n";
+        return 2;
+    }
+    std::string error;
+    const std::optional<SimReadout> readout = RunPrototypeSim(*parsed.options, error);
+    if (!readout) {
+        err << "vantorel sim: " << error << "\n";
+        return 1;
+    }
+    PrintSimReadout(*readout, parsed.options->json, out);
+    return 0;
+}
+
+} // namespace app
