@@ -1,0 +1,164 @@
+// Cost of the editor's most frequent edit: BlueprintHistory::Execute of one stroke on a design at the
+// default limits (40 nodes, 60 beams, 6 wheels, 4 engines), which clones the design three times (the
+// working copy, the stroke's rollback copy and the undo entry). Clone goes through the design's JSON
+// text; the baseline is a plain copy of the same records, measured in the same run.
+#include "fixtures/blueprint_fixtures.hpp"
+#include "game/build/blueprint_history.hpp"
+#include "game/build/blueprint_operations.hpp"
+#include "game/domain/blueprint_json.hpp"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Filled by each benchmark's last run and read by main for the ratio lines.
+std::map<std::string, double> nanosecondsPerCall;
+
+void Record(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Re-tracing a bottom-row beam of the full design: accepted, changes nothing, makes an undo step.
+const std::vector<game::Vec2> TraceStroke{{-1.45f, fixtures::MaximalBottomY},
+                                          {-1.1f, fixtures::MaximalBottomY}};
+// Cutting through a beam: over the beam limit, so the stroke is rolled back and Execute refuses it.
+const std::vector<game::Vec2> CutStroke{{-2.325f, 0.6f}, {-2.325f, 1.3f}};
+
+void BM_ExecuteAcceptedStroke(benchmark::State& state) {
+    const game::BuildRules rules;
+    const game::EditableBlueprint design = fixtures::MaximalDesign();
+    auto history = std::make_unique<game::BlueprintHistory>(design);
+    int steps = 0;
+    for (auto _ : state) {
+        const bool ok = history->Execute([&rules](game::EditableBlueprint& d) {
+            return game::BlueprintOperations::AddPolyline(d, TraceStroke, rules);
+        });
+        if (!ok) {
+            state.SkipWithError("the stroke was refused");
+            return;
+        }
+        // Undo steps pile up without bound in the editor; here they are dropped now and then, untimed.
+        if (++steps == 1000) {
+            state.PauseTiming();
+            history = std::make_unique<game::BlueprintHistory>(design);
+            steps = 0;
+            state.ResumeTiming();
+        }
+    }
+    Record(state);
+}
+
+void BM_ExecuteRefusedStroke(benchmark::State& state) {
+    const game::BuildRules rules;
+    game::BlueprintHistory history(fixtures::MaximalDesign());
+    for (auto _ : state) {
+        const bool ok = history.Execute([&rules](game::EditableBlueprint& d) {
+            return game::BlueprintOperations::AddPolyline(d, CutStroke, rules);
+        });
+        if (ok) {
+            state.SkipWithError("the stroke was accepted");
+            return;
+        }
+    }
+    Record(state);
+}
+
+void BM_Clone(benchmark::State& state) {
+    const game::EditableBlueprint design = fixtures::MaximalDesign();
+    for (auto _ : state) {
+        game::EditableBlueprint copy = design.Clone();
+        benchmark::DoNotOptimize(copy);
+    }
+    Record(state);
+}
+
+void BM_PlainCopy(benchmark::State& state) {
+    const game::EditableBlueprint design = fixtures::MaximalDesign();
+    for (auto _ : state) {
+        game::EditableBlueprint copy = design;
+        benchmark::DoNotOptimize(copy);
+    }
+    Record(state);
+}
+
+void BM_WriteText(benchmark::State& state) {
+    const game::EditableBlueprint design = fixtures::MaximalDesign();
+    for (auto _ : state) {
+        std::string text = game::BlueprintJson::Write(design);
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["bytes"] = static_cast<double>(game::BlueprintJson::Write(design).size());
+    Record(state);
+}
+
+void BM_ReadText(benchmark::State& state) {
+    const std::string text = game::BlueprintJson::Write(fixtures::MaximalDesign());
+    for (auto _ : state) {
+        game::BlueprintReadResult read = game::BlueprintJson::Read(text);
+        benchmark::DoNotOptimize(read);
+    }
+    Record(state);
+}
+
+BENCHMARK(BM_PlainCopy);
+BENCHMARK(BM_Clone);
+BENCHMARK(BM_WriteText);
+BENCHMARK(BM_ReadText);
+BENCHMARK(BM_ExecuteAcceptedStroke);
+BENCHMARK(BM_ExecuteRefusedStroke);
+
+// Keeps each run's time per iteration so that main can print the ratios against the plain copy.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            const double ns =
+                run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1e3 : 1.0);
+            for (const auto& [key, label] : Labels) {
+                if (name == key) {
+                    nanosecondsPerCall[label] = ns;
+                }
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    static inline const std::map<std::string, std::string> Labels{
+        {"BM_PlainCopy", "copy"},
+        {"BM_Clone", "clone"},
+        {"BM_WriteText", "write"},
+        {"BM_ReadText", "read"},
+        {"BM_ExecuteAcceptedStroke", "accepted"},
+        {"BM_ExecuteRefusedStroke", "refused"},
+    };
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double copy = nanosecondsPerCall["copy"];
+    if (copy > 0) {
+        std::printf("design at the default limits (40 nodes, 60 beams, 6 wheels, 4 engines)\n");
+        std::printf("plain copy:              %8.2f us (baseline)\n", copy / 1e3);
+        for (const char* label : {"clone", "write", "read", "accepted", "refused"}) {
+            const double ns = nanosecondsPerCall[label];
+            std::printf("%-24s %8.2f us  %6.1fx the plain copy\n", label, ns / 1e3, ns / copy);
+        }
+        std::printf("target: an accepted edit <= 100 us\n");
+    }
+    return 0;
+}

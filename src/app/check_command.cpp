@@ -1,0 +1,156 @@
+#include "app/check_command.hpp"
+
+#include "game/domain/blueprint_json.hpp"
+#include "game/domain/blueprint_metrics_calculator.hpp"
+#include "game/domain/preflight_validator.hpp"
+#include "host/json/json_object_writer.hpp"
+
+#include <cstdio>
+#include <fstream>
+
+namespace app {
+
+namespace {
+
+std::string Fixed(float value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+    return text;
+}
+
+// The JSON form of a report: floats exact, keys in this order.
+struct JsonPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+    template <class F, class S> static void DeclareFields(F& fields, S& self) {
+        fields.Field("x", self.x);
+        fields.Field("y", self.y);
+    }
+};
+
+struct JsonReport {
+    std::string id;
+    float mass = 0.0f;
+    float cost = 0.0f;
+    float power = 0.0f;
+    JsonPoint centerOfMass;
+    bool ready = false;
+    std::vector<std::string> messages;
+    template <class F, class S> static void DeclareFields(F& fields, S& self) {
+        fields.Field("id", self.id);
+        fields.Field("mass", self.mass);
+        fields.Field("cost", self.cost);
+        fields.Field("power", self.power);
+        fields.Field("centerOfMass", self.centerOfMass);
+        fields.Field("ready", self.ready);
+        fields.Field("messages", self.messages);
+    }
+};
+
+/// The file's text, refusing files far larger than any design before reading them whole.
+std::optional<std::string> ReadDesignFile(const std::filesystem::path& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot open " + path.string();
+        return std::nullopt;
+    }
+    std::string text(game::BlueprintJson::MaxTextBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad()) {
+        error = "cannot read " + path.string();
+        return std::nullopt;
+    }
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    return text;
+}
+
+} // namespace
+
+CheckOptionsResult ParseCheckOptions(const std::vector<std::string>& args) {
+    CheckOptions options;
+    bool haveDesign = false;
+    auto fail = [](std::string message) { return CheckOptionsResult{std::nullopt, std::move(message)}; };
+    for (const std::string& arg : args) {
+        if (arg == "--json") {
+            options.json = true;
+        } else if (arg.starts_with("-") && arg != "-") {
+            // Flags choosing other rules (a level's narrowed rules, say) go here and fill options.rules.
+            return fail("unknown argument: " + arg);
+        } else if (haveDesign) {
+            return fail("only one design file, got a second: " + arg);
+        } else {
+            options.design = arg;
+            haveDesign = true;
+        }
+    }
+    if (!haveDesign) {
+        return fail("missing DESIGN.json");
+    }
+    return CheckOptionsResult{options, {}};
+}
+
+std::optional<CheckReport> CheckDesignText(std::string_view text, const game::BuildRules& rules,
+                                           const game::S0PrototypeConfig& config, std::string& error) {
+    game::BlueprintReadResult read = game::BlueprintJson::Read(text);
+    if (!read) {
+        error = read.error;
+        return std::nullopt;
+    }
+    const game::EditableBlueprint& design = *read.blueprint;
+    return CheckReport{
+        design.id,
+        game::BlueprintMetricsCalculator::Calculate(design.ToRuntime(), config),
+        game::PreflightValidator::Validate(design, config, rules),
+    };
+}
+
+void PrintCheckReport(const CheckReport& report, bool json, std::ostream& out) {
+    const game::BlueprintMetrics& m = report.metrics;
+    if (json) {
+        const JsonReport value{report.id,
+                               m.Mass(),
+                               m.Cost(),
+                               m.Power(),
+                               {m.CenterOfMass().x, m.CenterOfMass().y},
+                               report.messages.empty(),
+                               report.messages};
+        out << host::JsonObjectWriter::Write(value) << '\n';
+        return;
+    }
+    out << "id " << report.id << '\n'
+        << "mass " << Fixed(m.Mass(), 3) << '\n'
+        << "cost " << Fixed(m.Cost(), 3) << '\n'
+        << "power " << Fixed(m.Power(), 3) << '\n'
+        << "centerOfMass " << Fixed(m.CenterOfMass().x, 3) << ' ' << Fixed(m.CenterOfMass().y, 3) << '\n'
+        << "ready " << (report.messages.empty() ? "true" : "false") << '\n';
+    for (const std::string& message : report.messages) {
+        out << "message " << message << '\n';
+    }
+}
+
+int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const CheckOptionsResult parsed = ParseCheckOptions(args);
+    if (!parsed.options) {
+        err << "vantorel check: " << parsed.error << "\nusage: vantorel check DESIGN.json [--json]\n";
+        return 2;
+    }
+    const CheckOptions& options = *parsed.options;
+    const game::BuildRules rules = options.rules.value_or(game::BuildRules{});
+    const game::S0PrototypeConfig config;
+
+    std::string error;
+    const std::optional<std::string> text = ReadDesignFile(options.design, error);
+    if (!text) {
+        err << "vantorel check: " << error << '\n';
+        return 1;
+    }
+    const std::optional<CheckReport> report = CheckDesignText(*text, rules, config, error);
+    if (!report) {
+        err << "vantorel check: " << options.design.string() << " is not a design: " << error << '\n';
+        return 1;
+    }
+    PrintCheckReport(*report, options.json, out);
+    return 0;
+}
+
+} // namespace app

@@ -1,0 +1,89 @@
+// `vantorel check`: metrics and pre-launch messages of a stored design, and its refusals.
+#include "app/check_command.hpp"
+#include "fixtures/blueprint_fixtures.hpp"
+#include "game/domain/blueprint_json.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace app {
+namespace {
+
+class CheckCommandTest : public ::testing::Test {
+protected:
+    std::filesystem::path folder;
+    std::ostringstream out;
+    std::ostringstream err;
+
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("vantorel-check-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::filesystem::path path = folder / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    int Run(std::vector<std::string> args) { return RunCheckCommand(args, out, err); }
+};
+
+TEST_F(CheckCommandTest, PrintsMetricsAndReadiness) {
+    const std::string path = Write("standard.json", game::BlueprintJson::Write(fixtures::StandardDesign()));
+    ASSERT_EQ(Run({path}), 0) << err.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("id standard\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("cost 53.071\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("power 100.000\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("ready true\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("message "), std::string::npos) << text;
+}
+
+TEST_F(CheckCommandTest, ListsEveryMessageOnItsOwnLine) {
+    const std::string path = Write("empty.json", game::BlueprintJson::Write(game::EditableBlueprint{}));
+    ASSERT_EQ(Run({path}), 0);
+    EXPECT_NE(out.str().find("ready false\nmessage 至少画一根车架梁\nmessage 至少安装两个轮胎（还差 2 个）\n"
+                             "message 至少安装一个发动机\n"),
+              std::string::npos)
+        << out.str();
+}
+
+TEST_F(CheckCommandTest, JsonOutputIsOneObject) {
+    const std::string path = Write("max.json", game::BlueprintJson::Write(fixtures::MaximalDesign()));
+    ASSERT_EQ(Run({"--json", path}), 0);
+    const nlohmann::json report = nlohmann::json::parse(out.str(), nullptr, false);
+    ASSERT_TRUE(report.is_object()) << out.str();
+    EXPECT_EQ(report["id"], "maximal");
+    EXPECT_EQ(report["power"], 400.0);
+    EXPECT_EQ(report["ready"], false);
+    ASSERT_EQ(report["messages"].size(), 1u);
+    EXPECT_EQ(report["messages"][0], "超出预算 154.7/90");
+    EXPECT_TRUE(report["centerOfMass"].contains("x"));
+}
+
+TEST_F(CheckCommandTest, TextThatIsNotADesignGivesTheReasonAndOne) {
+    const std::string path =
+        Write("bad.json", R"({"nextId":3,"nodes":[{"id":1}],"beams":[{"id":2,"nodeA":1,"nodeB":9}]})");
+    EXPECT_EQ(Run({path}), 1);
+    EXPECT_NE(err.str().find("missing node 9"), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_EQ(Run({(folder / "absent.json").string()}), 1);
+}
+
+TEST_F(CheckCommandTest, BadArgumentsGiveTwo) {
+    EXPECT_EQ(Run({}), 2);
+    EXPECT_EQ(Run({"a.json", "--verbose"}), 2);
+    EXPECT_EQ(Run({"a.json", "b.json"}), 2);
+    EXPECT_NE(err.str().find("unknown argument: --verbose"), std::string::npos) << err.str();
+}
+
+} // namespace
+} // namespace app

@@ -1,0 +1,151 @@
+// The pre-launch check: its messages, their order, and the rules behind each.
+#include "fixtures/blueprint_fixtures.hpp"
+#include "game/build/blueprint_operations.hpp"
+#include "game/domain/preflight_validator.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace game {
+namespace {
+
+using Messages = std::vector<std::string>;
+
+Messages Validate(const EditableBlueprint& design, const BuildRules& rules = {},
+                  const S0PrototypeConfig& config = {}) {
+    return PreflightValidator::Validate(design, config, rules);
+}
+
+// A design with ids numbered in order of the lists.
+EditableBlueprint Design(std::vector<Vec2> nodes, std::vector<std::pair<int, int>> beams,
+                         std::vector<EditableWheel> wheels = {}, std::vector<Vec2> engines = {}) {
+    EditableBlueprint design;
+    for (Vec2 p : nodes) {
+        design.nodes.push_back({design.AllocateId(), p});
+    }
+    for (auto [a, b] : beams) {
+        design.beams.push_back({design.AllocateId(), a, b});
+    }
+    for (EditableWheel wheel : wheels) {
+        wheel.id = design.AllocateId();
+        design.wheels.push_back(wheel);
+    }
+    for (Vec2 p : engines) {
+        design.engines.push_back({design.AllocateId(), p});
+    }
+    return design;
+}
+
+TEST(PreflightValidatorTest, EmptyDesignNeedsABeamTwoWheelsAndAnEngine) {
+    EXPECT_EQ(Validate(EditableBlueprint{}),
+              (Messages{"至少画一根车架梁", "至少安装两个轮胎（还差 2 个）", "至少安装一个发动机"}));
+}
+
+TEST(PreflightValidatorTest, ReadyDesignsGiveNoMessage) {
+    EXPECT_EQ(Validate(fixtures::StandardDesign()), Messages{});
+}
+
+TEST(PreflightValidatorTest, WheelCountMessageCountsWhatIsMissing) {
+    const EditableWheel small{0, {0.0f, 1.0f}, WheelSize::Small};
+    const EditableWheel farSmall{0, {2.0f, 1.0f}, WheelSize::Small};
+    const auto frame = std::vector<Vec2>{{-1.0f, 1.0f}, {3.0f, 1.0f}};
+    EXPECT_EQ(Validate(Design(frame, {{1, 2}}, {small}, {{0.0f, 1.0f}})),
+              (Messages{"至少安装两个轮胎（还差 1 个）"}));
+    EXPECT_EQ(Validate(Design(frame, {{1, 2}}, {small, farSmall}, {{0.0f, 1.0f}})), Messages{});
+}
+
+TEST(PreflightValidatorTest, ReportsEveryFindingInItsFixedOrder) {
+    BuildRules rules;
+    rules.maxNodes = 1;
+    rules.maxBeams = 1;
+    rules.maxWheels = 0;
+    rules.budget = 1.0f;
+    // Main frame 1–2, a stub 3–4 far away and too short, node 5 outside the area with beam 5–3.
+    const EditableBlueprint design =
+        Design({{0.0f, 1.0f}, {1.0f, 1.0f}, {2.0f, 3.0f}, {2.1f, 3.0f}, {5.0f, 3.0f}},
+               {{1, 2}, {3, 4}, {5, 3}}, {{0, {0.5f, 2.0f}, WheelSize::Small}});
+    EXPECT_EQ(Validate(design, rules), (Messages{
+                                           "至少安装两个轮胎（还差 1 个）",
+                                           "至少安装一个发动机",
+                                           "节点超过上限 1",
+                                           "梁超过上限 1",
+                                           "轮胎超过上限 0",
+                                           "超出预算 12.1/1",
+                                           "车架超出建造区域",
+                                           "存在过短车架梁",
+                                           "1 个轮胎未连接车架",
+                                           "存在红色孤立车架",
+                                       }));
+
+    rules = BuildRules{};
+    rules.maxEngines = 1;
+    const EditableWheel wheel{0, {0.0f, 1.0f}, WheelSize::Large};
+    const EditableBlueprint crowded =
+        Design({{-1.0f, 1.0f}, {1.0f, 1.0f}}, {{1, 2}}, {wheel, wheel, wheel}, {{0.0f, 1.0f}, {0.0f, 1.5f}});
+    EXPECT_EQ(Validate(crowded, rules), (Messages{
+                                            "发动机超过上限 1",
+                                            "1 个发动机未连接车架",
+                                            "3 处轮胎距离过近，会产生碰撞干涉",
+                                        }));
+}
+
+TEST(PreflightValidatorTest, BudgetAllowsAThousandthOver) {
+    S0PrototypeConfig config;
+    BuildRules rules;
+    rules.budget = 19.999f;
+    config.engineCost = rules.budget + 0.001f;
+    const EditableBlueprint design = Design({}, {}, {}, {{0.0f, 1.0f}});
+    auto budgetMessages = [&] {
+        int count = 0;
+        for (const std::string& m : Validate(design, rules, config)) {
+            count += m.starts_with("超出预算") ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(budgetMessages(), 0);
+    config.engineCost = std::nextafter(config.engineCost, 100.0f);
+    EXPECT_EQ(budgetMessages(), 1);
+
+    rules.budget = 90.0f;
+    config.engineCost = 95.26f;
+    const Messages messages = Validate(design, rules, config);
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "超出预算 95.3/90"), messages.end());
+}
+
+TEST(PreflightValidatorTest, RepeatsAreaAndShortBeamFindingsPerElement) {
+    const EditableBlueprint outside = Design({{-4.0f, 1.0f}, {5.0f, 1.0f}, {0.0f, 9.0f}}, {{1, 2}, {2, 3}});
+    Messages messages = Validate(outside);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "车架超出建造区域"), 3);
+
+    const EditableBlueprint stubs = Design({{0.0f, 1.0f}, {0.1f, 1.0f}, {0.1f, 1.19f}}, {{1, 2}, {2, 3}});
+    messages = Validate(stubs);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "存在过短车架梁"), 2);
+}
+
+TEST(PreflightValidatorTest, SeparateFramesAreReportedOnce) {
+    const EditableBlueprint design = Design(
+        {{0.0f, 1.0f}, {1.0f, 1.0f}, {2.0f, 1.0f}, {3.0f, 1.0f}, {3.0f, 2.0f}}, {{1, 2}, {3, 4}, {4, 5}});
+    const Messages messages = Validate(design);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "存在红色孤立车架"), 1);
+}
+
+TEST(PreflightValidatorTest, PartsLeftBehindByADeletedBeamAreDetached) {
+    const std::vector<EditableWheel> wheels{{0, {-0.5f, 1.0f}, WheelSize::Small},
+                                            {0, {0.5f, 1.0f}, WheelSize::Small}};
+    EditableBlueprint design = Design({{-1.0f, 1.0f}, {1.0f, 1.0f}}, {{1, 2}}, wheels, {{0.0f, 1.0f}});
+    ASSERT_EQ(Validate(design), Messages{});
+    ASSERT_TRUE(BlueprintOperations::DeleteNearest(design, {0.9f, 1.0f}, 0.04f));
+    EXPECT_EQ(Validate(design), (Messages{"至少画一根车架梁", "2 个轮胎未连接车架", "1 个发动机未连接车架"}));
+
+    // Another beam within 0.06 m still holds them.
+    EditableBlueprint held = Design({{-1.0f, 1.0f}, {1.0f, 1.0f}, {-1.0f, 1.05f}, {1.0f, 1.05f}},
+                                    {{1, 2}, {3, 4}}, wheels, {{0.0f, 1.0f}});
+    ASSERT_TRUE(BlueprintOperations::DeleteNearest(held, {0.9f, 1.0f}, 0.04f));
+    EXPECT_EQ(Validate(held), Messages{});
+}
+
+} // namespace
+} // namespace game
