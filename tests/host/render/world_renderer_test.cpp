@@ -1,0 +1,258 @@
+// A known scene drawn headless and checked at a few pixels, and the renderer's batching and culling.
+#include "host/render/camera.hpp"
+#include "host/render/image_io.hpp"
+#include "host/render/line_renderer.hpp"
+#include "host/render/sprite_renderer.hpp"
+#include "host/render/world_renderer.hpp"
+#include "host/scene/scene.hpp"
+#include "host/screen/screen.hpp"
+#include "host/sdl/sdl_platforms.hpp"
+#include "host/time/time.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace host {
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+std::string ToText(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+std::shared_ptr<Texture2D> SolidTexture(Color color, const char* name) {
+    auto texture = std::make_shared<Texture2D>(1, 1, name);
+    texture->SetFilter(FilterMode::Point);
+    texture->SetPixel(0, 0, color);
+    return texture;
+}
+
+// 200 × 100 pixels and a camera at the origin with half-height 5: ten pixels per metre, the view
+// spans x -10..10 and y -5..5.
+class WorldRendererTest : public ::testing::Test {
+protected:
+    static constexpr SizeInt Size{200, 100};
+
+    void SetUp() override {
+        std::string error;
+        platform = CreateHeadlessPlatform(Size, error);
+        ASSERT_TRUE(platform) << error;
+        screen.SetSize(Size.width, Size.height);
+        white = Sprite::FromTexture(SolidTexture({1, 1, 1, 1}, "White"), 1.0f, "White");
+    }
+
+    Camera& AddCamera(Color background) {
+        Camera& camera = scene.CreateObject("Main Camera").AddComponent<Camera>();
+        camera.Object().SetPosition({0.0f, 0.0f, -10.0f});
+        camera.SetOrthographicSize(5.0f);
+        camera.SetBackgroundColor(background);
+        return camera;
+    }
+
+    SpriteRenderer& AddSprite(const char* name, Vec3 position, Vec2 scale, Color tint, int order,
+                              std::shared_ptr<Sprite> sprite = nullptr) {
+        GameObject& object = scene.CreateObject(name);
+        object.SetPosition(position);
+        object.SetLocalScale(scale);
+        auto& renderer = object.AddComponent<SpriteRenderer>();
+        renderer.SetSprite(sprite ? std::move(sprite) : white);
+        renderer.SetColor(tint);
+        renderer.SetSortingOrder(order);
+        return renderer;
+    }
+
+    LineRenderer& AddLine(const char* name, std::initializer_list<Vec2> points, float width, Color start,
+                          Color end) {
+        auto& line = scene.CreateObject(name).AddComponent<LineRenderer>();
+        line.SetPositions(std::span<const Vec2>(points.begin(), points.size()));
+        line.SetStartWidth(width);
+        line.SetEndWidth(width);
+        line.SetStartColor(start);
+        line.SetEndColor(end);
+        return line;
+    }
+
+    void Draw() {
+        WorldRenderer renderer(platform->Device());
+        renderer.Render(scene, screen);
+        ASSERT_TRUE(platform->Device().ReadPixels(image));
+    }
+
+    /// The pixel under a world point.
+    Rgb At(Vec2 world) const {
+        const int column = static_cast<int>(std::floor((world.x + 10.0f) * 10.0f));
+        const int rowFromBottom = static_cast<int>(std::floor((world.y + 5.0f) * 10.0f));
+        const int row = Size.height - 1 - rowFromBottom;
+        const std::size_t at = (static_cast<std::size_t>(row) * image.width + column) * 4;
+        return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
+    }
+
+    /// Checks every pixel of a table; on any failure the frame is saved and its path printed.
+    struct PixelCase {
+        const char* what;
+        Vec2 world;
+        Rgb expected;
+        int tolerance = 3;
+    };
+    void ExpectPixels(std::initializer_list<PixelCase> cases, const char* file) {
+        bool failed = false;
+        for (const PixelCase& c : cases) {
+            const Rgb actual = At(c.world);
+            const bool ok = std::abs(actual.r - c.expected.r) <= c.tolerance &&
+                            std::abs(actual.g - c.expected.g) <= c.tolerance &&
+                            std::abs(actual.b - c.expected.b) <= c.tolerance;
+            EXPECT_TRUE(ok) << c.what << " at (" << c.world.x << ", " << c.world.y << "): expected "
+                            << ToText(c.expected) << ", got " << ToText(actual);
+            failed = failed || !ok;
+        }
+        if (failed) {
+            const auto path = std::filesystem::path(::testing::TempDir()) / file;
+            if (SaveImagePng(image, path))
+                std::cout << "frame saved to " << path.string() << "\n";
+        }
+    }
+
+    std::unique_ptr<Platform> platform;
+    Time time;
+    Screen screen;
+    Scene scene{"Render", HostServices{.time = &time, .screen = &screen}};
+    std::shared_ptr<Sprite> white;
+    Image image;
+};
+
+constexpr Color Red{1, 0, 0, 1}, Green{0, 1, 0, 1}, Blue{0, 0, 1, 1}, Yellow{1, 1, 0, 1};
+constexpr Color Magenta{1, 0, 1, 1}, Cyan{0, 1, 1, 1};
+constexpr Rgb Backdrop{26, 51, 77};
+
+TEST_F(WorldRendererTest, KnownSceneShowsColoursOrderAndShapes) {
+    AddCamera({0.1f, 0.2f, 0.3f, 1.0f});
+
+    AddSprite("Tinted", {-8, 3}, {2, 2}, {1.0f, 0.5f, 0.0f, 1.0f}, 0);
+    // Higher orders draw over lower ones, whatever the creation order.
+    AddSprite("High", {-5, 3}, {2, 2}, Green, 2);
+    AddSprite("Low", {-5, 3}, {2, 2}, Red, 1);
+    // Equal orders: the later renderer draws on top.
+    AddSprite("First", {-2, 3}, {2, 2}, Blue, 3);
+    AddSprite("Second", {-2, 3}, {2, 2}, Yellow, 3);
+    // Equal orders, different depths: the nearer (smaller z) draws on top, though created first.
+    AddSprite("Near", {1, 3, 0}, {2, 2}, Magenta, 4);
+    AddSprite("Far", {1, 3, 1}, {2, 2}, Cyan, 4);
+
+    // A 4 × 4 texture in quadrants, row 0 at the bottom: red, green below; blue, white above. (The
+    // software renderer samples textures under four texels wide as their first texel, so no 2 × 2.)
+    auto quads = std::make_shared<Texture2D>(4, 4, "Quadrants");
+    quads->SetFilter(FilterMode::Point);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            quads->SetPixel(x, y, y < 2 ? (x < 2 ? Red : Green) : (x < 2 ? Blue : Color{1, 1, 1, 1}));
+    AddSprite("Quadrants", {5, 3}, {1, 1}, {1, 1, 1, 1}, 0, Sprite::FromTexture(quads, 2.0f));
+    // A sprite cut from the texture: only the bottom-right quadrant, 2 × 2 m.
+    auto cut = std::make_shared<Sprite>();
+    cut->texture = quads;
+    cut->rect = {2, 0, 2, 2};
+    cut->pixelsPerUnit = 1.0f;
+    AddSprite("Cut", {8, 3}, {1, 1}, {1, 1, 1, 1}, 0, cut);
+
+    // A bar 4 × 0.4 turned upright: it must reach up to y -0.5 and leave its unturned span empty.
+    AddSprite("Turned", {-4, -2.5f}, {4, 0.4f}, {1, 1, 1, 1}, 0).Object().SetRotation(90.0f);
+
+    // A line from red to blue along its length, and an L whose outer corner must be filled.
+    AddLine("Gradient", {{-2, -2}, {8, -2}}, 1.0f, Red, Blue);
+    AddLine("Corner", {{2, -3.2f}, {6, -3.2f}, {6, -4.6f}}, 0.5f, Yellow, Yellow);
+    // Points local to a moved and scaled object: (0, 0)..(1, 0) becomes (-9, -4)..(-7, -4).
+    LineRenderer& local = AddLine("Local", {{0, 0}, {1, 0}}, 0.3f, Green, Green);
+    local.SetUseWorldSpace(false);
+    local.Object().SetPosition({-9, -4});
+    local.Object().SetLocalScale({2, 2});
+
+    // None of these may show: a disabled renderer, one on an inactive object, a destroyed one.
+    AddSprite("Disabled", {8, -4}, {1, 1}, Red, 50).SetEnabled(false);
+    AddSprite("Hidden", {8, -4}, {1, 1}, Red, 50).Object().SetActive(false);
+    scene.Destroy(AddSprite("Gone", {8, -4}, {1, 1}, Red, 50).Object());
+
+    Draw();
+    ExpectPixels(
+        {
+            {"clear colour", {0.0f, 0.0f}, Backdrop},
+            {"tint", {-8.0f, 3.0f}, {255, 128, 0}},
+            {"higher order on top", {-5.0f, 3.0f}, {0, 255, 0}},
+            {"later of equal orders on top", {-2.0f, 3.0f}, {255, 255, 0}},
+            {"nearer of equal orders on top", {1.0f, 3.0f}, {255, 0, 255}},
+            {"texel row 0 at the bottom left", {4.5f, 2.5f}, {255, 0, 0}},
+            {"bottom right texel", {5.5f, 2.5f}, {0, 255, 0}},
+            {"top left texel", {4.5f, 3.5f}, {0, 0, 255}},
+            {"top right texel", {5.5f, 3.5f}, {255, 255, 255}},
+            {"sprite rect", {8.0f, 3.0f}, {0, 255, 0}},
+            {"turned bar top", {-4.0f, -0.8f}, {255, 255, 255}},
+            {"turned bar's unturned span", {-5.5f, -2.5f}, Backdrop},
+            {"line start", {-1.6f, -2.0f}, {245, 0, 10}, 12},
+            {"line middle", {3.0f, -2.0f}, {128, 0, 128}, 12},
+            {"line end", {7.6f, -2.0f}, {10, 0, 245}, 12},
+            {"line edge", {3.0f, -1.6f}, {128, 0, 128}, 12},
+            {"beyond line width", {3.0f, -1.35f}, Backdrop},
+            {"mitred outer corner", {6.18f, -3.02f}, {255, 255, 0}},
+            {"local line", {-7.3f, -4.0f}, {0, 255, 0}},
+            {"past local line end", {-6.6f, -4.0f}, Backdrop},
+            {"disabled, inactive and destroyed", {8.0f, -4.0f}, Backdrop},
+        },
+        "world_renderer_known_scene.png");
+}
+
+TEST_F(WorldRendererTest, WithoutCameraOnlyBlack) {
+    AddSprite("Tinted", {0, 0}, {20, 10}, Red, 0);
+    Draw();
+    ExpectPixels({{"centre", {0, 0}, {0, 0, 0}, 0}, {"corner", {-9.5f, 4.5f}, {0, 0, 0}, 0}},
+                 "world_renderer_no_camera.png");
+}
+
+TEST_F(WorldRendererTest, BatchesRunsOfOneTextureAndCullsWhatIsOffScreen) {
+    AddCamera({0, 0, 0, 1});
+    auto other = Sprite::FromTexture(SolidTexture({1, 1, 1, 1}, "Other"), 1.0f);
+    // Creation order mixes the textures; the sorting orders bring two runs of white together.
+    AddSprite("A", {0, 0}, {1, 1}, Red, 0);
+    AddSprite("B", {1, 0}, {1, 1}, Red, 1, other);
+    AddSprite("C", {2, 0}, {1, 1}, Red, 0);
+    AddSprite("D", {3, 0}, {1, 1}, Red, 2);
+    AddSprite("E", {4, 0}, {1, 1}, Red, 2);
+    AddSprite("Far right", {30, 0}, {1, 1}, Red, 0);
+    AddSprite("Far down", {0, -20}, {1, 1}, Red, 2, other);
+    // A big sprite centred off screen still reaches into the view: drawn.
+    AddSprite("Overhang", {-14, 0}, {10, 1}, Red, 2);
+    // Three lines in a row share the flat-colour call.
+    for (const char* name : {"L1", "L2", "L3"})
+        AddLine(name, {{-5, 2}, {5, 2}}, 0.1f, Red, Red).SetSortingOrder(3);
+    AddSprite("Transparent", {0, 0}, {1, 1}, {1, 1, 1, 0}, 0);
+
+    WorldRenderer renderer(platform->Device());
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer.Render(scene, screen);
+        // [A C] white, [B] other, [D E Overhang] white, [L1 L2 L3] flat.
+        EXPECT_EQ(renderer.LastStats().drawCalls, 4) << "frame " << frame;
+        EXPECT_EQ(renderer.LastStats().drawn, 9) << "frame " << frame;
+        EXPECT_EQ(renderer.LastStats().culled, 2) << "frame " << frame;
+    }
+}
+
+TEST_F(WorldRendererTest, DegenerateLinesDrawNothing) {
+    AddCamera({0, 0, 0, 1});
+    AddLine("Empty", {}, 1.0f, Red, Red);
+    AddLine("One point", {{0, 0}}, 1.0f, Red, Red);
+    AddLine("Repeated point", {{1, 1}, {1, 1}, {1, 1}}, 1.0f, Red, Red);
+    AddLine("Zero width", {{0, 0}, {1, 0}}, 0.0f, Red, Red);
+    AddLine("Not a number", {{0, 0}, {std::nanf(""), 0}}, 1.0f, Red, Red);
+    // Duplicates and a hairpin inside a real line are fine.
+    AddLine("Hairpin", {{-3, 0}, {-3, 0}, {3, 0}, {-3, 0.001f}}, 0.2f, Red, Red);
+    WorldRenderer renderer(platform->Device());
+    renderer.Render(scene, screen);
+    EXPECT_EQ(renderer.LastStats().drawn, 1);
+}
+
+} // namespace
+} // namespace host
