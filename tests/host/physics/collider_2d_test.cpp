@@ -1,0 +1,140 @@
+// Colliders: resting on static ground, the touching query by layers, shapes on child objects, rebuilds.
+#include "physics_test_scene.hpp"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace host {
+namespace {
+
+TEST(Collider2D, ABoxFallingOntoStaticGroundComesToRestOnIt) {
+    PhysicsTestScene t;
+    BoxCollider2D& ground = t.AddGround(0.0f);
+    Rigidbody2D& box = t.AddBody("Box", {0.3f, 3.0f});
+    box.Object().AddComponent<BoxCollider2D>().SetSize({1.0f, 1.0f});
+    t.Steps(300);
+    EXPECT_NEAR(box.Position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(box.Position().x, 0.3f, 1e-3f);
+    EXPECT_NEAR(box.Rotation(), 0.0f, 0.1f);
+    EXPECT_NEAR(box.LinearVelocity().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(box.Object().Position().y, box.Position().y, 1e-6f);
+    EXPECT_EQ(ground.AttachedRigidbody(), nullptr);
+    EXPECT_EQ(box.Object().GetComponent<BoxCollider2D>()->AttachedRigidbody(), &box);
+}
+
+TEST(Collider2D, TouchingLayersMatchesTheOtherCollidersLayerAgainstTheMask) {
+    PhysicsTestScene t;
+    BoxCollider2D& ground = t.AddGround(0.0f, 20.0f, 2);
+    Rigidbody2D& ball = t.AddBody("Ball", {0.0f, 0.5f});
+    ball.Object().SetLayer(20); // beyond Box2D's 16 filter bits
+    auto& tyre = ball.Object().AddComponent<CircleCollider2D>();
+    tyre.SetRadius(0.5f);
+    EXPECT_FALSE(tyre.IsTouchingLayers()); // no step yet, no contacts
+    t.Steps(30);
+
+    struct Case {
+        const char* name;
+        const Collider2D* collider;
+        int mask;
+        bool touching;
+    };
+    const Case cases[] = {
+        {"everything", &tyre, ~0, true},
+        {"the ground's layer", &tyre, 1 << 2, true},
+        {"the default layer", &tyre, 1, false},
+        {"layers 2 and 5", &tyre, (1 << 2) | (1 << 5), true},
+        {"no layer", &tyre, 0, false},
+        {"static ground sees the ball's layer 20", &ground, 1 << 20, true},
+        {"static ground, layer 4", &ground, 1 << 4, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.collider->IsTouchingLayers(c.mask), c.touching) << c.name;
+
+    // Out of the simulation, contacts are dropped; they come back one step after it returns.
+    ball.SetSimulated(false);
+    EXPECT_FALSE(tyre.IsTouchingLayers());
+    ball.SetSimulated(true);
+    t.Steps(1);
+    EXPECT_TRUE(tyre.IsTouchingLayers(1 << 2));
+    ball.Object().SetPosition({0.0f, 3.0f, 0.0f});
+    t.Steps(1);
+    EXPECT_FALSE(tyre.IsTouchingLayers());
+}
+
+TEST(Collider2D, ShapesOnChildObjectsArePlacedByTheirTransformRelativeToTheBody) {
+    PhysicsTestScene t;
+    t.AddGround(0.0f);
+    // The body's object is turned 90°, so its child at local (1, 0) hangs at world (0, 1) from it.
+    GameObject& root = t.scene.CreateObject("Vehicle");
+    root.SetPosition({4.0f, 3.0f, 0.0f});
+    Rigidbody2D& body = t.AddBody("MainBody", {4.0f, 3.0f}, &root);
+    body.Object().SetRotation(90.0f);
+    body.SetGravityScale(0.0f);
+    GameObject& part = t.scene.CreateObject("Part", &body.Object());
+    part.SetLocalPosition({1.0f, 0.0f, 0.0f});
+    part.SetLocalScale({2.0f, 1.0f});
+    part.AddComponent<BoxCollider2D>().SetSize({0.5f, 0.5f});
+    t.Steps(1);
+    EXPECT_FLOAT_EQ(body.Mass(), 0.5f); // the child's scale counts: 1 × 0.5
+    EXPECT_NEAR(body.WorldCenterOfMass().x, 4.0f, 1e-5f);
+    EXPECT_NEAR(body.WorldCenterOfMass().y, 4.0f, 1e-5f);
+    EXPECT_NEAR(body.Inertia(), 0.5f * (1.0f + 0.25f) / 12.0f, 1e-6f);
+
+    // Game code moving the part rebuilds its shape; the body stays where it is.
+    part.SetLocalPosition({-1.0f, 0.0f, 0.0f});
+    t.Steps(1);
+    EXPECT_NEAR(body.WorldCenterOfMass().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(body.Position().y, 3.0f, 1e-5f);
+}
+
+TEST(Collider2D, ACollidersShapeFollowsTheBodyThatAppearsAboveItAndGoesStaticWhenItGoes) {
+    PhysicsTestScene t;
+    t.AddGround(0.0f);
+    GameObject& crate = t.scene.CreateObject("Crate");
+    crate.SetPosition({0.0f, 2.0f, 0.0f});
+    auto& box = crate.AddComponent<BoxCollider2D>();
+    ASSERT_TRUE(box.IsBuilt());
+    EXPECT_EQ(box.AttachedRigidbody(), nullptr);
+    auto& body = crate.AddComponent<Rigidbody2D>();
+    EXPECT_FLOAT_EQ(body.Mass(), 1.0f);
+    EXPECT_EQ(box.AttachedRigidbody(), &body);
+    t.Steps(20);
+    EXPECT_LT(body.Position().y, 2.0f);
+
+    const float fallenTo = body.Position().y;
+    t.scene.Destroy(body);
+    t.scene.FlushDestroyed();
+    t.Steps(20);
+    EXPECT_TRUE(box.IsBuilt());
+    EXPECT_EQ(box.AttachedRigidbody(), nullptr);
+    EXPECT_NEAR(crate.Position().y, fallenTo, 1e-6f); // now a static crate where the body left it
+}
+
+TEST(Collider2D, MaterialsMixFrictionOnContact) {
+    // A box pushed along the ground: friction 0 on one side lets it slide on; otherwise the mixed
+    // friction sqrt(a × b) brakes it.
+    auto slideDistance = [](float boxFriction, float groundFriction) {
+        PhysicsTestScene t;
+        BoxCollider2D& ground = t.AddGround(0.0f, 100.0f);
+        auto groundMaterial = std::make_shared<PhysicsMaterial2D>();
+        groundMaterial->friction = groundFriction;
+        ground.SetSharedMaterial(groundMaterial);
+        Rigidbody2D& box = t.AddBody("Box", {0.0f, 0.5f});
+        auto& collider = box.Object().AddComponent<BoxCollider2D>();
+        auto boxMaterial = std::make_shared<PhysicsMaterial2D>();
+        boxMaterial->friction = boxFriction;
+        collider.SetSharedMaterial(boxMaterial);
+        t.Steps(5);
+        box.SetLinearVelocity({4.0f, 0.0f});
+        t.Steps(100);
+        return box.Position().x;
+    };
+    const float slick = slideDistance(0.0f, 1.0f);
+    EXPECT_NEAR(slick, 4.0f * 2.0f, 0.1f);
+    // μ = sqrt(0.25 × 1) = 0.5: stops after v² / (2 μ g) = 16 / 9.81 ≈ 1.63 m.
+    EXPECT_NEAR(slideDistance(0.25f, 1.0f), 16.0f / 9.81f, 0.1f);
+    EXPECT_NEAR(slideDistance(0.5f, 0.5f), 16.0f / 9.81f, 0.1f);
+}
+
+} // namespace
+} // namespace host
