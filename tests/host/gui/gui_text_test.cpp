@@ -5,6 +5,9 @@
 #include "host/gui/text_cache.hpp"
 #include "host/gui/utf8.hpp"
 
+#include <cstdlib>
+#include <fontconfig/fontconfig.h>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace host {
@@ -16,6 +19,21 @@ using testing::RecordingDevice;
 TEST(GuiFontsTest, TheGamesFontsAreInstalled) {
     const auto error = Gui::CheckFonts();
     EXPECT_FALSE(error) << *error;
+}
+
+// Runs in a child process: fontconfig is pointed at a configuration without any fonts.
+TEST(GuiFontsTest, MissingFontsGiveAMessageNamingThePackage) {
+    const std::string config = ::testing::TempDir() + "no_fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?><fontconfig></fontconfig>\n";
+    EXPECT_EXIT(
+        {
+            setenv("FONTCONFIG_FILE", config.c_str(), 1);
+            FcInitReinitialize();
+            const auto error = Gui::CheckFonts();
+            std::fprintf(stderr, "%s\n", error ? error->c_str() : "no error");
+            std::exit(error && error->find("fonts-noto-cjk") != std::string::npos ? 3 : 4);
+        },
+        ::testing::ExitedWithCode(3), "fonts-noto-cjk");
 }
 
 TEST(GuiFontsTest, EverySymbolAndPunctuationMarkHasARealGlyph) {
