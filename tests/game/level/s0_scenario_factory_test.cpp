@@ -17,7 +17,7 @@ namespace {
 
 constexpr float Eps = 1e-4f;
 
-struct PieceSpec {
+struct ExpectedPiece {
     std::string name;
     bool obstacle;
     Vec2 centre;
@@ -25,13 +25,13 @@ struct PieceSpec {
     float angle;
 };
 
-const PieceSpec Wall{"StartSafetyWall", false, {-3.75f, 1}, {0.5f, 3}, 0};
+const ExpectedPiece Wall{"StartSafetyWall", false, {-3.75f, 1}, {0.5f, 3}, 0};
 
 struct CourseCase {
     const char* label;
     S0Scenario scenario;
     int level;
-    std::vector<PieceSpec> pieces; // in creation order, the safety wall last
+    std::vector<ExpectedPiece> pieces; // in creation order, the safety wall last
 };
 
 std::vector<CourseCase> CourseCases() {
@@ -111,31 +111,31 @@ std::vector<const host::GameObject*> Colliding(const host::GameObject& root) {
     return pieces;
 }
 
-void ExpectPiece(const host::GameObject* piece, const PieceSpec& spec, float friction) {
-    SCOPED_TRACE(spec.name);
+void ExpectPiece(const host::GameObject* piece, const ExpectedPiece& expected, float friction) {
+    SCOPED_TRACE(expected.name);
     ASSERT_NE(piece, nullptr);
-    EXPECT_EQ(piece->Name(), spec.name);
-    EXPECT_NEAR(piece->Position().x, spec.centre.x, Eps);
-    EXPECT_NEAR(piece->Position().y, spec.centre.y, Eps);
-    EXPECT_NEAR(piece->Rotation(), spec.angle, Eps);
+    EXPECT_EQ(piece->Name(), expected.name);
+    EXPECT_NEAR(piece->Position().x, expected.centre.x, Eps);
+    EXPECT_NEAR(piece->Position().y, expected.centre.y, Eps);
+    EXPECT_NEAR(piece->Rotation(), expected.angle, Eps);
     EXPECT_EQ(piece->Layer(), 0);
     EXPECT_EQ(piece->GetComponentInParent<host::Rigidbody2D>(), nullptr);
 
     const auto* collider = piece->GetComponent<host::BoxCollider2D>();
     ASSERT_NE(collider, nullptr);
-    EXPECT_NEAR(collider->Size().x, spec.size.x, Eps);
-    EXPECT_NEAR(collider->Size().y, spec.size.y, Eps);
+    EXPECT_NEAR(collider->Size().x, expected.size.x, Eps);
+    EXPECT_NEAR(collider->Size().y, expected.size.y, Eps);
     const auto& material = collider->SharedMaterial();
     ASSERT_TRUE(material);
-    EXPECT_EQ(material->name, "S0_Ground_" + spec.name);
+    EXPECT_EQ(material->name, "S0_Ground_" + expected.name);
     EXPECT_FLOAT_EQ(material->friction, friction);
     EXPECT_FLOAT_EQ(material->bounciness, 0.0f);
 
-    const char* viewName = spec.obstacle ? "ObstacleView" : "View";
+    const char* viewName = expected.obstacle ? "ObstacleView" : "View";
     ASSERT_EQ(piece->Children().size(), 1u);
     const host::GameObject& view = *piece->Children().front();
     EXPECT_EQ(view.Name(), viewName);
-    EXPECT_EQ(view.FindChild("HazardBand") != nullptr, spec.obstacle);
+    EXPECT_EQ(view.FindChild("HazardBand") != nullptr, expected.obstacle);
     // Every platform look draws behind the vehicle; tall pieces are pillars without a body layer.
     for (const auto& layer : view.Children())
         EXPECT_GE(layer->GetComponent<host::SpriteRenderer>()->SortingOrder(), -10) << layer->Name();
@@ -143,7 +143,7 @@ void ExpectPiece(const host::GameObject* piece, const PieceSpec& spec, float fri
         const auto* renderer = body->GetComponent<host::SpriteRenderer>();
         EXPECT_EQ(renderer->SortingOrder(), -10);
         EXPECT_EQ(renderer->Color(),
-                  spec.obstacle ? S0ScenarioFactory::ObstacleColor : S0ScenarioFactory::GroundColor);
+                  expected.obstacle ? S0ScenarioFactory::ObstacleColor : S0ScenarioFactory::GroundColor);
     } else {
         EXPECT_NE(view.FindChild("OuterHousing"), nullptr);
     }

@@ -29,7 +29,7 @@ void ExpectColor(Rgba actual, Rgba expected) {
 }
 
 /// What one sprite child should look like.
-struct ChildSpec {
+struct ExpectedChild {
     std::string name;
     Vec2 position;
     Vec2 scale;
@@ -38,21 +38,21 @@ struct ChildSpec {
     float angle = 0.0f;
 };
 
-void ExpectChild(const host::GameObject& root, const ChildSpec& spec,
+void ExpectChild(const host::GameObject& root, const ExpectedChild& expected,
                  const std::shared_ptr<host::Sprite>& sprite = PrototypeSprites::White()) {
-    SCOPED_TRACE(root.Name() + "/" + spec.name);
-    const host::GameObject* child = root.FindChild(spec.name);
+    SCOPED_TRACE(root.Name() + "/" + expected.name);
+    const host::GameObject* child = root.FindChild(expected.name);
     ASSERT_NE(child, nullptr);
-    EXPECT_NEAR(child->LocalPosition().x, spec.position.x, Eps);
-    EXPECT_NEAR(child->LocalPosition().y, spec.position.y, Eps);
-    EXPECT_NEAR(child->LocalScale().x, spec.scale.x, Eps);
-    EXPECT_NEAR(child->LocalScale().y, spec.scale.y, Eps);
-    EXPECT_NEAR(child->LocalRotation(), spec.angle, Eps);
+    EXPECT_NEAR(child->LocalPosition().x, expected.position.x, Eps);
+    EXPECT_NEAR(child->LocalPosition().y, expected.position.y, Eps);
+    EXPECT_NEAR(child->LocalScale().x, expected.scale.x, Eps);
+    EXPECT_NEAR(child->LocalScale().y, expected.scale.y, Eps);
+    EXPECT_NEAR(child->LocalRotation(), expected.angle, Eps);
     const auto* renderer = child->GetComponent<host::SpriteRenderer>();
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->Sprite().get(), sprite.get());
-    ExpectColor(renderer->Color(), spec.color);
-    EXPECT_EQ(renderer->SortingOrder(), spec.order);
+    ExpectColor(renderer->Color(), expected.color);
+    EXPECT_EQ(renderer->SortingOrder(), expected.order);
 }
 
 class SciFiVisualsTest : public ::testing::Test {
