@@ -82,7 +82,8 @@ void HingeJoint2D::Build() {
         return;
     Rigidbody2D* own = Object().GetComponent<Rigidbody2D>();
     Rigidbody2D* other = _connected.Get();
-    if (own == nullptr || other == nullptr || own == other || own->_body == nullptr || other->_body == nullptr)
+    if (own == nullptr || other == nullptr || own == other || own->_body == nullptr ||
+        other->_body == nullptr)
         return;
     b2Body* bodyA = own->_body;
     b2Body* bodyB = other->_body;

@@ -37,7 +37,8 @@ void Rigidbody2D::Awake() {
 void Rigidbody2D::AdoptColliders(GameObject& object) {
     for (const auto& component : object.Components())
         if (auto* collider = dynamic_cast<Collider2D*>(component.get()))
-            if (collider->IsActiveAndEnabled() && collider->Object().GetComponentInParent<Rigidbody2D>() == this)
+            if (collider->IsActiveAndEnabled() &&
+                collider->Object().GetComponentInParent<Rigidbody2D>() == this)
                 _world->QueueCollider(*collider);
     for (const auto& child : object.Children())
         if (child->IsAlive() && child->GetComponent<Rigidbody2D>() == nullptr)

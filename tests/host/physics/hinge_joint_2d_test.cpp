@@ -75,7 +75,8 @@ protected:
 TEST(HingeJoint2D, DestroyingBodiesDuringAFrameIsSafeAndHandlesReadGone) {
     PhysicsTestScene t;
     t.AddGround(0.0f, 200.0f);
-    const fixtures::HostTestVehicle vehicle = fixtures::BuildTestVehicle(t.scene, fixtures::HeavyTestVehicle());
+    const fixtures::HostTestVehicle vehicle =
+        fixtures::BuildTestVehicle(t.scene, fixtures::HeavyTestVehicle());
     Ref<Rigidbody2D> frame = vehicle.frame;
     Ref<BoxCollider2D> firstBeam = frame->Object().FindChild("Beam_0")->GetComponent<BoxCollider2D>();
     const float fullMass = frame->Mass();

@@ -29,7 +29,8 @@ std::vector<BodyState> RunHeavyVehicle(int steps) {
     std::vector<Ref<Rigidbody2D>> bodies = vehicle.wheels;
     bodies.insert(bodies.begin(), vehicle.frame);
     for (const Ref<Rigidbody2D>& body : bodies)
-        states.push_back({body->Position(), body->Rotation(), body->LinearVelocity(), body->AngularVelocity()});
+        states.push_back(
+            {body->Position(), body->Rotation(), body->LinearVelocity(), body->AngularVelocity()});
     return states;
 }
 

@@ -1,0 +1,223 @@
+// Cost of a fixed step through the host's physics (scene dispatch, components, queued builds, teleport
+// checks, pose write-back) against the same vehicle and road built and stepped on Box2D directly.
+// The vehicle: a frame body of 60 box colliders on 6 hinged, driven wheels over 12 static boxes.
+#include "fixtures/physics_test_vehicle.hpp"
+#include "host/physics/physics_world.hpp"
+#include "host/time/time.hpp"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int StepsPerRun = 300;
+constexpr float FixedStep = 0.02f;
+
+struct RunResult {
+    double medianStepUs = 0;
+    float frameX = 0;
+    float frameY = 0;
+};
+
+std::map<std::string, RunResult> results;
+
+// The same vehicle with bare Box2D calls and the same settings the host uses.
+class DirectVehicle {
+public:
+    explicit DirectVehicle(const fixtures::TestVehicleLayout& layout) : _world(b2Vec2(0.0f, -9.81f)) {
+        _world.SetContinuousPhysics(false);
+        _torque = layout.wheelTorque;
+        for (const fixtures::TestRoadBox& box : layout.road) {
+            b2BodyDef def;
+            def.position.Set(box.center.x, box.center.y);
+            def.angle = box.angle * 0.0174532925f;
+            b2Body* body = _world.CreateBody(&def);
+            b2PolygonShape shape;
+            shape.SetAsBox(box.size.x * 0.5f, box.size.y * 0.5f);
+            AddFixture(*body, shape, layout.groundFriction);
+        }
+        b2BodyDef frameDef;
+        frameDef.type = b2_dynamicBody;
+        frameDef.position.Set(layout.origin.x, layout.origin.y);
+        frameDef.linearDamping = layout.frameDamping;
+        frameDef.angularDamping = layout.frameDamping;
+        _frame = _world.CreateBody(&frameDef);
+        for (const fixtures::TestBeam& beam : layout.beams) {
+            const host::Vec2 mid = (beam.a + beam.b) * 0.5f;
+            b2PolygonShape shape;
+            shape.SetAsBox((beam.b - beam.a).Magnitude() * 0.5f, layout.beamThickness * 0.5f,
+                           b2Vec2(mid.x, mid.y), std::atan2(beam.b.y - beam.a.y, beam.b.x - beam.a.x));
+            AddFixture(*_frame, shape, layout.bodyFriction);
+        }
+        SetMass(*_frame, fixtures::FrameMass(layout), fixtures::FrameCenterOfMass(layout));
+        for (const host::Vec2 p : layout.wheels) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position.Set(layout.origin.x + p.x, layout.origin.y + p.y);
+            b2Body* wheel = _world.CreateBody(&def);
+            b2CircleShape shape;
+            shape.m_radius = layout.wheelRadius;
+            _tyres.push_back(AddFixture(*wheel, shape, layout.wheelFriction));
+            SetMass(*wheel, layout.wheelMass, wheel->GetLocalCenter());
+            b2RevoluteJointDef joint;
+            joint.bodyA = wheel;
+            joint.bodyB = _frame;
+            joint.localAnchorB.Set(p.x, p.y);
+            _world.CreateJoint(&joint);
+            _wheels.push_back(wheel);
+        }
+    }
+
+    void Step() {
+        for (std::size_t i = 0; i < _wheels.size(); ++i)
+            if (Grounded(_tyres[i]))
+                _wheels[i]->ApplyTorque(-_torque, true);
+        _world.Step(FixedStep, 8, 3);
+    }
+
+    b2Vec2 FramePosition() const { return _frame->GetPosition(); }
+
+private:
+    static b2Fixture* AddFixture(b2Body& body, const b2Shape& shape, float friction) {
+        b2FixtureDef def;
+        def.shape = &shape;
+        def.density = 1.0f;
+        def.friction = friction;
+        return body.CreateFixture(&def);
+    }
+
+    static void SetMass(b2Body& body, float mass, host::Vec2 center) {
+        SetMass(body, mass, b2Vec2(center.x, center.y));
+    }
+
+    static void SetMass(b2Body& body, float mass, b2Vec2 center) {
+        const float shapeMass = body.GetMass();
+        const b2Vec2 c = body.GetLocalCenter();
+        const float inertia = (body.GetInertia() - shapeMass * b2Dot(c, c)) * (mass / shapeMass);
+        b2MassData data{mass, center, inertia + mass * b2Dot(center, center)};
+        body.SetMassData(&data);
+    }
+
+    static bool Grounded(b2Fixture* tyre) {
+        for (b2ContactEdge* edge = tyre->GetBody()->GetContactList(); edge != nullptr; edge = edge->next) {
+            b2Contact* contact = edge->contact;
+            if (!contact->IsTouching())
+                continue;
+            b2Fixture* other =
+                contact->GetFixtureA() == tyre ? contact->GetFixtureB() : contact->GetFixtureA();
+            if ((other->GetFilterData().categoryBits & 1u) != 0)
+                return true;
+        }
+        return false;
+    }
+
+    b2World _world;
+    b2Body* _frame = nullptr;
+    std::vector<b2Body*> _wheels;
+    std::vector<b2Fixture*> _tyres;
+    float _torque = 0.0f;
+};
+
+double Median(std::vector<double>& samples) {
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// Each iteration builds a fresh vehicle untimed and times its 300 steps.
+template <class Build, class StepFn, class Probe>
+void RunSteps(benchmark::State& state, const char* name, Build build, StepFn step, Probe probe) {
+    std::vector<double> perStepUs;
+    RunResult result;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = build();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < StepsPerRun; ++i)
+            step(*world);
+        const auto stop = std::chrono::steady_clock::now();
+        perStepUs.push_back(std::chrono::duration<double, std::micro>(stop - start).count() / StepsPerRun);
+        state.PauseTiming();
+        const host::Vec2 p = probe(*world);
+        result.frameX = p.x;
+        result.frameY = p.y;
+        world.reset();
+        state.ResumeTiming();
+    }
+    result.medianStepUs = Median(perStepUs);
+    state.counters["step_us"] = result.medianStepUs;
+    results[name] = result;
+}
+
+struct HostVehicle {
+    host::Time time;
+    host::Scene scene{"bench", host::HostServices{&time}};
+    fixtures::HostTestVehicle vehicle;
+};
+
+void BM_HostPhysicsStep(benchmark::State& state) {
+    const fixtures::TestVehicleLayout layout = fixtures::HeavyTestVehicle();
+    RunSteps(
+        state, "host",
+        [&layout] {
+            auto world = std::make_unique<HostVehicle>();
+            fixtures::BuildTestRoad(world->scene, layout);
+            world->vehicle = fixtures::BuildTestVehicle(world->scene, layout);
+            world->scene.System<host::PhysicsWorld>().Flush();
+            return world;
+        },
+        [](HostVehicle& world) {
+            world.time.BeginFixedStep();
+            world.scene.RunFixedUpdate(FixedStep);
+            world.time.EndFixedStep();
+            world.scene.FlushDestroyed();
+        },
+        [](HostVehicle& world) { return world.vehicle.frame->Position(); });
+}
+
+void BM_DirectBox2DStep(benchmark::State& state) {
+    const fixtures::TestVehicleLayout layout = fixtures::HeavyTestVehicle();
+    RunSteps(
+        state, "direct", [&layout] { return std::make_unique<DirectVehicle>(layout); },
+        [](DirectVehicle& world) { world.Step(); },
+        [](DirectVehicle& world) {
+            const b2Vec2 p = world.FramePosition();
+            return host::Vec2{p.x, p.y};
+        });
+}
+
+BENCHMARK(BM_DirectBox2DStep)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_HostPhysicsStep)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (results.count("host") != 0 && results.count("direct") != 0 && results["direct"].medianStepUs > 0) {
+        const RunResult& host = results["host"];
+        const RunResult& direct = results["direct"];
+        std::printf("fixed step, 60-beam frame on 6 hinged wheels over 12 boxes (median of %d-step runs)\n",
+                    StepsPerRun);
+        std::printf("  host:   %.2f us/step, frame ends at (%.7f, %.7f)\n", host.medianStepUs, host.frameX,
+                    host.frameY);
+        std::printf("  direct: %.2f us/step, frame ends at (%.7f, %.7f)\n", direct.medianStepUs,
+                    direct.frameX, direct.frameY);
+        std::printf("  ratio host/direct: %.3fx (target <= 1.10x)\n",
+                    host.medianStepUs / direct.medianStepUs);
+    }
+    return 0;
+}
