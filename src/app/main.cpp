@@ -1,7 +1,9 @@
 // The executable: runs a command (check, sim) or opens the game in a window or headless.
 #include "app/app_options.hpp"
+#include "app/check_command.hpp"
 #include "app/scene_registry.hpp"
 #include "app/sim_command.hpp"
+#include "game/flow/s2_progress.hpp"
 #include "host/log/log.hpp"
 #include "host/prefs/data_directory.hpp"
 #include "host/prefs/preference_store.hpp"
@@ -58,6 +60,12 @@ int RunGame(const std::vector<std::string>& args) {
         return 2;
     }
 
+    // Without its fonts the game would draw no text at all; say which package brings them.
+    if (auto fontError = host::Gui::CheckFonts()) {
+        std::fprintf(stderr, "vantorel: %s\n", fontError->c_str());
+        return 1;
+    }
+
     std::unique_ptr<host::Platform> platform =
         options.headless
             ? host::CreateHeadlessPlatform(options.window, error)
@@ -71,11 +79,19 @@ int RunGame(const std::vector<std::string>& args) {
 
     host::Log log;
     host::PreferenceStore prefs = OpenPreferences(options, log);
-    host::Resources resources;
-    host::Runtime runtime(*platform, scenes, log, resources, &prefs);
-    runtime.GetScreen().SetInsets(options.safeLeft, options.safeTop, options.safeRight, options.safeBottom);
-    runtime.Start(sceneName);
-    return runtime.Run(options.frames, options.screenshot);
+    game::S2Progress::Bind(&prefs);
+    int code = 0;
+    {
+        host::Resources resources;
+        host::Runtime runtime(*platform, scenes, log, resources, &prefs);
+        runtime.GetScreen().SetInsets(options.safeLeft, options.safeTop, options.safeRight,
+                                      options.safeBottom);
+        runtime.Start(sceneName);
+        code = runtime.Run(options.frames, options.screenshot);
+    }
+    // The last scene is gone with the runtime; nothing may reach the store after this.
+    game::S2Progress::Bind(nullptr);
+    return code;
 }
 
 } // namespace
@@ -86,6 +102,8 @@ int main(int argc, char** argv) {
         PrintUsage();
         return 0;
     }
+    if (!args.empty() && args[0] == "check")
+        return app::RunCheckCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (!args.empty() && args[0] == "sim")
         return app::RunSimCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     return RunGame(args);
