@@ -1,6 +1,7 @@
 // Colliders: resting on static ground, the touching query by layers, shapes on child objects, rebuilds.
 #include "physics_test_scene.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -134,6 +135,33 @@ TEST(Collider2D, MaterialsMixFrictionOnContact) {
     // μ = sqrt(0.25 × 1) = 0.5: stops after v² / (2 μ g) = 16 / 9.81 ≈ 1.63 m.
     EXPECT_NEAR(slideDistance(0.25f, 1.0f), 16.0f / 9.81f, 0.1f);
     EXPECT_NEAR(slideDistance(0.5f, 0.5f), 16.0f / 9.81f, 0.1f);
+}
+
+TEST(Collider2D, BouncinessOfEitherSideMakesABallBounce) {
+    // Bounciness mixes as the larger of the two, so it does not matter which side carries it.
+    auto bounceHeight = [](float ballBounciness, float groundBounciness) {
+        PhysicsTestScene t;
+        BoxCollider2D& ground = t.AddGround(0.0f);
+        ground.SetSharedMaterial(
+            std::make_shared<PhysicsMaterial2D>(PhysicsMaterial2D{"g", 0.4f, groundBounciness}));
+        Rigidbody2D& ball = t.AddBody("Ball", {0.0f, 3.0f});
+        auto& tyre = ball.Object().AddComponent<CircleCollider2D>();
+        tyre.SetRadius(0.25f);
+        tyre.SetSharedMaterial(
+            std::make_shared<PhysicsMaterial2D>(PhysicsMaterial2D{"b", 0.4f, ballBounciness}));
+        float highest = 0.0f;
+        bool landed = false;
+        for (int i = 0; i < 150; ++i) {
+            t.Steps(1);
+            landed = landed || tyre.IsTouchingLayers();
+            if (landed)
+                highest = std::max(highest, ball.Position().y);
+        }
+        return highest;
+    };
+    EXPECT_LT(bounceHeight(0.0f, 0.0f), 0.3f);
+    EXPECT_GT(bounceHeight(0.8f, 0.0f), 1.5f);
+    EXPECT_EQ(bounceHeight(0.0f, 0.8f), bounceHeight(0.8f, 0.0f));
 }
 
 } // namespace
