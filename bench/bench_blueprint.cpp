@@ -1,7 +1,8 @@
 // Cost of the editor's most frequent edit: BlueprintHistory::Execute of one stroke on a design at the
 // default limits (40 nodes, 60 beams, 6 wheels, 4 engines), which clones the design three times (the
-// working copy, the stroke's rollback copy and the undo entry). Clone goes through the design's JSON
-// text; the baseline is a plain copy of the same records, measured in the same run.
+// working copy, the stroke's rollback copy and the undo entry); the refused stroke clones it twice. Clone
+// goes through the design's JSON text; the baseline is a plain copy of the same records, measured in the same
+// run.
 #include "fixtures/blueprint_fixtures.hpp"
 #include "game/build/blueprint_history.hpp"
 #include "game/build/blueprint_operations.hpp"
@@ -23,31 +24,32 @@ void Record(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// Re-tracing a bottom-row beam of the full design: accepted, changes nothing, makes an undo step.
-const std::vector<game::Vec2> TraceStroke{{-1.45f, fixtures::MaximalBottomY},
-                                          {-1.1f, fixtures::MaximalBottomY}};
-// Cutting through a beam: over the beam limit, so the stroke is rolled back and Execute refuses it.
+// The full design less its last diagonal, and the stroke that draws that diagonal again: accepted, and
+// the design is at every default limit afterwards.
+game::EditableBlueprint OneBeamShort() {
+    game::EditableBlueprint design = fixtures::MaximalDesign();
+    design.beams.pop_back();
+    return design;
+}
+const std::vector<game::Vec2> DiagonalStroke{{2.75f, fixtures::MaximalBottomY},
+                                             {3.1f, fixtures::MaximalTopY}};
+// Cutting through a beam of the full design: over the beam limit, so the stroke is rolled back and
+// Execute refuses it.
 const std::vector<game::Vec2> CutStroke{{-2.325f, 0.6f}, {-2.325f, 1.3f}};
 
 void BM_ExecuteAcceptedStroke(benchmark::State& state) {
     const game::BuildRules rules;
-    const game::EditableBlueprint design = fixtures::MaximalDesign();
-    auto history = std::make_unique<game::BlueprintHistory>(design);
-    int steps = 0;
+    const game::EditableBlueprint start = OneBeamShort();
     for (auto _ : state) {
-        const bool ok = history->Execute([&rules](game::EditableBlueprint& d) {
-            return game::BlueprintOperations::AddPolyline(d, TraceStroke, rules);
+        state.PauseTiming();
+        game::BlueprintHistory history(start);
+        state.ResumeTiming();
+        const bool ok = history.Execute([&rules](game::EditableBlueprint& d) {
+            return game::BlueprintOperations::AddPolyline(d, DiagonalStroke, rules);
         });
-        if (!ok) {
-            state.SkipWithError("the stroke was refused");
+        if (!ok || history.Current().beams.size() != 60) {
+            state.SkipWithError("the stroke did not add one beam");
             return;
-        }
-        // Undo steps pile up without bound in the editor; here they are dropped now and then, untimed.
-        if (++steps == 1000) {
-            state.PauseTiming();
-            history = std::make_unique<game::BlueprintHistory>(design);
-            steps = 0;
-            state.ResumeTiming();
         }
     }
     Record(state);

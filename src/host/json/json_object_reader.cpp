@@ -278,6 +278,18 @@ bool JsonObjectReader::ReadString(std::string_view& out, std::string& scratch) {
     bool escaped = false;
     scratch.clear();
     while (true) {
+        // Plain printable ASCII is the common case: pass over it in one tight loop.
+        const std::size_t runStart = _pos;
+        while (_pos < _text.size()) {
+            const auto byte = static_cast<unsigned char>(_text[_pos]);
+            if (byte < 0x20 || byte >= 0x80 || byte == '"' || byte == '\\') {
+                break;
+            }
+            ++_pos;
+        }
+        if (escaped) {
+            scratch.append(_text.substr(runStart, _pos - runStart));
+        }
         if (_pos >= _text.size()) {
             Fail("unterminated string");
             return false;
@@ -372,7 +384,7 @@ bool JsonObjectReader::ReadString(std::string_view& out, std::string& scratch) {
                 Fail("bad escape in a string");
                 return false;
             }
-        } else if (byte >= 0x80) {
+        } else {
             const std::size_t length = Utf8SequenceLength(_text, _pos);
             if (length == 0) {
                 Fail("invalid UTF-8 in a string");
@@ -382,16 +394,12 @@ bool JsonObjectReader::ReadString(std::string_view& out, std::string& scratch) {
                 scratch.append(_text.substr(_pos, length));
             }
             _pos += length;
-        } else {
-            if (escaped) {
-                scratch += ch;
-            }
-            ++_pos;
         }
-        if ((escaped ? scratch.size() : _pos - start) > _limits.maxStringBytes) {
-            Fail("string longer than " + std::to_string(_limits.maxStringBytes) + " bytes");
-            return false;
-        }
+    }
+    // A string costs no more than the text it lies in, so its length is judged once, at its end.
+    if ((escaped ? scratch.size() : _pos - start) > _limits.maxStringBytes) {
+        Fail("string longer than " + std::to_string(_limits.maxStringBytes) + " bytes");
+        return false;
     }
     out = escaped ? std::string_view(scratch) : _text.substr(start, _pos - start);
     ++_pos;

@@ -8,82 +8,84 @@ namespace host {
 
 namespace {
 
-void AppendEscaped(std::string& text, std::string_view value) {
-    static constexpr char Hex[] = "0123456789abcdef";
-    text += '"';
-    for (char ch : value) {
-        const auto byte = static_cast<unsigned char>(ch);
-        switch (ch) {
-        case '"':
-            text += "\\\"";
-            break;
-        case '\\':
-            text += "\\\\";
-            break;
-        case '\n':
-            text += "\\n";
-            break;
-        case '\r':
-            text += "\\r";
-            break;
-        case '\t':
-            text += "\\t";
-            break;
-        case '\b':
-            text += "\\b";
-            break;
-        case '\f':
-            text += "\\f";
-            break;
-        default:
-            if (byte < 0x20) {
-                text += "\\u00";
-                text += Hex[byte >> 4];
-                text += Hex[byte & 0xF];
-            } else {
-                text += ch;
-            }
-        }
-    }
-    text += '"';
+bool NeedsEscape(char ch) {
+    const auto byte = static_cast<unsigned char>(ch);
+    return byte < 0x20 || ch == '"' || ch == '\\';
 }
 
 } // namespace
 
-void JsonObjectWriter::Separate() {
-    if (!_text.empty() && _text.back() != '{' && _text.back() != '[') {
-        _text += ',';
+void JsonObjectWriter::PutEscaped(std::string_view value) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    Put('"');
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char ch = value[i];
+        if (!NeedsEscape(ch)) {
+            continue;
+        }
+        Put(value.substr(runStart, i - runStart));
+        runStart = i + 1;
+        switch (ch) {
+        case '"':
+            Put("\\\"");
+            break;
+        case '\\':
+            Put("\\\\");
+            break;
+        case '\n':
+            Put("\\n");
+            break;
+        case '\r':
+            Put("\\r");
+            break;
+        case '\t':
+            Put("\\t");
+            break;
+        case '\b':
+            Put("\\b");
+            break;
+        case '\f':
+            Put("\\f");
+            break;
+        default: {
+            const auto byte = static_cast<unsigned char>(ch);
+            Put("\\u00");
+            Put(Hex[byte >> 4]);
+            Put(Hex[byte & 0xF]);
+        }
+        }
     }
+    Put(value.substr(runStart));
+    Put('"');
 }
 
 void JsonObjectWriter::Key(std::string_view key) {
     Separate();
-    AppendEscaped(_text, key);
-    _text += ':';
+    PutEscaped(key);
+    Put(':');
 }
 
 void JsonObjectWriter::Value(std::int32_t value) {
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    _text.append(buffer, result.ptr);
+    char* at = Room(16);
+    _size = static_cast<std::size_t>(std::to_chars(at, at + 16, value).ptr - _text.data());
 }
 
 void JsonObjectWriter::Value(float value) {
     if (!std::isfinite(value)) {
-        _text += "null";
+        Put("null");
         return;
     }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    _text.append(buffer, result.ptr);
+    char* at = Room(32);
+    _size = static_cast<std::size_t>(std::to_chars(at, at + 32, value).ptr - _text.data());
 }
 
 void JsonObjectWriter::Value(bool value) {
-    _text += value ? "true" : "false";
+    Put(value ? std::string_view("true") : std::string_view("false"));
 }
 
 void JsonObjectWriter::Value(std::string_view value) {
-    AppendEscaped(_text, value);
+    PutEscaped(value);
 }
 
 } // namespace host

@@ -26,6 +26,7 @@ public:
     template <class T> static std::string Write(const T& object) {
         JsonObjectWriter writer;
         writer.Value(object);
+        writer._text.resize(writer._size);
         return std::move(writer._text);
     }
 
@@ -52,26 +53,51 @@ public:
     template <class T>
     requires DeclaresJsonFields<const T, JsonObjectWriter>
     void Value(const T& object) {
-        _text += '{';
+        Put('{');
         T::DeclareFields(*this, object);
-        _text += '}';
+        Put('}');
     }
 
     template <class T> void Value(const std::vector<T>& list) {
-        _text += '[';
+        Put('[');
         for (const T& item : list) {
             Separate();
             Value(item);
         }
-        _text += ']';
+        Put(']');
     }
 
 private:
-    JsonObjectWriter() { _text.reserve(1024); }
+    // The text grows in `_text` beyond `_size` and is cut to `_size` at the end: appending through a
+    // cursor is several times faster than std::string's own appends for the many short pieces of JSON.
+    JsonObjectWriter() : _text(1024, '\0') {}
+    char* Room(std::size_t count) {
+        if (_size + count > _text.size()) {
+            _text.resize(2 * (_size + count));
+        }
+        return _text.data() + _size;
+    }
+    void Put(char ch) {
+        *Room(1) = ch;
+        ++_size;
+    }
+    void Put(std::string_view piece) {
+        char* at = Room(piece.size());
+        for (char ch : piece) {
+            *at++ = ch;
+        }
+        _size += piece.size();
+    }
+    void PutEscaped(std::string_view value);
     void Key(std::string_view key);
-    void Separate();
+    void Separate() {
+        if (_size > 0 && _text[_size - 1] != '{' && _text[_size - 1] != '[') {
+            Put(',');
+        }
+    }
 
     std::string _text;
+    std::size_t _size = 0;
 };
 
 } // namespace host

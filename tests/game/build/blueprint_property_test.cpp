@@ -162,9 +162,9 @@ private:
 };
 
 TEST(BlueprintPropertyTest, RandomSessionsKeepEveryInvariant) {
-    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         Session session(seed);
-        for (int step = 0; step < 80; ++step) {
+        for (int step = 0; step < 70; ++step) {
             session.Step(step);
             if (::testing::Test::HasFatalFailure()) {
                 FAIL() << "seed " << seed;

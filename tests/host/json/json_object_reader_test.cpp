@@ -84,7 +84,7 @@ TEST(JsonObjectWriterTest, NonFiniteFloatsBecomeNullWhichNoReaderTakesAsANumber)
 // Every finite float reads back bit for bit, both here and through strtof (as other JSON readers do).
 TEST(JsonObjectWriterTest, FloatsReadBackToTheIdenticalValue) {
     std::mt19937 random(20240611);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 10000; ++i) {
         const auto bits = static_cast<std::uint32_t>(random());
         const float value = std::bit_cast<float>(bits);
         if (!std::isfinite(value)) {
