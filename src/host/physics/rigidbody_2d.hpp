@@ -18,7 +18,7 @@ class PhysicsWorld;
 /// Its frame is the object's world position and rotation, unscaled; "local" below means that frame.
 /// Colliders on the object and on its descendants (down to the next body) are its shapes.
 ///
-/// Pose: after each step the body writes its pose to its object; when game code moves the object
+/// Pose: after each step a simulated body writes its pose to its object; when game code moves the object
 /// instead, the body is teleported there (velocity kept) before the next step. Position, Rotation and
 /// the velocities always read the physics state, never the interpolated rendering pose.
 ///
