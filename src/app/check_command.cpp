@@ -3,8 +3,11 @@
 #include "game/domain/blueprint_json.hpp"
 #include "game/domain/blueprint_metrics_calculator.hpp"
 #include "game/domain/preflight_validator.hpp"
+#include "game/flow/level_build_rules.hpp"
+#include "game/flow/s2_level_catalog.hpp"
 #include "host/json/json_object_writer.hpp"
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 
@@ -70,11 +73,25 @@ CheckOptionsResult ParseCheckOptions(const std::vector<std::string>& args) {
     CheckOptions options;
     bool haveDesign = false;
     auto fail = [](std::string message) { return CheckOptionsResult{std::nullopt, std::move(message)}; };
-    for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--level") {
+            if (i + 1 == args.size()) {
+                return fail("--level needs a level number");
+            }
+            const std::string& word = args[++i];
+            std::int32_t levelId = 0;
+            const auto [end, fault] = std::from_chars(word.data(), word.data() + word.size(), levelId);
+            if (fault != std::errc() || end != word.data() + word.size() || levelId < 1 ||
+                levelId > game::S2LevelCatalog::Count()) {
+                return fail("no level " + word + " (levels are 1.." +
+                            std::to_string(game::S2LevelCatalog::Count()) + ")");
+            }
+            // The rules the editor builds this level under.
+            options.rules = game::LevelBuildRules(game::BuildRules{}, game::S2LevelCatalog::Get(levelId));
         } else if (arg.starts_with("-") && arg != "-") {
-            // Flags choosing other rules (a level's narrowed rules, say) go here and fill options.rules.
             return fail("unknown argument: " + arg);
         } else if (haveDesign) {
             return fail("only one design file, got a second: " + arg);
@@ -131,7 +148,8 @@ void PrintCheckReport(const CheckReport& report, bool json, std::ostream& out) {
 int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const CheckOptionsResult parsed = ParseCheckOptions(args);
     if (!parsed.options) {
-        err << "vantorel check: " << parsed.error << "\nusage: vantorel check DESIGN.json [--json]\n";
+        err << "vantorel check: " << parsed.error
+            << "\nusage: vantorel check DESIGN.json [--json] [--level N]\n";
         return 2;
     }
     const CheckOptions& options = *parsed.options;

@@ -1,5 +1,5 @@
-// `vantorel check DESIGN.json [--json]`: reads a stored design and prints its metrics and its pre-launch
-// messages, one per line or as one JSON object.
+// `vantorel check DESIGN.json [--json] [--level N]`: reads a stored design and prints its metrics and its
+// pre-launch messages, one per line or as one JSON object, under the default rules or a level's.
 #pragma once
 
 #include "game/domain/blueprint_metrics.hpp"
@@ -18,8 +18,8 @@ namespace app {
 struct CheckOptions {
     std::filesystem::path design;
     bool json = false;
-    /// The rules to check against; empty means the default rules. A flag that checks against a level's
-    /// rules (narrowed to its budget and part caps) sets this while parsing.
+    /// The rules to check against; empty means the default rules. `--level N` sets the rules the editor
+    /// plays level N under (its budget and part caps).
     std::optional<game::BuildRules> rules;
 };
 
@@ -28,7 +28,7 @@ struct CheckOptionsResult {
     std::string error;
 };
 
-/// Parses the words after "check": DESIGN.json [--json].
+/// Parses the words after "check": DESIGN.json [--json] [--level N], N a level of the table.
 CheckOptionsResult ParseCheckOptions(const std::vector<std::string>& args);
 
 struct CheckReport {
