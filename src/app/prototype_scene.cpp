@@ -16,7 +16,9 @@ namespace {
 
 // The start wall's outer face is at x -4; a little margin keeps it off the screen edge.
 constexpr float ViewLeft = -4.6f;
-// Room past the goal for the run that carries on after the finish.
+// The run carries on after the finish until the car rolls off the far end of the plain course (19.45 m
+// at most), so the view reaches past that end, or further past a goal set far out.
+constexpr float ViewRightAtLeast = 20.0f;
 constexpr float ViewPastGoal = 5.0f;
 // World height the view shows at least: the pit's marker below and the backdrop above.
 constexpr float MinimumHalfHeight = 4.6f;
@@ -49,7 +51,8 @@ bool ScenarioFromSceneArgs(const std::vector<std::pair<std::string, std::string>
 
 void BuildPrototypeScene(host::Scene& scene, game::S0Scenario scenario) {
     const game::S0PrototypeConfig config;
-    const float right = game::S0ScenarioFactory::SuccessX(scenario, config) + ViewPastGoal;
+    const float right =
+        std::max(game::S0ScenarioFactory::SuccessX(scenario, config) + ViewPastGoal, ViewRightAtLeast);
     float aspect = 16.0f / 9.0f;
     if (const host::Screen* screen = scene.Host().screen; screen != nullptr && screen->Height() > 0)
         aspect = static_cast<float>(screen->Width()) / static_cast<float>(screen->Height());

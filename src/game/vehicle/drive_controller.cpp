@@ -76,7 +76,8 @@ void DriveController::SimulateStep(float deltaTime) {
 }
 
 void DriveController::FixedUpdate() {
-    SimulateStep(Host().time->FixedDeltaTime());
+    if (Host().time != nullptr)
+        SimulateStep(Host().time->FixedDeltaTime());
 }
 
 } // namespace game
