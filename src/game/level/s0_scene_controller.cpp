@@ -62,7 +62,8 @@ void S0SceneController::Start() {
         SetEnabled(false);
         return;
     }
-    Host().time->SetFixedDeltaTime(config->fixedDeltaTime);
+    if (Host().time != nullptr)
+        Host().time->SetFixedDeltaTime(config->fixedDeltaTime);
     GetScene().System<host::PhysicsWorld>().SetAutoSimulation(true);
     if (host::Camera* camera = host::Camera::Main(GetScene()))
         camera->SetBackgroundColor(SciFiVisuals::Background);
@@ -113,7 +114,8 @@ void S0SceneController::Spawn() {
 }
 
 void S0SceneController::Update() {
-    _elapsed += Host().time->DeltaTime();
+    if (Host().time != nullptr)
+        _elapsed += Host().time->DeltaTime();
     RefreshArtBackdrop();
     if (Host().input != nullptr && Host().input->HasKeyboard() && Host().input->KeyWentDown(host::Key::R))
         Spawn();
@@ -126,8 +128,10 @@ void S0SceneController::RefreshArtBackdrop() {
     if (art == nullptr || view == nullptr || !view->GetSprite() || camera == nullptr)
         return;
     const float halfHeight = camera->OrthographicSize();
-    const float width = static_cast<float>(Host().screen->Width());
-    const float height = static_cast<float>(Host().screen->Height());
+    // The camera maps through the scene's screen, so this is the screen's size in pixels.
+    const host::SizeInt pixels = camera->PixelSize();
+    const float width = static_cast<float>(pixels.width);
+    const float height = static_cast<float>(pixels.height);
     const float aspect = width / std::max(height, 1.0f);
     const host::Vec2 spriteSize = view->GetSprite()->WorldSize();
     const host::Vec3 cameraPosition = camera->Object().Position();
@@ -145,14 +149,15 @@ std::array<std::string, 6> S0SceneController::ReadoutLines() const {
     const host::Vec2 position = body != nullptr ? body->Position() : host::Vec2{};
     const host::Vec2 velocity = body != nullptr ? body->LinearVelocity() : host::Vec2{};
     const DriveController* drive = vehicle->Drive();
-    const float unscaled = Host().time->UnscaledDeltaTime();
+    const float unscaled = Host().time != nullptr ? Host().time->UnscaledDeltaTime() : 0.0f;
+    const float fixedStep = Host().time != nullptr ? Host().time->FixedDeltaTime() : config->fixedDeltaTime;
     const int fixedFrames = _signature ? _signature->FixedFrames() : 0;
     const std::uint32_t hash = _signature ? _signature->Hash() : DeterminismSignature::OffsetBasis;
 
     const bool passed = position.x >= S0ScenarioFactory::SuccessX(scenario, *config);
     lines[0] = "S0 " + ScenarioName(scenario) + "  " + (passed ? "PASS" : "RUNNING") + "  R: reset";
-    lines[1] = "FPS " + Fixed(unscaled > 0.0f ? 1.0 / unscaled : 0.0, 1) + " | fixed " +
-               Fixed(Host().time->FixedDeltaTime(), 4) + "s | frame " + std::to_string(fixedFrames);
+    lines[1] = "FPS " + Fixed(unscaled > 0.0f ? 1.0 / unscaled : 0.0, 1) + " | fixed " + Fixed(fixedStep, 4) +
+               "s | frame " + std::to_string(fixedFrames);
     lines[2] = "pos " + Fixed(position.x, 3) + ", " + Fixed(position.y, 3) + " | vel " +
                Fixed(velocity.Magnitude(), 3);
     lines[3] = "power " + WholePercent(drive != nullptr ? drive->PowerRatio() : 0.0f) + " | torque " +
