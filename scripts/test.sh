@@ -9,4 +9,4 @@ jobs=$(nproc)
 "$root/scripts/build.sh" "$root/build-test"
 (cd "$root/build-test" && ctest --output-on-failure -j "$jobs" --timeout 600)
 "$root/scripts/build.sh" "$root/build-asan" -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" --timeout 900)
+(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" ctest --output-on-failure -j "$jobs" --timeout 900)

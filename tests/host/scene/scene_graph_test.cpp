@@ -69,8 +69,8 @@ TEST(SceneGraph, ChildTransformsComposeThroughParents) {
 }
 
 TEST(SceneGraph, ActivationFollowsParentsAndFiresEnableDisable) {
+    std::vector<std::string> log; // outlives the scene, whose teardown still reports
     Scene scene("t", {});
-    std::vector<std::string> log;
     GameObject& parent = scene.CreateObject("Parent");
     GameObject& child = scene.CreateObject("Child", &parent);
     Recorder& r = child.AddComponent<Recorder>(log, "c");
@@ -109,8 +109,8 @@ TEST(SceneGraph, FindsByNameAndPath) {
 }
 
 TEST(SceneGraph, DestroyingReadsAsGoneAtOnceAndFreesAtTheSafePoint) {
+    std::vector<std::string> log; // outlives the scene, whose teardown still reports
     Scene scene("t", {});
-    std::vector<std::string> log;
     GameObject& parent = scene.CreateObject("Parent");
     GameObject& child = scene.CreateObject("Child", &parent);
     Ref<GameObject> parentRef(parent);
@@ -129,8 +129,8 @@ TEST(SceneGraph, DestroyingReadsAsGoneAtOnceAndFreesAtTheSafePoint) {
 }
 
 TEST(SceneGraph, DestroyFromCallbacksIsSafe) {
+    std::vector<std::string> log; // outlives the scene, whose teardown still reports
     Scene scene("t", {});
-    std::vector<std::string> log;
     GameObject& a = scene.CreateObject("A");
     GameObject& b = scene.CreateObject("B");
     Recorder& ra = a.AddComponent<Recorder>(log, "a");
@@ -164,8 +164,8 @@ TEST(SceneGraph, HandlesOutliveTheScene) {
 }
 
 TEST(SceneGraph, ComponentsAddedDuringAPassJoinFromTheNextPass) {
+    std::vector<std::string> log; // outlives the scene, whose teardown still reports
     Scene scene("t", {});
-    std::vector<std::string> log;
     GameObject& a = scene.CreateObject("A");
     Recorder& ra = a.AddComponent<Recorder>(log, "a");
     ra.onUpdate = [&](Recorder& self) {
