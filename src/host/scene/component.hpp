@@ -35,10 +35,12 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
+    // The default hooks note that they are not overridden, so the scene stops calling them: a scene
+    // full of sprites then pays nothing per fixed step for components that do nothing in it.
+    virtual void FixedUpdate() { _hasFixedUpdate = false; }
+    virtual void Update() { _hasUpdate = false; }
     /// Runs once per GUI pass; the runtime runs several passes per frame.
-    virtual void OnGui() {}
+    virtual void OnGui() { _hasGui = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -52,7 +54,10 @@ private:
     bool _started = false;
     bool _destroyed = false;
     bool _released = false; // OnDestroy has run; freed with its object or at the next safe point
-    bool _live = false;     // whether OnEnable has fired without a matching OnDisable
+    bool _hasFixedUpdate = true;
+    bool _hasUpdate = true;
+    bool _hasGui = true;
+    bool _live = false; // whether OnEnable has fired without a matching OnDisable
 };
 
 } // namespace host

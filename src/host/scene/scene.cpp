@@ -130,36 +130,46 @@ void Scene::StartPending() {
     const std::size_t count = _dispatch.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _dispatch[i];
-        if (!c->_started && !c->_destroyed && c->IsActiveAndEnabled()) {
+        if (!c->_started && c->_live) {
             c->_started = true;
             c->Start();
         }
     }
 }
 
+// `_live` is kept by RefreshComponent in step with IsActiveAndEnabled, without walking the parents.
 template <class Fn> void Scene::Dispatch(Fn&& fn) {
     StartPending();
     // Components added during this pass join from the next pass on.
     const std::size_t count = _dispatch.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _dispatch[i];
-        if (c->_started && !c->_destroyed && c->IsActiveAndEnabled())
+        if (c->_started && c->_live)
             fn(*c);
     }
 }
 
 void Scene::RunFixedUpdate(float deltaTime) {
-    Dispatch([](Component& c) { c.FixedUpdate(); });
+    Dispatch([](Component& c) {
+        if (c._hasFixedUpdate)
+            c.FixedUpdate();
+    });
     for (std::size_t i = 0; i < _systems.size(); ++i)
         _systems[i].system->FixedStep(deltaTime);
 }
 
 void Scene::RunUpdate() {
-    Dispatch([](Component& c) { c.Update(); });
+    Dispatch([](Component& c) {
+        if (c._hasUpdate)
+            c.Update();
+    });
 }
 
 void Scene::RunGui() {
-    Dispatch([](Component& c) { c.OnGui(); });
+    Dispatch([](Component& c) {
+        if (c._hasGui)
+            c.OnGui();
+    });
 }
 
 void Scene::RunBeforeRender(float alpha) {

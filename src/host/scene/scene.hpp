@@ -60,7 +60,7 @@ public:
     /// Calls fn for every live, active and enabled component of type T, in creation order.
     template <class T, class Fn> void ForEach(Fn&& fn) const {
         for (Component* c : _dispatch)
-            if (!c->_destroyed && c->IsActiveAndEnabled())
+            if (c->_live)
                 if (auto* typed = dynamic_cast<T*>(c))
                     fn(*typed);
     }
