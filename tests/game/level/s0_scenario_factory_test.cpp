@@ -139,14 +139,19 @@ void ExpectPiece(const host::GameObject* piece, const ExpectedPiece& expected, f
     // Every platform look draws behind the vehicle; tall pieces are pillars without a body layer.
     for (const auto& layer : view.Children())
         EXPECT_GE(layer->GetComponent<host::SpriteRenderer>()->SortingOrder(), -10) << layer->Name();
-    if (const host::GameObject* body = view.FindChild("Body")) {
-        const auto* renderer = body->GetComponent<host::SpriteRenderer>();
+    const host::GameObject* outline = view.FindChild("Body");
+    if (outline != nullptr) {
+        const auto* renderer = outline->GetComponent<host::SpriteRenderer>();
         EXPECT_EQ(renderer->SortingOrder(), -10);
         EXPECT_EQ(renderer->Color(),
                   expected.obstacle ? S0ScenarioFactory::ObstacleColor : S0ScenarioFactory::GroundColor);
     } else {
-        EXPECT_NE(view.FindChild("OuterHousing"), nullptr);
+        outline = view.FindChild("OuterHousing");
     }
+    // The look covers exactly the collider.
+    ASSERT_NE(outline, nullptr);
+    EXPECT_NEAR(outline->LocalScale().x, expected.size.x, Eps);
+    EXPECT_NEAR(outline->LocalScale().y, expected.size.y, Eps);
 }
 
 class S0ScenarioFactoryTest : public ::testing::Test {

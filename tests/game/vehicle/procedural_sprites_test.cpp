@@ -77,6 +77,31 @@ TEST(ProceduralSprites, WheelCentreIsTheBlueHubCap) {
     ExpectTexel(*SciFiVisuals::PolishedWheelSprite()->texture, 127, 127, {0.097f, 0.4385f, 0.738f, 1.0f});
 }
 
+TEST(ProceduralSprites, WheelBandsHubAndHighlightHaveTheirShades) {
+    struct TexelCase {
+        const char* what;
+        int row;
+        int column;
+        host::Color expected;
+    };
+    // Row 127 runs along the centre line to the right (y = -0.00195); each value worked out by hand.
+    const TexelCase cases[] = {
+        {"glint on the cap", 133, 122, {0.92f, 0.97f, 1.0f, 1.0f}},
+        {"dark hub ring, r 0.084", 127, 149, {0.015f, 0.025f, 0.05f, 1.0f}},
+        {"light hub ring, r 0.115", 127, 157, {0.28f, 0.33f, 0.42f, 1.0f}},
+        {"spoke on the disc, r 0.248, theta -0.45 deg", 127, 191, {0.05175f, 0.06341f, 0.10006f, 1.0f}},
+        {"disc between spokes, straight down, r 0.252", 63, 127, {0.07412f, 0.08824f, 0.13471f, 1.0f}},
+        {"highlight arc at 135 deg, r 0.356", 192, 63, {0.77146f, 0.79969f, 0.851f, 1.0f}},
+        {"rim lip, r 0.424, t 0.529", 127, 236, {0.09586f, 0.11115f, 0.15702f, 1.0f}},
+        {"tyre inside the fade, r 0.459", 127, 245, {0.008f, 0.012f, 0.024f, 1.0f}},
+    };
+    const auto& texture = *SciFiVisuals::PolishedWheelSprite()->texture;
+    for (const TexelCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectTexel(texture, c.row, c.column, c.expected);
+    }
+}
+
 TEST(ProceduralSprites, WheelRimFadesWithTheSquareOfTheEdgeAlpha) {
     const auto& texture = *SciFiVisuals::PolishedWheelSprite()->texture;
     int checkedFade = 0;
@@ -109,6 +134,11 @@ TEST(ProceduralSprites, BeamIsAShadedCapsule) {
     const float s = 3 * v * v - 2 * v * v * v;
     const auto towards = [&](float base, float sheen) { return base + (sheen - base) * 0.72f; };
     ExpectTexel(texture, 46, 128,
+                {towards(0.018f + 0.202f * s, 0.72f), towards(0.026f + 0.234f * s, 0.77f),
+                 towards(0.05f + 0.28f * s, 0.84f), 1.0f});
+    // The stripe stops short of the rounded ends: column 17 (u / 256 = 0.068) keeps the base colour.
+    ExpectTexel(texture, 46, 17, {0.018f + 0.202f * s, 0.026f + 0.234f * s, 0.05f + 0.28f * s, 1.0f});
+    ExpectTexel(texture, 46, 18,
                 {towards(0.018f + 0.202f * s, 0.72f), towards(0.026f + 0.234f * s, 0.77f),
                  towards(0.05f + 0.28f * s, 0.84f), 1.0f});
     // The dark outline near the top and bottom edges, nothing beyond the capsule's ends.
