@@ -89,6 +89,24 @@ TEST_F(GestureRouterTest, OneFingerGoesDownMovesAndLifts) {
     });
 }
 
+TEST_F(GestureRouterTest, ATapInsideOneFrameStillGivesDownThenUp) {
+    // The release of a quick tap reaches the router a frame late, so a tool always sees the press first.
+    RunFrames({
+        {"finger down and up in one frame",
+         {Finger(K::FingerDown, 1, 10, 10), Finger(K::FingerUp, 1, 11, 10)},
+         At(10, 10, Down),
+         {}},
+        {"its Up comes next frame", {}, At(11, 10, Up), {}},
+        {"then nothing", {}, std::nullopt, {}},
+        {"click in one frame",
+         {Mouse(K::MouseDown, 40, 50), Mouse(K::MouseUp, 41, 50)},
+         At(40, 50, Down),
+         {}},
+        {"its Up comes next frame", {}, At(41, 50, Up), {}},
+        {"mouse idle", {}, std::nullopt, {}},
+    });
+}
+
 TEST_F(GestureRouterTest, OneTouchWinsOverTheMouse) {
     RunFrames({
         {"mouse pressed with a finger",
