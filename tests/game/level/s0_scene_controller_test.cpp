@@ -199,5 +199,30 @@ TEST(S0Scene, ReadoutTextsFollowTheirFormats) {
     EXPECT_EQ(lines[0], "S0 Flat  PASS  R: reset");
 }
 
+TEST(S0Scene, ReadoutPercentRoundsHalvesToEvenAndAZeroFrameShowsNoRate) {
+    // A rise of 0.125 per 0.02 s step walks the power through every eighth, which includes exact halves
+    // of a percent.
+    S0PrototypeConfig config;
+    config.powerRisePerSecond = 6.25f;
+    test::S0SceneLoop loop;
+    S0SceneController& controller = loop.AddController(S0Scenario::Flat, config);
+    const struct {
+        int steps;
+        const char* power;
+    } cases[] = {{1, "power 12% |"}, {2, "power 25% |"}, {3, "power 38% |"},
+                 {5, "power 62% |"}, {7, "power 88% |"}, {8, "power 100% |"}};
+    for (const auto& c : cases) {
+        while (controller.Signature() == nullptr || controller.Signature()->FixedFrames() < c.steps)
+            loop.RunFrame();
+        ASSERT_EQ(controller.Signature()->FixedFrames(), c.steps);
+        const std::string line = controller.ReadoutLines()[3];
+        EXPECT_EQ(line.rfind(c.power, 0), 0u) << "after " << c.steps << " steps: " << line;
+    }
+
+    loop.GetTime().BeginFrame(0.0f);
+    EXPECT_EQ(controller.ReadoutLines()[1].rfind("FPS 0.0 | fixed 0.0200s | frame ", 0), 0u)
+        << controller.ReadoutLines()[1];
+}
+
 } // namespace
 } // namespace game

@@ -83,6 +83,11 @@ TEST_F(DriveOnGround, FirstStepOfAStandingCarUsesFivePercentOnBothWheels) {
     EXPECT_EQ(drive.GroundedWheelCount(), 2);
     EXPECT_NEAR(drive.PowerRatio(), 0.05f, Eps);
     EXPECT_NEAR(drive.LastAppliedTorque(), 2.4f, Eps);
+    // Configuring again keeps the power and the readings.
+    drive.Configure(car.MainBody(), car.Wheels(), 1, &config);
+    EXPECT_NEAR(drive.PowerRatio(), 0.05f, Eps);
+    EXPECT_EQ(drive.GroundedWheelCount(), 2);
+    EXPECT_NEAR(drive.LastAppliedTorque(), 2.4f, Eps);
 
     // The torque is clockwise: the wheels start rolling towards +x.
     World().Step(Step);

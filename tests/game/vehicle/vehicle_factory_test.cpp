@@ -90,6 +90,16 @@ TEST_F(VehicleFactory, FrameMassAndCentreComeFromBeamsAndEnginesNotColliderAreas
     EXPECT_EQ(engineCollider->Size(), (host::Vec2{0.62f, 0.46f}));
     EXPECT_EQ(engineCollider->SharedMaterial()->name, "S0_Body");
     EXPECT_EQ(engineCollider->SharedMaterial()->friction, config.bodyFriction);
+    EXPECT_EQ(engineCollider->SharedMaterial()->bounciness, 0.0f);
+    // Beams and engines share the one frame material, and the next vehicle gets materials of its own.
+    const auto* beamCollider =
+        car.MainBody()->Object().FindChild("Beam_01")->GetComponent<host::BoxCollider2D>();
+    EXPECT_EQ(beamCollider->SharedMaterial(), engineCollider->SharedMaterial());
+    VehicleRuntime& other = SpawnStandard({10.0f, 3.0f});
+    const auto* otherBeam =
+        other.MainBody()->Object().FindChild("Beam_00")->GetComponent<host::BoxCollider2D>();
+    EXPECT_EQ(otherBeam->SharedMaterial()->name, "S0_Body");
+    EXPECT_NE(otherBeam->SharedMaterial(), beamCollider->SharedMaterial());
 }
 
 TEST_F(VehicleFactory, TotalMassAddsEveryWheelBody) {
