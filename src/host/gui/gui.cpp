@@ -206,10 +206,11 @@ void Gui::Record(GuiElementKind kind, const Rect& rect, std::string_view text, s
     r.styleName.assign(style);
 }
 
-void Gui::Box(const Rect& rect, std::string_view text, const GuiStyle& style) {
+void Gui::Box(const Rect& rect, std::string_view text, const GuiStyle& style, BoxPresses presses) {
     if (_pass == Pass::None)
         return;
-    _hits.push_back({rect, 0, 0});
+    if (presses == BoxPresses::Block)
+        _hits.push_back({rect, 0, 0});
     if (_pass != Pass::Paint)
         return;
     Record(GuiElementKind::Box, rect, text, style.name);
@@ -349,15 +350,16 @@ void Gui::DrawText(const Rect& content, std::string_view text, const GuiStyle& s
     if (!_text || color.a <= 0.0f)
         return;
     const int wrap = style.wordWrap ? std::max(1, static_cast<int>(std::floor(content.width))) : 0;
-    const RenderedText& rendered =
-        _text->Get(text, FontSizeOf(style), style.fontStyle == FontStyle::Bold, wrap, color);
+    const int anchor = static_cast<int>(style.alignment);
+    const int column = anchor % 3; // left, centre, right
+    const int row = anchor / 3;    // upper, middle, lower
+    // Every line of a block follows the anchor, not only the widest one.
+    const RenderedText& rendered = _text->Get(text, FontSizeOf(style), style.fontStyle == FontStyle::Bold,
+                                              wrap, color, static_cast<LineAlign>(column));
     if (!rendered.texture)
         return;
     const float w = static_cast<float>(rendered.texture->Width());
     const float h = static_cast<float>(rendered.texture->Height());
-    const int anchor = static_cast<int>(style.alignment);
-    const int column = anchor % 3; // left, centre, right
-    const int row = anchor / 3;    // upper, middle, lower
     float x = content.x;
     if (column == 1)
         x = content.x + (content.width - w) * 0.5f;

@@ -28,6 +28,11 @@ enum class ScaleMode : std::uint8_t {
     ScaleAndCrop,  // covers the rectangle, centred, the overflow cut off
 };
 
+/// Whether a box takes presses. A blocking box is a modal backdrop or card: nothing beneath it gets a
+/// press. A pass-through box is only paint (a dimming veil over a card, a chip, an accent rail): the
+/// buttons beneath it keep taking presses and showing hover, as if it were not there.
+enum class BoxPresses : std::uint8_t { Block, PassThrough };
+
 /// GUI coordinates are device pixels with the origin at the top left, y down.
 ///
 /// Passes. The controls are only valid inside a pass (inside OnGui). Pointer passes move no pixels;
@@ -35,7 +40,8 @@ enum class ScaleMode : std::uint8_t {
 ///
 /// Presses. The pointer is the mouse's left button, or the first finger down on a touch screen
 /// (further fingers are ignored until it lifts); hover shows only for a mouse. Every pass records the
-/// rectangles that take presses in drawing order: boxes and buttons (labels and textures do not).
+/// rectangles that take presses in drawing order: boxes and buttons (labels, textures and
+/// pass-through boxes do not).
 /// When the pointer goes down, the press goes to the topmost such rectangle under it in the previous
 /// pass — a complete list of what is on screen, so an element drawn later in the pass still wins. A
 /// box taking it blocks everything beneath. A button reports true once, in the pass of the release,
@@ -63,7 +69,11 @@ public:
     const GuiSkin& Skin() const { return _skin; }
 
     void Box(const Rect& rect, const GuiStyle& style) { Box(rect, {}, style); }
-    void Box(const Rect& rect, std::string_view text, const GuiStyle& style);
+    void Box(const Rect& rect, std::string_view text, const GuiStyle& style) {
+        Box(rect, text, style, BoxPresses::Block);
+    }
+    void Box(const Rect& rect, const GuiStyle& style, BoxPresses presses) { Box(rect, {}, style, presses); }
+    void Box(const Rect& rect, std::string_view text, const GuiStyle& style, BoxPresses presses);
     void Label(const Rect& rect, std::string_view text, const GuiStyle& style);
     /// True in the one pass in which a press on it completes; act at once.
     bool Button(const Rect& rect, std::string_view text, const GuiStyle& style);

@@ -12,8 +12,8 @@
 
 namespace host {
 
-/// Keyed by text, pixel size, weight, wrap width and colour. Least recently used entries go first
-/// once either bound is passed.
+/// Keyed by text, pixel size, weight, wrap width, colour and line alignment. Least recently used entries go
+/// first once either bound is passed.
 class TextCache {
 public:
     static constexpr std::size_t DefaultMaxEntries = 2048;
@@ -24,7 +24,8 @@ public:
         : _renderer(fonts), _maxEntries(maxEntries), _maxPixels(maxPixels) {}
 
     /// The rendered text; valid until the next call. wrapWidth 0 means no wrapping.
-    const RenderedText& Get(std::string_view text, int pixelSize, bool bold, int wrapWidth, Color color = {});
+    const RenderedText& Get(std::string_view text, int pixelSize, bool bold, int wrapWidth, Color color = {},
+                            LineAlign lineAlign = LineAlign::Left);
 
     std::size_t Size() const { return _entries.size(); }
     std::size_t Pixels() const { return _pixels; }
@@ -38,6 +39,7 @@ private:
         int wrap = 0;
         std::uint32_t color = 0;
         bool bold = false;
+        LineAlign align = LineAlign::Left;
         bool operator==(const KeyView&) const = default;
     };
     struct KeyHash {
@@ -49,6 +51,7 @@ private:
         int wrap = 0;
         std::uint32_t color = 0;
         bool bold = false;
+        LineAlign align = LineAlign::Left;
         RenderedText rendered;
     };
     using List = std::list<Entry>;

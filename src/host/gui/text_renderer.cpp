@@ -103,8 +103,8 @@ struct Run {
 
 } // namespace
 
-RenderedText TextRenderer::Render(std::string_view utf8, int pixelSize, bool bold, int wrapWidth,
-                                  Color color) {
+RenderedText TextRenderer::Render(std::string_view utf8, int pixelSize, bool bold, int wrapWidth, Color color,
+                                  LineAlign lineAlign) {
     RenderedText result;
     pixelSize = std::clamp(pixelSize, 1, 512);
     const int primary = _fonts.PrimaryFace(bold);
@@ -140,6 +140,7 @@ RenderedText TextRenderer::Render(std::string_view utf8, int pixelSize, bool bol
 
     // Render every run of one face as one piece so the face's own kerning applies inside it.
     std::vector<std::vector<Run>> rendered(lines.size());
+    std::vector<int> lineWidths(lines.size(), 0);
     std::string piece;
     int width = 0;
     for (std::size_t l = 0; l < lines.size(); ++l) {
@@ -159,8 +160,16 @@ RenderedText TextRenderer::Render(std::string_view utf8, int pixelSize, bool bol
             }
             i = j;
         }
+        lineWidths[l] = x;
         width = std::max(width, x);
     }
+    if (lineAlign != LineAlign::Left)
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            const int spare = width - lineWidths[l];
+            const int shift = lineAlign == LineAlign::Center ? spare / 2 : spare;
+            for (Run& run : rendered[l])
+                run.x += shift;
+        }
     result.width = width;
     result.lines = static_cast<int>(lines.size());
     result.height = result.lines * lineSkip;

@@ -6,6 +6,7 @@
 #include "host/math/color.hpp"
 #include "host/render/texture2d.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -20,13 +21,18 @@ struct RenderedText {
     int lines = 0;
 };
 
+/// Where each line sits across the block's width (the widest line fills it).
+enum class LineAlign : std::uint8_t { Left, Center, Right };
+
 class TextRenderer {
 public:
     explicit TextRenderer(FontSet& fonts) : _fonts(fonts) {}
     /// wrapWidth > 0 breaks lines to fit it: between words, and between Chinese characters except
     /// before closing or after opening punctuation. A word wider than the line breaks anywhere.
     /// Invalid UTF-8 draws U+FFFD; control characters other than line feeds are dropped.
-    RenderedText Render(std::string_view utf8, int pixelSize, bool bold, int wrapWidth, Color color = {});
+    /// Shorter lines are placed by lineAlign, on whole pixels.
+    RenderedText Render(std::string_view utf8, int pixelSize, bool bold, int wrapWidth, Color color = {},
+                        LineAlign lineAlign = LineAlign::Left);
 
 private:
     FontSet& _fonts;

@@ -62,6 +62,56 @@ TEST_F(GuiLayoutTest, TheNineAnchorsPlaceTextInsideThePadding) {
     }
 }
 
+// The ink of the top line of a two-line block whose second line is a character longer.
+struct TopLineInk {
+    int left = -1;  // empty columns before the ink
+    int right = -1; // empty columns after it
+};
+
+TopLineInk InkOfTopLine(const Texture2D& text) {
+    TopLineInk ink;
+    int first = text.Width(), last = -1;
+    for (int y = text.Height() / 2; y < text.Height(); ++y) // rows run bottom-up: the top half
+        for (int x = 0; x < text.Width(); ++x)
+            if (text.GetPixel(x, y).a > 0.0f) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    if (last >= 0)
+        ink = {first, text.Width() - 1 - last};
+    return ink;
+}
+
+TEST_F(GuiLayoutTest, EveryLineOfABlockFollowsTheHorizontalAnchor) {
+    GuiStyle style = rig.gui.Skin().label;
+    style.fontSize = 20;
+    struct Case {
+        TextAnchor anchor;
+        int column; // 0 left, 1 centre, 2 right
+    };
+    const Case cases[] = {
+        {TextAnchor::MiddleLeft, 0}, {TextAnchor::MiddleCenter, 1}, {TextAnchor::LowerRight, 2}};
+    for (const Case& c : cases) {
+        style.alignment = c.anchor;
+        const auto draw = LabelText({0, 0, 400, 120}, "还不能发车\n先画一根车架", style);
+        ASSERT_NE(draw.texture, nullptr);
+        const TopLineInk ink = InkOfTopLine(*draw.texture);
+        SCOPED_TRACE(::testing::Message() << "anchor " << static_cast<int>(c.anchor) << " margins "
+                                          << ink.left << " / " << ink.right);
+        ASSERT_GE(ink.left, 0);
+        if (c.column == 0) {
+            EXPECT_LE(ink.left, 3);
+            EXPECT_GE(ink.right, 12);
+        } else if (c.column == 1) {
+            EXPECT_GE(ink.left, 6);
+            EXPECT_NEAR(ink.left, ink.right, 3);
+        } else {
+            EXPECT_GE(ink.left, 12);
+            EXPECT_LE(ink.right, 3);
+        }
+    }
+}
+
 TEST_F(GuiLayoutTest, WrapBreaksToTheContentWidthAndClipLimitsToTheContentRect) {
     const std::string text =
         "跨过坑洞、征服坡道，再把失败的蓝图改得更聪明。每一次发车，都会留下可继续修改的设计。";

@@ -84,6 +84,27 @@ TEST_F(GuiPressTest, AModalCardDrawnLastBlocksEverythingBeneath) {
     EXPECT_EQ(confirm, 1);
 }
 
+// A veil over a card, chips over a top bar, a back button under a prompt's backdrop: paint only.
+TEST_F(GuiPressTest, APassThroughBoxDrawsButLeavesPressesAndHoverToWhatIsBeneath) {
+    GuiStyle style = rig.gui.Skin().button;
+    int fired = 0;
+    rig.probe->onGui = [&](Gui& gui) {
+        if (gui.Button({0, 0, 100, 50}, "← 选关", style))
+            ++fired;
+        gui.Box({0, 0, 400, 300}, "veil", gui.Skin().box, BoxPresses::PassThrough);
+    };
+    Frame({});
+    const auto records = rig.gui.LastPaintRecords();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].kind, GuiElementKind::Box);
+    EXPECT_FALSE(rig.gui.IsOverControl({200, 200})) << "it is no control";
+    Frame({InputEvent::Mouse(K::MouseMove, Screen(50, 25))});
+    EXPECT_EQ(device.draws.at(0).texture, style.hover.background.get());
+    rig.driver->PressAt({50, 25});
+    rig.driver->PressAt({50, 25}, /*touch=*/true);
+    EXPECT_EQ(fired, 2);
+}
+
 TEST_F(GuiPressTest, APanelThatAppearsWhileHeldTakesTheRelease) {
     bool cover = false;
     int fired = 0;
