@@ -31,6 +31,20 @@ void Texture2D::SetPixel(int x, int y, Color color) {
     p[3] = ToByte(color.a);
 }
 
+bool Texture2D::SetPixels(std::span<const Color> colors) {
+    if (colors.size() != static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height))
+        return false;
+    std::uint8_t* p = _pixels.data();
+    for (const Color& c : colors) {
+        p[0] = ToByte(c.r);
+        p[1] = ToByte(c.g);
+        p[2] = ToByte(c.b);
+        p[3] = ToByte(c.a);
+        p += 4;
+    }
+    return true;
+}
+
 Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, _width - 1);
     y = std::clamp(y, 0, _height - 1);

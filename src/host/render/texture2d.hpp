@@ -25,6 +25,9 @@ public:
     void SetFilter(FilterMode filter);
 
     void SetPixel(int x, int y, Color color);
+    /// Fills the whole texture from a canvas of Width × Height colours, row-major with row 0 at the
+    /// bottom. False, changing nothing, when the canvas has another number of entries.
+    bool SetPixels(std::span<const Color> colors);
     Color GetPixel(int x, int y) const;
     /// Four bytes per texel (r, g, b, a), bottom row first.
     std::span<std::uint8_t> Pixels() { return _pixels; }
