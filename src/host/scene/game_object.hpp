@@ -27,6 +27,8 @@ public:
     void SetName(std::string name) { _name = std::move(name); }
     Scene& GetScene() const { return *_scene; }
     GameObject* Parent() const { return _parent; }
+    /// Every child in order, including ones destroyed this frame until the next safe point frees
+    /// them (they read !IsAlive()).
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return _children; }
     /// The first live child with this name, or null.
     GameObject* FindChild(std::string_view name) const;
@@ -85,6 +87,15 @@ public:
                 return c;
         return nullptr;
     }
+    /// Components of type T (or derived) on this object and all its descendants, depth first in child
+    /// order. Destroyed ones are left out, and so is everything on objects that are inactive in the
+    /// hierarchy unless includeInactive is set.
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        if (includeInactive || ActiveInHierarchy())
+            CollectInChildren(found, includeInactive);
+        return found;
+    }
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
     /// Rises whenever this object's own local transform is set, so a physics body can tell that
@@ -95,6 +106,17 @@ private:
     friend class Scene;
     GameObject(Scene& scene, std::string name);
 
+    template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+        if (_destroyed)
+            return;
+        for (const auto& c : _components)
+            if (!c->_destroyed)
+                if (auto* typed = dynamic_cast<T*>(c.get()))
+                    found.push_back(typed);
+        for (const auto& child : _children)
+            if (includeInactive || child->_activeSelf)
+                child->CollectInChildren(found, includeInactive);
+    }
     void Attach(std::unique_ptr<Component> component);
     void TouchTransform();
     const Affine2D& LocalMatrix() const;

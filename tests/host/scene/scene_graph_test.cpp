@@ -108,6 +108,33 @@ TEST(SceneGraph, FindsByNameAndPath) {
     EXPECT_EQ(scene.Find("B"), nullptr);
 }
 
+class Marker : public Component {};
+class SpecialMarker : public Marker {};
+
+// What a fade over a visual's whole tree walks: itself and every descendant, depth first.
+TEST(SceneGraph, ComponentsInChildrenWalkTheTreeDepthFirstAndSkipTheInactiveAndTheDestroyed) {
+    Scene scene("t", {});
+    GameObject& root = scene.CreateObject("Guide");
+    Marker& onRoot = root.AddComponent<Marker>();
+    GameObject& wheel = scene.CreateObject("Wheel", &root);
+    GameObject& rim = scene.CreateObject("Rim", &wheel);
+    SpecialMarker& onRim = rim.AddComponent<SpecialMarker>();
+    GameObject& engine = scene.CreateObject("Engine", &root);
+    Marker& onEngine = engine.AddComponent<Marker>();
+    GameObject& gone = scene.CreateObject("Gone", &root);
+    gone.AddComponent<Marker>();
+    scene.Destroy(gone);
+
+    using List = std::vector<Marker*>;
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>(), (List{&onRoot, &onRim, &onEngine}));
+    EXPECT_EQ(wheel.GetComponentsInChildren<SpecialMarker>(), (std::vector<SpecialMarker*>{&onRim}));
+    wheel.SetActive(false);
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>(), (List{&onRoot, &onEngine}));
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>(true), (List{&onRoot, &onRim, &onEngine}));
+    EXPECT_TRUE(rim.GetComponentsInChildren<Marker>().empty()) << "inactive through its parent";
+    EXPECT_EQ(rim.GetComponentsInChildren<Marker>(true), (List{&onRim}));
+}
+
 TEST(SceneGraph, DestroyingReadsAsGoneAtOnceAndFreesAtTheSafePoint) {
     std::vector<std::string> log; // outlives the scene, whose teardown still reports
     Scene scene("t", {});
