@@ -73,6 +73,7 @@ bool Runtime::RunFrame(Image* capture) {
     }
     ApplyPendingSwitch();
     if (_scene) {
+        _scene->RunStart();
         _scene->RunBeforeRender(_time.InterpolationAlpha());
         _world.Render(*_scene, _screen);
         _gui.RunPasses(*_scene);

@@ -66,6 +66,10 @@ public:
     }
 
     // The frame's phases, driven by the runtime (and by tests).
+    /// Runs Start on every live component that has not started yet. Every phase below does this
+    /// first; the runtime also calls it right after building a scene mid-frame, so the scene's
+    /// first drawn frame already shows what its controllers set up.
+    void RunStart() { StartPending(); }
     void RunFixedUpdate(float deltaTime);
     void RunUpdate();
     void RunGui();

@@ -1,4 +1,5 @@
 // The loop headless: fixed steps before updates, scene switches at the end of the frame, scripted input.
+#include "host/render/camera.hpp"
 #include "host/runtime/runtime.hpp"
 #include "host/sdl/sdl_platforms.hpp"
 
@@ -67,6 +68,34 @@ TEST_F(RuntimeTest, SceneSwitchTakesEffectAtTheEndOfTheFrame) {
     log.clear();
     runtime.RunFrame();
     EXPECT_EQ(log, (std::vector<std::string>{"B:Fixed", "B:Update"}));
+}
+
+// Paints the main camera's clear colour in its Start, as scene controllers do.
+class ClearColourOnStart : public Component {
+protected:
+    void Start() override {
+        if (Camera* camera = Camera::Main(GetScene()))
+            camera->SetBackgroundColor({1.0f, 0.0f, 0.0f, 1.0f});
+    }
+};
+
+TEST_F(RuntimeTest, AScenesFirstDrawnFrameShowsWhatItsStartSetUp) {
+    scenes.Register("Red", [](Scene& s) {
+        s.CreateObject("Main Camera").AddComponent<Camera>();
+        s.CreateObject("Controller").AddComponent<ClearColourOnStart>();
+    });
+    scenes.Register("Go", [this](Scene& s) {
+        s.CreateObject("Controller").AddComponent<Probe>(log, "Go").switchTo = "Red";
+    });
+    Runtime runtime(*platform, scenes, quiet, resources);
+    ASSERT_TRUE(runtime.Start("Go"));
+    Image frame;
+    runtime.RunFrame(&frame); // the update asks for Red, which is built and drawn in this frame
+    ASSERT_EQ(runtime.CurrentScene()->Name(), "Red");
+    ASSERT_GT(frame.width, 0);
+    EXPECT_EQ(frame.rgba[0], 255);
+    EXPECT_EQ(frame.rgba[1], 0);
+    EXPECT_EQ(frame.rgba[2], 0);
 }
 
 TEST_F(RuntimeTest, ScriptedKeysArriveOnTheirFrame) {
