@@ -87,7 +87,7 @@ public:
     float CalcHeight(std::string_view text, const GuiStyle& style, float width);
 
     bool IsPaintPass() const { return _pass == Pass::Paint; }
-    /// Whether a GUI point lies on a box or button of the last complete pass.
+    /// Whether a GUI point lies on a blocking box or a button of the last complete pass.
     bool IsOverControl(Vec2 guiPoint) const;
 
     /// What the last paint pass drew, in drawing order.
