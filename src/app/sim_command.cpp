@@ -1,6 +1,7 @@
 #include "app/sim_command.hpp"
 
 #include "app/prototype_scene.hpp"
+#include "game/domain/text_format.hpp"
 #include "game/level/s0_scene_controller.hpp"
 #include "game/physics/determinism_signature.hpp"
 #include "game/vehicle/drive_controller.hpp"
@@ -18,6 +19,8 @@
 
 namespace app {
 
+using game::Format;
+
 namespace {
 
 constexpr int MaximumSteps = 100000000;
@@ -29,18 +32,6 @@ bool ParseSteps(const std::string& text, int& steps) {
     const char* last = first + text.size();
     const auto [end, ec] = std::from_chars(first, last, steps);
     return ec == std::errc() && end == last && steps >= 1 && steps <= MaximumSteps;
-}
-
-std::string Fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-std::string Hex8(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value));
-    return text;
 }
 
 } // namespace
@@ -166,23 +157,23 @@ std::optional<SimReadout> RunPrototypeSim(const SimOptions& options, std::string
 void PrintSimReadout(const SimReadout& r, bool json, std::ostream& out) {
     const std::string name = game::ScenarioName(r.scenario);
     if (json) {
-        out << "{\"scenario\":\"" << name << "\",\"position\":{\"x\":" << Fixed(r.positionX, 3)
-            << ",\"y\":" << Fixed(r.positionY, 3) << "},\"speed\":" << Fixed(r.speed, 3)
-            << ",\"power\":" << Fixed(r.power, 4) << ",\"torque\":" << Fixed(r.torque, 2)
+        out << "{\"scenario\":\"" << name << "\",\"position\":{\"x\":" << Format("{0:F3}", {r.positionX})
+            << ",\"y\":" << Format("{0:F3}", {r.positionY}) << "},\"speed\":" << Format("{0:F3}", {r.speed})
+            << ",\"power\":" << Format("{0:F4}", {r.power}) << ",\"torque\":" << Format("{0:F2}", {r.torque})
             << ",\"groundedWheels\":" << r.groundedWheels << ",\"wheels\":" << r.wheels
-            << ",\"totalMass\":" << Fixed(r.totalMass, 2) << ",\"fixedFrames\":" << r.fixedFrames
-            << ",\"signature\":\"" << Hex8(r.signature) << "\"}\n";
+            << ",\"totalMass\":" << Format("{0:F2}", {r.totalMass}) << ",\"fixedFrames\":" << r.fixedFrames
+            << ",\"signature\":\"" << Format("{0:X8}", {r.signature}) << "\"}\n";
         return;
     }
     out << "scenario " << name << "\n"
-        << "position " << Fixed(r.positionX, 3) << ", " << Fixed(r.positionY, 3) << "\n"
-        << "speed " << Fixed(r.speed, 3) << "\n"
-        << "power " << Fixed(r.power * 100.0, 0) << "%\n"
-        << "torque " << Fixed(r.torque, 2) << "\n"
+        << "position " << Format("{0:F3}", {r.positionX}) << ", " << Format("{0:F3}", {r.positionY}) << "\n"
+        << "speed " << Format("{0:F3}", {r.speed}) << "\n"
+        << "power " << Format("{0:P0}", {r.power}) << "\n"
+        << "torque " << Format("{0:F2}", {r.torque}) << "\n"
         << "grounded " << r.groundedWheels << "/" << r.wheels << "\n"
-        << "mass " << Fixed(r.totalMass, 2) << "\n"
+        << "mass " << Format("{0:F2}", {r.totalMass}) << "\n"
         << "fixedFrames " << r.fixedFrames << "\n"
-        << "signature " << Hex8(r.signature) << "\n";
+        << "signature " << Format("{0:X8}", {r.signature}) << "\n";
 }
 
 int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -1,5 +1,6 @@
 #include "game/level/s0_scenario_factory.hpp"
 
+#include "game/domain/text_format.hpp"
 #include "game/vehicle/prototype_sprites.hpp"
 #include "host/physics/box_collider_2d.hpp"
 #include "host/physics/physics_material_2d.hpp"
@@ -83,12 +84,6 @@ host::GameObject& AddMarker(host::GameObject& parent, std::string name, Vec2 pos
     renderer.SetColor(color);
     renderer.SetSortingOrder(order);
     return marker;
-}
-
-std::string CheckpointName(int number) {
-    char text[32];
-    std::snprintf(text, sizeof text, "Checkpoint_%02d", number);
-    return text;
 }
 
 } // namespace
@@ -229,8 +224,8 @@ void S0ScenarioFactory::AddPitMarkers(host::GameObject& parent, float pitStart, 
 void S0ScenarioFactory::AddCheckpointMarkers(host::GameObject& parent, std::span<const float> checkpointXs) {
     int number = 1;
     for (float x : checkpointXs)
-        AddMarker(parent, CheckpointName(number++), {x, 1.15f}, {0.045f, 2.3f}, PrototypeSprites::White(),
-                  CheckpointColor, 1);
+        AddMarker(parent, Format("Checkpoint_{0:00}", {number++}), {x, 1.15f}, {0.045f, 2.3f},
+                  PrototypeSprites::White(), CheckpointColor, 1);
 }
 
 host::GameObject& S0ScenarioFactory::AddPitEdgeMarker(host::GameObject& parent, const std::string& name,

@@ -1,5 +1,6 @@
 #include "game/level/s0_scene_controller.hpp"
 
+#include "game/domain/text_format.hpp"
 #include "game/domain/vehicle_blueprint.hpp"
 #include "game/level/s0_scenario_factory.hpp"
 #include "game/physics/determinism_signature.hpp"
@@ -28,25 +29,6 @@ namespace {
 
 const Vec2 SpawnPosition{2.0f, 1.3f};
 constexpr const char* BackdropPictureName = "WorkshopBackdrop";
-
-std::string Fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-/// "{0:P0}": times 100, rounded to a whole number with halves to even, and a percent sign.
-std::string WholePercent(float ratio) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f%%", std::nearbyint(static_cast<double>(ratio) * 100.0));
-    return text;
-}
-
-std::string Hex8(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value));
-    return text;
-}
 
 } // namespace
 
@@ -155,16 +137,15 @@ std::array<std::string, 6> S0SceneController::ReadoutLines() const {
     const std::uint32_t hash = _signature ? _signature->Hash() : DeterminismSignature::OffsetBasis;
 
     const bool passed = position.x >= S0ScenarioFactory::SuccessX(scenario, *config);
-    lines[0] = "S0 " + ScenarioName(scenario) + "  " + (passed ? "PASS" : "RUNNING") + "  R: reset";
-    lines[1] = "FPS " + Fixed(unscaled > 0.0f ? 1.0 / unscaled : 0.0, 1) + " | fixed " + Fixed(fixedStep, 4) +
-               "s | frame " + std::to_string(fixedFrames);
-    lines[2] = "pos " + Fixed(position.x, 3) + ", " + Fixed(position.y, 3) + " | vel " +
-               Fixed(velocity.Magnitude(), 3);
-    lines[3] = "power " + WholePercent(drive != nullptr ? drive->PowerRatio() : 0.0f) + " | torque " +
-               Fixed(drive != nullptr ? drive->LastAppliedTorque() : 0.0f, 2);
-    lines[4] = "grounded " + std::to_string(drive != nullptr ? drive->GroundedWheelCount() : 0) + "/" +
-               std::to_string(vehicle->Wheels().size()) + " | mass " + Fixed(vehicle->TotalMass(), 2);
-    lines[5] = "time " + Fixed(_elapsed, 2) + "s | signature " + Hex8(hash);
+    lines[0] = Format("S0 {0}  {1}  R: reset", {ScenarioName(scenario), passed ? "PASS" : "RUNNING"});
+    lines[1] = Format("FPS {0:F1} | fixed {1:F4}s | frame {2}",
+                      {unscaled > 0.0f ? 1.0 / unscaled : 0.0, fixedStep, fixedFrames});
+    lines[2] = Format("pos {0:F3}, {1:F3} | vel {2:F3}", {position.x, position.y, velocity.Magnitude()});
+    lines[3] = Format("power {0:P0} | torque {1:F2}", {drive != nullptr ? drive->PowerRatio() : 0.0f,
+                                                       drive != nullptr ? drive->LastAppliedTorque() : 0.0f});
+    lines[4] = Format("grounded {0}/{1} | mass {2:F2}", {drive != nullptr ? drive->GroundedWheelCount() : 0,
+                                                         vehicle->Wheels().size(), vehicle->TotalMass()});
+    lines[5] = Format("time {0:F2}s | signature {1:X8}", {_elapsed, hash});
     return lines;
 }
 

@@ -1,5 +1,6 @@
 #include "game/vehicle/prototype_vehicle_factory.hpp"
 
+#include "game/domain/text_format.hpp"
 #include "game/vehicle/drive_controller.hpp"
 #include "game/vehicle/sci_fi_visuals.hpp"
 #include "game/vehicle/vehicle_runtime.hpp"
@@ -24,11 +25,6 @@ constexpr float FrameJointDiameter = 0.18f;
 constexpr float MinimumFrameMass = 0.1f;
 
 /// "{0:00}": at least two digits, so index 7 is "07" and 100 stays "100".
-std::string Indexed(const char* prefix, std::size_t index) {
-    char digits[24];
-    std::snprintf(digits, sizeof digits, "%02zu", index);
-    return std::string(prefix) + digits;
-}
 
 } // namespace
 
@@ -65,7 +61,7 @@ VehicleRuntime& PrototypeVehicleFactory::Create(host::Scene& scene, const Vehicl
         const float length = beam.Length();
         const Vec2 size{length, config.beamThickness};
 
-        host::GameObject& beamObject = scene.CreateObject(Indexed("Beam_", i), &frame);
+        host::GameObject& beamObject = scene.CreateObject(Format("Beam_{0:00}", {i}), &frame);
         beamObject.SetLocalPosition({midpoint.x, midpoint.y, 0.0f});
         beamObject.SetLocalRotation(angle);
         host::BoxCollider2D& collider = beamObject.AddComponent<host::BoxCollider2D>();
@@ -82,12 +78,12 @@ VehicleRuntime& PrototypeVehicleFactory::Create(host::Scene& scene, const Vehicl
     }
 
     for (std::size_t k = 0; k < nodes.size(); ++k)
-        SciFiVisuals::CreateJointVisual(frame, Indexed("FrameJoint_", k), nodes[k], FrameJointDiameter,
+        SciFiVisuals::CreateJointVisual(frame, Format("FrameJoint_{0:00}", {k}), nodes[k], FrameJointDiameter,
                                         SciFiVisuals::Cyan, 1);
 
     for (std::size_t j = 0; j < blueprint.engines.size(); ++j) {
         const Vec2 p = blueprint.engines[j].position;
-        host::GameObject& engineObject = scene.CreateObject(Indexed("Engine_", j), &frame);
+        host::GameObject& engineObject = scene.CreateObject(Format("Engine_{0:00}", {j}), &frame);
         engineObject.SetLocalPosition({p.x, p.y, 0.0f});
         host::BoxCollider2D& collider = engineObject.AddComponent<host::BoxCollider2D>();
         collider.SetSize(EngineSize);
@@ -108,7 +104,7 @@ VehicleRuntime& PrototypeVehicleFactory::Create(host::Scene& scene, const Vehicl
     for (std::size_t k = 0; k < blueprint.wheels.size(); ++k) {
         const WheelData& wheel = blueprint.wheels[k];
         // A child of the root, not of the frame, so that the wheel is a body of its own.
-        host::GameObject& wheelObject = scene.CreateObject(Indexed("Wheel_", k), &root);
+        host::GameObject& wheelObject = scene.CreateObject(Format("Wheel_{0:00}", {k}), &root);
         wheelObject.SetLocalPosition({wheel.position.x, wheel.position.y, 0.0f});
         host::Rigidbody2D& body = wheelObject.AddComponent<host::Rigidbody2D>();
         body.SetGravityScale(config.gravityScale);
