@@ -15,24 +15,24 @@ std::string Fixed(double value, int decimals) {
     return text;
 }
 
-std::int64_t Whole(const FormatArg& arg) {
-    if (const auto* i = std::get_if<std::int64_t>(&arg.Value()))
-        return *i;
-    if (const auto* d = std::get_if<double>(&arg.Value())) {
-        if (!std::isfinite(*d))
-            return 0;
-        // nearbyint rounds halves to even in the default rounding mode.
-        return static_cast<std::int64_t>(std::nearbyint(*d));
-    }
-    return 0;
-}
-
 double Real(const FormatArg& arg) {
     if (const auto* i = std::get_if<std::int64_t>(&arg.Value()))
         return static_cast<double>(*i);
     if (const auto* d = std::get_if<double>(&arg.Value()))
         return *d;
+    if (const auto* f = std::get_if<float>(&arg.Value()))
+        return static_cast<double>(*f);
     return 0.0;
+}
+
+std::int64_t Whole(const FormatArg& arg) {
+    if (const auto* i = std::get_if<std::int64_t>(&arg.Value()))
+        return *i;
+    const double d = Real(arg);
+    if (!std::isfinite(d))
+        return 0;
+    // nearbyint rounds halves to even in the default rounding mode.
+    return static_cast<std::int64_t>(std::nearbyint(d));
 }
 
 bool ParseCount(std::string_view digits, int& out) {

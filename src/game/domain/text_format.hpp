@@ -10,7 +10,8 @@
 
 namespace game {
 
-/// One value for a placeholder: a whole number, a real number or a text.
+/// One value for a placeholder: a whole number, a real number (kept at its own precision, so a plain
+/// "{0}" shows a float as its shortest text) or a text.
 class FormatArg {
 public:
     FormatArg(int value) : _value(static_cast<std::int64_t>(value)) {}
@@ -18,16 +19,16 @@ public:
     FormatArg(long long value) : _value(static_cast<std::int64_t>(value)) {}
     FormatArg(unsigned value) : _value(static_cast<std::int64_t>(value)) {}
     FormatArg(unsigned long value) : _value(static_cast<std::int64_t>(value)) {}
-    FormatArg(float value) : _value(static_cast<double>(value)) {}
+    FormatArg(float value) : _value(value) {}
     FormatArg(double value) : _value(value) {}
     FormatArg(const char* value) : _value(std::string_view(value)) {}
     FormatArg(std::string_view value) : _value(value) {}
     FormatArg(const std::string& value) : _value(std::string_view(value)) {}
 
-    const std::variant<std::int64_t, double, std::string_view>& Value() const { return _value; }
+    const std::variant<std::int64_t, double, float, std::string_view>& Value() const { return _value; }
 
 private:
-    std::variant<std::int64_t, double, std::string_view> _value;
+    std::variant<std::int64_t, double, float, std::string_view> _value;
 };
 
 /// Fills each "{i}" or "{i:FORMAT}" with argument i. Formats:

@@ -29,6 +29,8 @@ TEST(TextFormat, PlaceholdersAndFormats) {
         {Format("{{0}} {0}", {5}), "{0} 5"},
         {Format("{3} {0:Q9} {x} {", {1}), "{3} {0:Q9} {x} {"}, // unknown stays as written
         {Format("{0:F2}", {1.0 / 0.0}), "inf"},
+        {Format("{0}", {0.1f}), "0.1"}, // a float shows at its own precision
+        {Format("{0:F1}", {0.25f}), "0.2"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.actual, c.expected);
