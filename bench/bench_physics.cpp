@@ -53,7 +53,7 @@ public:
         for (const fixtures::TestBeam& beam : layout.beams) {
             const host::Vec2 mid = (beam.a + beam.b) * 0.5f;
             b2PolygonShape shape;
-            shape.SetAsBox((beam.b - beam.a).Magnitude() * 0.5f, layout.beamThickness * 0.5f,
+            shape.SetAsBox((beam.b - beam.a).Length() * 0.5f, layout.beamThickness * 0.5f,
                            b2Vec2(mid.x, mid.y), std::atan2(beam.b.y - beam.a.y, beam.b.x - beam.a.x));
             AddFixture(*_frame, shape, layout.bodyFriction);
         }

@@ -141,7 +141,7 @@ std::optional<SimReadout> RunPrototypeSim(const SimOptions& options, std::string
     const host::Rigidbody2D& body = *vehicle->MainBody();
     readout.positionX = body.Position().x;
     readout.positionY = body.Position().y;
-    readout.speed = body.LinearVelocity().Magnitude();
+    readout.speed = body.LinearVelocity().Length();
     if (const game::DriveController* drive = vehicle->Drive()) {
         readout.power = drive->PowerRatio();
         readout.torque = drive->LastAppliedTorque();

@@ -140,7 +140,7 @@ std::array<std::string, 6> S0SceneController::ReadoutLines() const {
     lines[0] = Format("S0 {0}  {1}  R: reset", {ScenarioName(scenario), passed ? "PASS" : "RUNNING"});
     lines[1] = Format("FPS {0:F1} | fixed {1:F4}s | frame {2}",
                       {unscaled > 0.0f ? 1.0 / unscaled : 0.0, fixedStep, fixedFrames});
-    lines[2] = Format("pos {0:F3}, {1:F3} | vel {2:F3}", {position.x, position.y, velocity.Magnitude()});
+    lines[2] = Format("pos {0:F3}, {1:F3} | vel {2:F3}", {position.x, position.y, velocity.Length()});
     lines[3] = Format("power {0:P0} | torque {1:F2}", {drive != nullptr ? drive->PowerRatio() : 0.0f,
                                                        drive != nullptr ? drive->LastAppliedTorque() : 0.0f});
     lines[4] = Format("grounded {0}/{1} | mass {2:F2}", {drive != nullptr ? drive->GroundedWheelCount() : 0,

@@ -1,6 +1,8 @@
 // Axis-aligned rectangles: float rectangles for GUI and world, int rectangles for pixels.
 #pragma once
 
+#include "host/math/vec2.hpp"
+
 namespace host {
 
 struct Rect {
@@ -11,9 +13,11 @@ struct Rect {
 
     constexpr float XMax() const { return x + width; }
     constexpr float YMax() const { return y + height; }
+    /// The left and bottom (GUI: top) edges belong to the rectangle, the far edges do not.
     constexpr bool Contains(float px, float py) const {
         return px >= x && px < x + width && py >= y && py < y + height;
     }
+    constexpr bool Contains(Vec2 p) const { return Contains(p.x, p.y); }
     constexpr bool operator==(const Rect&) const = default;
 };
 

@@ -32,13 +32,25 @@ struct Vec2 {
         y *= s;
         return *this;
     }
+    /// Exact comparison of both components (so 0 equals -0 and NaN equals nothing).
     constexpr bool operator==(const Vec2&) const = default;
 
     constexpr float Dot(Vec2 o) const { return x * o.x + y * o.y; }
+    /// The z component of the 3D cross product: x·o.y − y·o.x.
     constexpr float Cross(Vec2 o) const { return x * o.y - y * o.x; }
-    constexpr float SqrMagnitude() const { return x * x + y * y; }
-    float Magnitude() const { return std::sqrt(x * x + y * y); }
+    constexpr float LengthSquared() const { return x * x + y * y; }
+    float Length() const { return std::sqrt(x * x + y * y); }
+
+    /// The serializable fields, in stored order ("x" before "y").
+    template <class Fields, class Self> static void DeclareFields(Fields& fields, Self& self) {
+        fields.Field("x", self.x);
+        fields.Field("y", self.y);
+    }
 };
+
+inline float Distance(Vec2 a, Vec2 b) {
+    return (a - b).Length();
+}
 
 constexpr Vec2 operator*(float s, Vec2 v) {
     return {v.x * s, v.y * s};

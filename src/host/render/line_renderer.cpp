@@ -13,13 +13,13 @@ constexpr float SamePointSquared = 1e-12f;
 
 std::size_t NextDistinct(std::span<const Vec2> points, std::size_t from, Vec2 after) {
     for (std::size_t j = from; j < points.size(); ++j)
-        if ((points[j] - after).SqrMagnitude() > SamePointSquared)
+        if ((points[j] - after).LengthSquared() > SamePointSquared)
             return j;
     return points.size();
 }
 
 Vec2 Normalized(Vec2 v) {
-    return v / v.Magnitude();
+    return v / v.Length();
 }
 
 Vec2 LeftNormal(Vec2 direction) {
@@ -59,7 +59,7 @@ bool LineRenderer::AppendStrip(const Affine2D& worldToDevice, std::vector<Vertex
     std::size_t distinct = 1;
     for (std::size_t i = 0, j = NextDistinct(points, 1, points[0]); j < points.size();
          i = j, j = NextDistinct(points, j + 1, points[j])) {
-        total += (points[j] - points[i]).Magnitude();
+        total += (points[j] - points[i]).Length();
         ++distinct;
     }
     if (distinct < 2 || !(total > 0.0f) || !std::isfinite(total))
@@ -73,7 +73,7 @@ bool LineRenderer::AppendStrip(const Affine2D& worldToDevice, std::vector<Vertex
         const std::size_t next = NextDistinct(points, current + 1, points[current]);
         const Vec2 p = points[current];
         if (previous != points.size())
-            travelled += (p - points[previous]).Magnitude();
+            travelled += (p - points[previous]).Length();
         Vec2 offset;
         if (previous == points.size()) {
             offset = LeftNormal(Normalized(points[next] - p));
@@ -84,7 +84,7 @@ bool LineRenderer::AppendStrip(const Affine2D& worldToDevice, std::vector<Vertex
             const Vec2 outNormal = LeftNormal(Normalized(points[next] - p));
             const Vec2 sum = inNormal + outNormal;
             // A full reversal has no mitre direction; the strip folds back on itself there.
-            if (sum.SqrMagnitude() < 1e-6f) {
+            if (sum.LengthSquared() < 1e-6f) {
                 offset = inNormal;
             } else {
                 const Vec2 miter = Normalized(sum);

@@ -45,7 +45,7 @@ TEST(HingeJoint2D, KeepsAWheelOnItsFrameWithoutTheTwoColliding) {
         t.Steps(1);
         touchedFrame = touchedFrame || axle.tyre->IsTouchingLayers(1 << 5);
         const Vec2 pin = axle.frame->Object().TransformPoint({-0.8f, 0.0f});
-        ASSERT_NEAR((axle.wheel->Position() - pin).Magnitude(), 0.0f, 0.01f) << "step " << i;
+        ASSERT_NEAR((axle.wheel->Position() - pin).Length(), 0.0f, 0.01f) << "step " << i;
     }
     EXPECT_FALSE(touchedFrame);
     EXPECT_TRUE(axle.tyre->IsTouchingLayers(1)); // on the ground
