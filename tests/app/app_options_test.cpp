@@ -1,0 +1,53 @@
+// The executable's flags: good values parse, anything else is a clear message.
+#include "app/app_options.hpp"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+TEST(AppOptions, ParsesEveryFlag) {
+    const auto r = ParseAppOptions({"--scene", "S0_Prototype", "--data-dir", "saves", "--window", "800x600",
+                                    "--fullscreen", "--safe-area", "0,44,0,34", "--headless", "--frames",
+                                    "120", "--screenshot", "out.png", "--scenario", "Pit"},
+                                   {"--scenario"});
+    ASSERT_TRUE(r.options) << r.error;
+    const AppOptions& o = *r.options;
+    EXPECT_EQ(o.scene, "S0_Prototype");
+    EXPECT_EQ(o.dataDir, std::filesystem::path("saves"));
+    EXPECT_EQ(o.window, (host::SizeInt{800, 600}));
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.safeTop, 44);
+    EXPECT_EQ(o.safeBottom, 34);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.screenshot, std::filesystem::path("out.png"));
+    ASSERT_EQ(o.sceneArgs.size(), 1u);
+    EXPECT_EQ(o.sceneArgs[0].second, "Pit");
+}
+
+TEST(AppOptions, BadFlagsAndValuesAreRefusedWithAMessage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},
+        {"--scene"},
+        {"--window", "800"},
+        {"--window", "10x10"},
+        {"--window", "800x600x2"},
+        {"--safe-area", "1,2,3"},
+        {"--safe-area", "1,2,3,-4"},
+        {"--safe-area", "a,b,c,d"},
+        {"--frames", "0"},
+        {"--frames", "12x"},
+        {"--headless", "--frames", "5", "--screenshot", "shot.jpg"},
+        {"--screenshot", "shot.png"}, // needs --headless and --frames
+        {"--scenario", "Pit"},        // not a flag of any scene here
+    };
+    for (const auto& args : bad) {
+        const auto r = ParseAppOptions(args, {});
+        EXPECT_FALSE(r.options) << args[0];
+        EXPECT_FALSE(r.error.empty()) << args[0];
+    }
+}
+
+} // namespace
+} // namespace app
