@@ -1,6 +1,7 @@
 // Cost of a fixed step through the host's physics (scene dispatch, components, queued builds, teleport
 // checks, pose write-back) against the same vehicle and road built and stepped on Box2D directly.
 // The vehicle: a frame body of 60 box colliders on 6 hinged, driven wheels over 12 static boxes.
+#include "box2d_baseline.hpp"
 #include "fixtures/physics_test_vehicle.hpp"
 #include "host/physics/physics_world.hpp"
 #include "host/time/time.hpp"
@@ -42,7 +43,7 @@ public:
             b2Body* body = _world.CreateBody(&def);
             b2PolygonShape shape;
             shape.SetAsBox(box.size.x * 0.5f, box.size.y * 0.5f);
-            AddFixture(*body, shape, layout.groundFriction);
+            bench::AddFixture(*body, shape, layout.groundFriction);
         }
         b2BodyDef frameDef;
         frameDef.type = b2_dynamicBody;
@@ -55,9 +56,10 @@ public:
             b2PolygonShape shape;
             shape.SetAsBox((beam.b - beam.a).Length() * 0.5f, layout.beamThickness * 0.5f,
                            b2Vec2(mid.x, mid.y), std::atan2(beam.b.y - beam.a.y, beam.b.x - beam.a.x));
-            AddFixture(*_frame, shape, layout.bodyFriction);
+            bench::AddFixture(*_frame, shape, layout.bodyFriction);
         }
-        SetMass(*_frame, fixtures::FrameMass(layout), fixtures::FrameCenterOfMass(layout));
+        const host::Vec2 center = fixtures::FrameCenterOfMass(layout);
+        bench::SetExplicitMass(*_frame, fixtures::FrameMass(layout), b2Vec2(center.x, center.y));
         for (const host::Vec2 p : layout.wheels) {
             b2BodyDef def;
             def.type = b2_dynamicBody;
@@ -65,8 +67,8 @@ public:
             b2Body* wheel = _world.CreateBody(&def);
             b2CircleShape shape;
             shape.m_radius = layout.wheelRadius;
-            _tyres.push_back(AddFixture(*wheel, shape, layout.wheelFriction));
-            SetMass(*wheel, layout.wheelMass, wheel->GetLocalCenter());
+            _tyres.push_back(bench::AddFixture(*wheel, shape, layout.wheelFriction));
+            bench::SetExplicitMass(*wheel, layout.wheelMass, wheel->GetLocalCenter());
             b2RevoluteJointDef joint;
             joint.bodyA = wheel;
             joint.bodyB = _frame;
@@ -78,7 +80,7 @@ public:
 
     void Step() {
         for (std::size_t i = 0; i < _wheels.size(); ++i)
-            if (Grounded(_tyres[i]))
+            if (bench::TouchesLayerZero(_tyres[i]))
                 _wheels[i]->ApplyTorque(-_torque, true);
         _world.Step(FixedStep, 8, 3);
     }
@@ -86,39 +88,6 @@ public:
     b2Vec2 FramePosition() const { return _frame->GetPosition(); }
 
 private:
-    static b2Fixture* AddFixture(b2Body& body, const b2Shape& shape, float friction) {
-        b2FixtureDef def;
-        def.shape = &shape;
-        def.density = 1.0f;
-        def.friction = friction;
-        return body.CreateFixture(&def);
-    }
-
-    static void SetMass(b2Body& body, float mass, host::Vec2 center) {
-        SetMass(body, mass, b2Vec2(center.x, center.y));
-    }
-
-    static void SetMass(b2Body& body, float mass, b2Vec2 center) {
-        const float shapeMass = body.GetMass();
-        const b2Vec2 c = body.GetLocalCenter();
-        const float inertia = (body.GetInertia() - shapeMass * b2Dot(c, c)) * (mass / shapeMass);
-        b2MassData data{mass, center, inertia + mass * b2Dot(center, center)};
-        body.SetMassData(&data);
-    }
-
-    static bool Grounded(b2Fixture* tyre) {
-        for (b2ContactEdge* edge = tyre->GetBody()->GetContactList(); edge != nullptr; edge = edge->next) {
-            b2Contact* contact = edge->contact;
-            if (!contact->IsTouching())
-                continue;
-            b2Fixture* other =
-                contact->GetFixtureA() == tyre ? contact->GetFixtureB() : contact->GetFixtureA();
-            if ((other->GetFilterData().categoryBits & 1u) != 0)
-                return true;
-        }
-        return false;
-    }
-
     b2World _world;
     b2Body* _frame = nullptr;
     std::vector<b2Body*> _wheels;

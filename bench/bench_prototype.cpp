@@ -2,6 +2,7 @@
 // fixed step (drive, signature, physics) costs through the game and host against the same car built and
 // stepped on Box2D directly, with the same drive and signature arithmetic inline.
 #include "app/sim_command.hpp"
+#include "box2d_baseline.hpp"
 #include "game/domain/s0_prototype_config.hpp"
 #include "game/domain/vehicle_blueprint.hpp"
 #include "game/physics/determinism_signature.hpp"
@@ -108,7 +109,7 @@ public:
         b2Body* road = _world.CreateBody(&roadDef);
         b2PolygonShape roadShape;
         roadShape.SetAsBox(RoadWidth * 0.5f, 0.5f);
-        AddFixture(*road, roadShape, Config.wheelFriction);
+        bench::AddFixture(*road, roadShape, Config.wheelFriction);
 
         const game::VehicleBlueprint blueprint = game::VehicleBlueprint::CreateS0Standard();
         b2BodyDef frameDef;
@@ -124,18 +125,18 @@ public:
             b2PolygonShape shape;
             shape.SetAsBox(beam.Length() * 0.5f, Config.beamThickness * 0.5f, b2Vec2(mid.x, mid.y),
                            std::atan2(beam.b.y - beam.a.y, beam.b.x - beam.a.x));
-            AddFixture(*_frame, shape, Config.bodyFriction);
+            bench::AddFixture(*_frame, shape, Config.bodyFriction);
             mass += beam.Length() * Config.beamLinearMass;
             weighted += beam.Length() * Config.beamLinearMass * b2Vec2(mid.x, mid.y);
         }
         for (const game::EngineData& engine : blueprint.engines) {
             b2PolygonShape shape;
             shape.SetAsBox(0.31f, 0.23f, b2Vec2(engine.position.x, engine.position.y), 0.0f);
-            AddFixture(*_frame, shape, Config.bodyFriction);
+            bench::AddFixture(*_frame, shape, Config.bodyFriction);
             mass += Config.engineMass;
             weighted += Config.engineMass * b2Vec2(engine.position.x, engine.position.y);
         }
-        SetMass(*_frame, mass, (1.0f / mass) * weighted);
+        bench::SetExplicitMass(*_frame, mass, (1.0f / mass) * weighted);
         for (const game::WheelData& w : blueprint.wheels) {
             b2BodyDef def;
             def.type = b2_dynamicBody;
@@ -143,8 +144,8 @@ public:
             b2Body* wheel = _world.CreateBody(&def);
             b2CircleShape shape;
             shape.m_radius = Config.WheelRadius(w.size);
-            _tyres.push_back(AddFixture(*wheel, shape, Config.wheelFriction));
-            SetMass(*wheel, Config.WheelMass(w.size), wheel->GetLocalCenter());
+            _tyres.push_back(bench::AddFixture(*wheel, shape, Config.wheelFriction));
+            bench::SetExplicitMass(*wheel, Config.WheelMass(w.size), wheel->GetLocalCenter());
             b2RevoluteJointDef joint;
             joint.bodyA = wheel;
             joint.bodyB = _frame;
@@ -160,13 +161,13 @@ public:
         // Drive.
         int grounded = 0;
         for (b2Fixture* tyre : _tyres)
-            grounded += Grounded(tyre) ? 1 : 0;
+            grounded += bench::TouchesLayerZero(tyre) ? 1 : 0;
         _power = game::DriveController::Ramp(
             _power, game::DriveController::Demand(_frame->GetLinearVelocity().x, Config), dt, Config);
         if (grounded > 0) {
             const float torque = game::DriveController::Torque(_power, _engines, grounded, Config);
             for (std::size_t i = 0; i < _wheels.size(); ++i)
-                if (Grounded(_tyres[i]))
+                if (bench::TouchesLayerZero(_tyres[i]))
                     _wheels[i]->ApplyTorque(-torque / static_cast<float>(grounded), true);
         }
         // Signature.
@@ -180,33 +181,6 @@ public:
     float FrameX() const { return _frame->GetPosition().x; }
 
 private:
-    static b2Fixture* AddFixture(b2Body& body, const b2Shape& shape, float friction) {
-        b2FixtureDef def;
-        def.shape = &shape;
-        def.density = 1.0f;
-        def.friction = friction;
-        return body.CreateFixture(&def);
-    }
-    static void SetMass(b2Body& body, float mass, b2Vec2 center) {
-        const float shapeMass = body.GetMass();
-        const b2Vec2 c = body.GetLocalCenter();
-        const float inertia = (body.GetInertia() - shapeMass * b2Dot(c, c)) * (mass / shapeMass);
-        b2MassData data{mass, center, inertia + mass * b2Dot(center, center)};
-        body.SetMassData(&data);
-    }
-    static bool Grounded(b2Fixture* tyre) {
-        for (b2ContactEdge* edge = tyre->GetBody()->GetContactList(); edge != nullptr; edge = edge->next) {
-            b2Contact* contact = edge->contact;
-            if (!contact->IsTouching())
-                continue;
-            const b2Fixture* other =
-                contact->GetFixtureA() == tyre ? contact->GetFixtureB() : contact->GetFixtureA();
-            if (other != tyre && (other->GetFilterData().categoryBits & 1u) != 0)
-                return true;
-        }
-        return false;
-    }
-
     b2World _world;
     b2Body* _frame = nullptr;
     std::vector<b2Body*> _wheels;
