@@ -18,10 +18,13 @@
 
 namespace {
 
-void PrintUsage() {
-    std::fprintf(stderr,
+void PrintUsage(std::FILE* to) {
+    std::fprintf(to,
                  "usage: vantorel [--scene NAME] [--data-dir DIR] [--window WxH] [--fullscreen]\n"
-                 "                [--safe-area L,T,R,B] [--headless] [--frames N] [--screenshot FILE.png]\n");
+                 "                [--safe-area L,T,R,B] [--headless] [--frames N] [--screenshot FILE.png]\n"
+                 "                [--scenario Flat|Slope|Pit]\n"
+                 "       vantorel check DESIGN.json [--json] [--level N]\n"
+                 "       vantorel sim --prototype Flat|Slope|Pit --steps N [--json]\n");
 }
 
 host::PreferenceStore OpenPreferences(const app::AppOptions& options, host::Log& log) {
@@ -40,7 +43,7 @@ int RunGame(const std::vector<std::string>& args) {
     const app::ParseResult parsed = app::ParseAppOptions(args, app::SceneFlags());
     if (!parsed.options) {
         std::fprintf(stderr, "vantorel: %s\n", parsed.error.c_str());
-        PrintUsage();
+        PrintUsage(stderr);
         return 2;
     }
     const app::AppOptions& options = *parsed.options;
@@ -99,7 +102,7 @@ int RunGame(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        PrintUsage();
+        PrintUsage(stdout);
         return 0;
     }
     if (!args.empty() && args[0] == "check")
