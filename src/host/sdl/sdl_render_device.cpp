@@ -1,6 +1,7 @@
 #include "host/sdl/sdl_render_device.hpp"
 
 #include <SDL.h>
+
 #include <cstring>
 
 namespace host {
@@ -8,14 +9,6 @@ namespace host {
 namespace {
 // A texture not drawn for this many frames is released; text the GUI stopped showing goes this way.
 constexpr std::uint64_t EvictAfterFrames = 180;
-
-int PackColor(const Color& c) {
-    SDL_Color sc{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-    int packed;
-    static_assert(sizeof(packed) == sizeof(sc));
-    std::memcpy(&packed, &sc, sizeof(sc));
-    return packed;
-}
 } // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
@@ -73,22 +66,19 @@ void SdlRenderDevice::DrawGeometry(const Texture2D* texture, std::span<const Ver
     if (vertices.empty())
         return;
     SDL_Texture* sdlTexture = texture != nullptr ? Upload(*texture) : nullptr;
+    // One interleaved array, so every stride is the same: SDL 2.26's software renderer reads a quad's
+    // texture coordinates with the colour array's stride when it looks for rectangles it can blit.
     const std::size_t n = vertices.size();
-    _xy.resize(n * 2);
-    _uv.resize(n * 2);
-    _colors.resize(n);
+    _sdlVertices.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Vertex2D& v = vertices[i];
-        _xy[2 * i] = v.position.x;
-        _xy[2 * i + 1] = v.position.y;
-        _uv[2 * i] = v.uv.x;
-        _uv[2 * i + 1] = v.uv.y;
-        _colors[i] = PackColor(v.color);
+        SDL_Vertex& out = _sdlVertices[i];
+        out.position = {v.position.x, v.position.y};
+        out.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+        out.tex_coord = {v.uv.x, v.uv.y};
     }
-    SDL_RenderGeometryRaw(_renderer, sdlTexture, _xy.data(), sizeof(float) * 2,
-                          reinterpret_cast<const SDL_Color*>(_colors.data()), sizeof(int), _uv.data(),
-                          sizeof(float) * 2, static_cast<int>(n), indices.empty() ? nullptr : indices.data(),
-                          static_cast<int>(indices.size()), sizeof(int));
+    SDL_RenderGeometry(_renderer, sdlTexture, _sdlVertices.data(), static_cast<int>(n),
+                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
 }
 
 void SdlRenderDevice::SetClip(std::optional<RectInt> clip) {

@@ -9,6 +9,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace host {
 
@@ -40,9 +41,7 @@ private:
 
     SDL_Renderer* _renderer;
     std::unordered_map<std::uint64_t, CachedTexture> _textures;
-    std::vector<float> _xy;
-    std::vector<int> _colors;
-    std::vector<float> _uv;
+    std::vector<SDL_Vertex> _sdlVertices;
     std::uint64_t _frame = 0;
     std::uint64_t _uploads = 0;
 };
