@@ -2,6 +2,7 @@
 // 60 distinct strings. The baseline is the first pass, which renders every string; the steady state
 // finds them all cached. Both run on the software renderer at 1920 x 1080 and on a device that draws
 // nothing, which leaves the GUI's own cost.
+#include "bench_stats.hpp"
 #include "host/gui/gui_fixture.hpp"
 #include "host/sdl/sdl_platforms.hpp"
 
@@ -74,13 +75,6 @@ public:
     std::vector<std::string> strings;
 };
 
-double Median(std::vector<double>& samples) {
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
 void RunPaintPasses(benchmark::State& state, host::RenderDevice& device, const std::string& name,
                     bool fresh) {
     GuiRig rig(device);
@@ -103,7 +97,7 @@ void RunPaintPasses(benchmark::State& state, host::RenderDevice& device, const s
     }
     if (rig.gui.LastPaintRecords().size() != 150)
         state.SkipWithError("the screen did not draw 150 elements");
-    const double median = Median(samples);
+    const double median = bench::Median(samples);
     state.counters["median_us"] = median;
     state.counters["texts_rendered"] = static_cast<double>(rig.gui.TextRenderCount());
     medians[name] = median;

@@ -1,6 +1,7 @@
 // Cost of a fixed step through the host's physics (scene dispatch, components, queued builds, teleport
 // checks, pose write-back) against the same vehicle and road built and stepped on Box2D directly.
 // The vehicle: a frame body of 60 box colliders on 6 hinged, driven wheels over 12 static boxes.
+#include "bench_stats.hpp"
 #include "box2d_baseline.hpp"
 #include "fixtures/physics_test_vehicle.hpp"
 #include "host/physics/physics_world.hpp"
@@ -95,13 +96,6 @@ private:
     float _torque = 0.0f;
 };
 
-double Median(std::vector<double>& samples) {
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
 // Each iteration builds a fresh vehicle untimed and times its 300 steps.
 template <class Build, class StepFn, class Probe>
 void RunSteps(benchmark::State& state, const char* name, Build build, StepFn step, Probe probe) {
@@ -123,7 +117,7 @@ void RunSteps(benchmark::State& state, const char* name, Build build, StepFn ste
         world.reset();
         state.ResumeTiming();
     }
-    result.medianStepUs = Median(perStepUs);
+    result.medianStepUs = bench::Median(perStepUs);
     state.counters["step_us"] = result.medianStepUs;
     results[name] = result;
 }

@@ -2,6 +2,7 @@
 // fixed step (drive, signature, physics) costs through the game and host against the same car built and
 // stepped on Box2D directly, with the same drive and signature arithmetic inline.
 #include "app/sim_command.hpp"
+#include "bench_stats.hpp"
 #include "box2d_baseline.hpp"
 #include "game/domain/s0_prototype_config.hpp"
 #include "game/domain/vehicle_blueprint.hpp"
@@ -37,13 +38,6 @@ constexpr float RoadCenterX = 40.0f;
 constexpr float RoadWidth = 100.0f;
 
 std::map<std::string, double> medianStepUs;
-
-double Median(std::vector<double>& samples) {
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
 
 void BM_PrototypeSimRealTime(benchmark::State& state) {
     const auto scenario = static_cast<game::S0Scenario>(state.range(0));
@@ -209,7 +203,7 @@ template <class Run> void TimeSteps(benchmark::State& state, const char* name) {
         run.reset();
         state.ResumeTiming();
     }
-    medianStepUs[name] = Median(perStepUs);
+    medianStepUs[name] = bench::Median(perStepUs);
     state.counters["median_step_us"] = medianStepUs[name];
     char label[64];
     std::snprintf(label, sizeof label, "frame x after 5 s: %.2f m", frameX);
