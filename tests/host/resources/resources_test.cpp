@@ -12,8 +12,12 @@ namespace {
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::path(::testing::TempDir()) / "vantorel-resources";
-        std::filesystem::remove_all(root);
+        // One folder per test: ctest runs the tests of this file side by side.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root =
+            std::filesystem::path(::testing::TempDir()) / ("vantorel-resources-" + std::string(info->name()));
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
         std::filesystem::create_directories(root / "first");
         std::filesystem::create_directories(root / "second");
     }
