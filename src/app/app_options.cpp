@@ -87,6 +87,10 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args,
             o.screenshot = v;
             if (o.screenshot.extension() != ".png")
                 return fail("--screenshot needs a file name ending in .png");
+        } else if (flag == "--script") {
+            if (!value(v) || v.empty())
+                return fail("--script needs a script file");
+            o.script = v;
         } else if (std::find(sceneFlags.begin(), sceneFlags.end(), flag) != sceneFlags.end()) {
             if (!value(v))
                 return fail(flag + " needs a value");
@@ -95,8 +99,12 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args,
             return fail("unknown flag: " + flag);
         }
     }
-    if (!o.screenshot.empty() && (!o.headless || o.frames <= 0))
-        return fail("--screenshot needs --headless and --frames N");
+    if (o.script && !o.headless)
+        return fail("--script needs --headless");
+    if (o.script && o.frames > 0)
+        return fail("--script and --frames do not go together: the script says how long the run lasts");
+    if (!o.screenshot.empty() && (!o.headless || (o.frames <= 0 && !o.script)))
+        return fail("--screenshot needs --headless and --frames N or --script FILE");
     return ParseResult{o, {}};
 }
 
