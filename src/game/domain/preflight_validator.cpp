@@ -1,6 +1,7 @@
 #include "game/domain/preflight_validator.hpp"
 
 #include "game/domain/blueprint_metrics_calculator.hpp"
+#include "game/domain/text_format.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,9 +11,7 @@ namespace game {
 namespace {
 
 std::string Fixed(float value, int decimals) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(value));
-    return buffer;
+    return FormatFixed(static_cast<double>(value), decimals);
 }
 
 // Attachment tolerance of wheels and engines, metres.
