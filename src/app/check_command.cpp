@@ -8,8 +8,8 @@
 #include "game/flow/s2_level_catalog.hpp"
 #include "host/json/json_object_writer.hpp"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <memory>
