@@ -6,13 +6,10 @@
 #include "game/physics/determinism_signature.hpp"
 #include "game/vehicle/drive_controller.hpp"
 #include "game/vehicle/vehicle_runtime.hpp"
-#include "host/input/input.hpp"
 #include "host/log/log.hpp"
+#include "host/platform/null_platform.hpp"
 #include "host/resources/resources.hpp"
-#include "host/runtime/scene_loader.hpp"
-#include "host/scene/scene.hpp"
-#include "host/screen/screen.hpp"
-#include "host/time/time.hpp"
+#include "host/runtime/frame_stepper.hpp"
 
 #include <charconv>
 #include <cstdio>
@@ -24,8 +21,6 @@ using game::Format;
 namespace {
 
 constexpr int MaximumSteps = 100000000;
-// The headless platform's frame length: the scene runs as it does on screen there.
-constexpr float HeadlessFrameSeconds = 1.0f / 60.0f;
 
 bool ParseSteps(const std::string& text, int& steps) {
     const char* first = text.data();
@@ -71,29 +66,22 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
 }
 
 std::optional<SimReadout> RunPrototypeSim(const SimOptions& options, std::string& error) {
-    // The host loop's phases minus drawing: a frame is its fixed steps (each followed by a safe point),
-    // the updates, a safe point and the pre-render pose interpolation. Nothing drawn feeds back into the
+    // The game's own frames on a platform with no screen: nothing drawn feeds back into the
     // simulation, so this is the run the windowed scene shows, at a fraction of the cost.
-    host::Time time;
-    host::Input input;
-    input.SetDevices(false, false);
-    host::Screen screen;
     std::string logged;
     host::Log log([&logged](std::string_view line) { logged.append(line).append("\n"); });
     host::Resources resources;
     host::SceneLoader scenes;
-    host::HostServices services;
-    services.time = &time;
-    services.input = &input;
-    services.screen = &screen;
-    services.log = &log;
-    services.loader = &scenes;
-    services.resources = &resources;
-    host::Scene scene(PrototypeSceneName, services);
-    BuildPrototypeScene(scene, options.scenario);
+    const game::S0Scenario scenario = options.scenario;
+    scenes.Register(PrototypeSceneName,
+                    [scenario](host::Scene& scene) { BuildPrototypeScene(scene, scenario); });
+    host::NullPlatform platform;
+    host::FrameStepper stepper(platform, scenes, log, resources);
+    stepper.Start(PrototypeSceneName);
 
     host::Ref<game::S0SceneController> controller;
-    scene.ForEach<game::S0SceneController>([&controller](game::S0SceneController& c) { controller = &c; });
+    stepper.CurrentScene()->ForEach<game::S0SceneController>(
+        [&controller](game::S0SceneController& c) { controller = &c; });
     if (!controller) {
         error = "the prototype scene has no controller";
         return std::nullopt;
@@ -103,27 +91,16 @@ std::optional<SimReadout> RunPrototypeSim(const SimOptions& options, std::string
         return signature != nullptr ? signature->FixedFrames() : 0;
     };
 
-    // A 1/60 s frame runs at most one 0.02 s step, so stopping after the step that reaches the count
+    // A 1/60 s frame runs at most one 0.02 s step, so stopping after the frame that reaches the count
     // lands on it exactly. The frame limit only guards against a scene that never steps.
     const long frameLimit = 4L * options.steps + 120;
-    long frames = 0;
     while (fixedFrames() < options.steps) {
-        if (frames++ >= frameLimit || !controller || !controller->Enabled()) {
+        if (stepper.FrameIndex() >= frameLimit || !controller || !controller->Enabled()) {
             error = "the prototype run stopped before " + std::to_string(options.steps) + " steps" +
                     (logged.empty() ? std::string() : ": " + logged);
             return std::nullopt;
         }
-        input.BeginFrame({});
-        const int steps = time.BeginFrame(HeadlessFrameSeconds);
-        for (int i = 0; i < steps && fixedFrames() < options.steps; ++i) {
-            time.BeginFixedStep();
-            scene.RunFixedUpdate(time.FixedDeltaTime());
-            time.EndFixedStep();
-            scene.FlushDestroyed();
-        }
-        scene.RunUpdate();
-        scene.FlushDestroyed();
-        scene.RunBeforeRender(time.InterpolationAlpha());
+        stepper.Step(host::FrameDrawing::Skip);
     }
 
     const game::VehicleRuntime* vehicle = controller->Vehicle();

@@ -133,6 +133,11 @@ void Gui::CollectSteps() {
 }
 
 void Gui::RunPasses(Scene& scene) {
+    RunPointerPasses(scene);
+    RunPass(scene, Pass::Paint, {});
+}
+
+void Gui::RunPointerPasses(Scene& scene) {
     if (&scene != _scene) {
         // A new scene starts with nothing on screen and no press held.
         _scene = &scene;
@@ -144,7 +149,6 @@ void Gui::RunPasses(Scene& scene) {
     CollectSteps();
     for (const PointerStep& step : _steps)
         RunPass(scene, Pass::Pointer, step);
-    RunPass(scene, Pass::Paint, {});
 }
 
 void Gui::RunPass(Scene& scene, Pass pass, PointerStep step) {

@@ -58,6 +58,9 @@ public:
     /// One frame's GUI: a pass per pointer event of the frame (consecutive moves coalesced),
     /// then the painting pass.
     void RunPasses(Scene& scene);
+    /// Only the pointer passes of a frame, for a frame that is not drawn: presses still land, nothing
+    /// is painted and the last paint pass's records stay as they were.
+    void RunPointerPasses(Scene& scene);
 
     /// Null when the game's fonts are installed, else a message naming the package to install.
     /// The game cannot show its text without them and should exit with the message.

@@ -1,0 +1,106 @@
+// The frame sequence every way of running the game shares.
+#include "host/runtime/frame_stepper.hpp"
+
+#include <cassert>
+
+namespace host {
+
+FrameStepper::FrameStepper(Platform& platform, SceneLoader& scenes, Log& log, Resources& resources,
+                           PreferenceStore* prefs)
+    : _platform(platform), _scenes(scenes), _log(log), _resources(resources), _prefs(prefs),
+      _gui(platform.Device(), _input, _screen), _world(platform.Device()) {
+    if (_prefs == nullptr) {
+        _ownPrefs.emplace(PreferenceStore::OpenInMemory());
+        _prefs = &*_ownPrefs;
+    }
+    const SizeInt size = platform.DrawableSize();
+    _screen.SetSize(size.width, size.height);
+}
+
+FrameStepper::~FrameStepper() {
+    // The scene's components may still reach the services during their teardown.
+    _scene.reset();
+}
+
+HostServices FrameStepper::Services() {
+    HostServices s;
+    s.time = &_time;
+    s.input = &_input;
+    s.screen = &_screen;
+    s.log = &_log;
+    s.loader = &_scenes;
+    s.resources = &_resources;
+    s.gui = &_gui;
+    s.prefs = _prefs;
+    // Components rely on every service being there in a running scene; they do not check.
+    assert(s.time && s.input && s.screen && s.log && s.loader && s.resources && s.gui && s.prefs);
+    return s;
+}
+
+bool FrameStepper::Start(const std::string& sceneName) {
+    if (!_scenes.Has(sceneName))
+        return false;
+    SwitchTo(sceneName);
+    return true;
+}
+
+void FrameStepper::SwitchTo(const std::string& name) {
+    // The old scene goes first so that nothing of it sees the new one.
+    _scene.reset();
+    _input.SetTouchTracking(false);
+    _scene = std::make_unique<Scene>(name, Services());
+    if (const SceneBuilder* builder = _scenes.Builder(name))
+        (*builder)(*_scene);
+}
+
+void FrameStepper::ApplyPendingSwitch() {
+    if (auto next = _scenes.TakePending())
+        SwitchTo(*next);
+}
+
+bool FrameStepper::Step(FrameDrawing drawing, Image* capture) {
+    _events.clear();
+    const bool open = _platform.PollEvents(_events);
+    if (_script != nullptr)
+        _script->TakeFrame(_frameIndex, _events);
+    _input.BeginFrame(_events);
+    const SizeInt size = _platform.DrawableSize();
+    _screen.SetSize(size.width, size.height);
+    _platform.SetKeepAwake(_screen.KeepAwake());
+
+    const int steps = _time.BeginFrame(_platform.FrameSeconds());
+    if (_scene) {
+        for (int i = 0; i < steps; ++i) {
+            _time.BeginFixedStep();
+            _scene->RunFixedUpdate(_time.FixedDeltaTime());
+            _time.EndFixedStep();
+            _scene->FlushDestroyed();
+        }
+        _scene->RunUpdate();
+        _scene->FlushDestroyed();
+    }
+    ApplyPendingSwitch();
+    if (_scene) {
+        _scene->RunStart();
+        _scene->RunBeforeRender(_time.InterpolationAlpha());
+        if (drawing == FrameDrawing::Draw) {
+            _world.Render(*_scene, _screen);
+            _gui.RunPasses(*_scene);
+        } else {
+            _gui.RunPointerPasses(*_scene);
+        }
+        _scene->FlushDestroyed();
+    } else if (drawing == FrameDrawing::Draw) {
+        _platform.Device().Clear({0.0f, 0.0f, 0.0f, 1.0f});
+    }
+    if (capture != nullptr && (drawing == FrameDrawing::Skip || !_platform.Device().ReadPixels(*capture)))
+        *capture = Image{};
+    if (drawing == FrameDrawing::Draw)
+        _platform.Device().Present();
+    // A switch asked for during the GUI passes happens before the next frame begins.
+    ApplyPendingSwitch();
+    ++_frameIndex;
+    return open;
+}
+
+} // namespace host
