@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,8 @@ struct S1BuildEditorControllerProbe {
 
 namespace test {
 
-/// The editor scene stepped by the game's own frame stepper on a platform with no screen (1280 x 720 by
-/// default), frames not drawn unless asked.
+/// The editor scene stepped by the game's own frame stepper, by default on a platform with no screen
+/// (1280 x 720); frames are not drawn unless captured.
 class EditorSceneLoop {
 public:
     /// A scene on `levelId` (set in the session) with no backdrop picture unless `resourceFolders` hold
@@ -82,8 +83,9 @@ public:
     /// loop's life.
     explicit EditorSceneLoop(std::int32_t levelId = 1, host::PreferenceStore* store = nullptr,
                              std::vector<std::filesystem::path> resourceFolders = {},
-                             host::SizeInt screen = {1280, 720})
-        : _resources(std::move(resourceFolders)), _platform(screen) {
+                             std::unique_ptr<host::Platform> platform = nullptr)
+        : _resources(std::move(resourceFolders)),
+          _platform(platform ? std::move(platform) : std::make_unique<host::NullPlatform>()) {
         if (store == nullptr) {
             _ownStore.emplace(host::PreferenceStore::OpenInMemory());
             store = &*_ownStore;
@@ -111,7 +113,7 @@ public:
             _controller = &scene.CreateObject("S1 Build Editor").AddComponent<S1BuildEditorController>();
             _controller->EditorConfigure(config, rules);
         });
-        _stepper.emplace(_platform, _loader, _log, _resources, _store);
+        _stepper.emplace(*_platform, _loader, _log, _resources, _store);
         _stepper->SetInputScript(&_script);
         _stepper->Start(S1BuildEditorController::SceneName);
         RunFrame();
@@ -126,6 +128,13 @@ public:
         for (const host::InputEvent& e : events)
             _script.Add(frame, e);
         _stepper->Step(host::FrameDrawing::Skip);
+    }
+    /// One drawn frame read back into `image` (empty on a platform that cannot read back).
+    void CaptureFrame(host::Image& image, std::vector<host::InputEvent> events = {}) {
+        const long frame = _stepper->FrameIndex();
+        for (const host::InputEvent& e : events)
+            _script.Add(frame, e);
+        _stepper->Step(host::FrameDrawing::Draw, &image);
     }
     void RunFrames(int count) {
         for (int i = 0; i < count; ++i)
@@ -167,7 +176,7 @@ private:
     host::Log _log = host::Log::Capturing(_logLines);
     host::Resources _resources;
     host::SceneLoader _loader;
-    host::NullPlatform _platform;
+    std::unique_ptr<host::Platform> _platform;
     host::InputScript _script;
     std::optional<host::FrameStepper> _stepper;
     S1BuildEditorController* _controller = nullptr;
