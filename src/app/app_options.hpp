@@ -19,6 +19,7 @@ struct AppOptions {
     bool headless = false;
     long frames = 0; // 0: until the window closes
     std::filesystem::path screenshot;
+    bool verbose = false; // say on standard error which video driver and renderer run
     /// Scene-specific flags passed through (for example --scenario Slope).
     std::vector<std::pair<std::string, std::string>> sceneArgs;
 };
