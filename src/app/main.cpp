@@ -24,7 +24,7 @@ void PrintUsage(std::FILE* to) {
                  "                [--safe-area L,T,R,B] [--headless] [--frames N] [--screenshot FILE.png]\n"
                  "                [--scenario Flat|Slope|Pit] [--verbose]\n"
                  "       vantorel check DESIGN.json [--json] [--level N]\n"
-                 "       vantorel sim --prototype Flat|Slope|Pit --steps N [--json]\n");
+                 "       vantorel sim --prototype Flat|Slope|Pit --steps N [--json] [--restart-after K]\n");
 }
 
 host::PreferenceStore OpenPreferences(const app::AppOptions& options, host::Log& log) {
