@@ -18,6 +18,10 @@ double ThreadCpuSeconds() {
 }
 
 TEST(WindowPacing, WithoutVsyncAWindowRunsAtItsTargetRate) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "not under AddressSanitizer: the display's OpenGL driver and D-Bus leak on their own, "
+                    "after being unloaded, where no suppression can name them";
+#endif
     test::VirtualDisplay display;
     if (!display.Started())
         GTEST_SKIP() << "no virtual display: " << display.Reason();
