@@ -1,3 +1,5 @@
+// The SDL platforms: a window (events, frame timing, pacing without vsync, the renderer it really got)
+// and the headless offscreen surface.
 #include "host/sdl/sdl_platforms.hpp"
 
 #include "host/sdl/frame_pacer.hpp"
