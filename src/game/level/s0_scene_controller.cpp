@@ -64,6 +64,10 @@ void S0SceneController::Spawn() {
     _backdrop.Reset();
     _artBackdrop.Reset();
     _artBackdropView.Reset();
+    // The old car and course leave the simulation now, and the new run starts in a world as fresh as a
+    // new scene's: Box2D's proxy ids and contact order would otherwise remember the old run, and a
+    // restart must repeat a fresh start bit for bit.
+    scene.System<host::PhysicsWorld>().Reset();
     _elapsed = 0.0f;
 
     _ground = &S0ScenarioFactory::CreateGround(scene, scenario, *config, -1.0f, 0, {}, true);
@@ -99,8 +103,13 @@ void S0SceneController::Update() {
     if (Host().time != nullptr)
         _elapsed += Host().time->DeltaTime();
     RefreshArtBackdrop();
-    if (Host().input != nullptr && Host().input->HasKeyboard() && Host().input->KeyWentDown(host::Key::R))
+    if (Host().input != nullptr && Host().input->HasKeyboard() && Host().input->KeyWentDown(host::Key::R)) {
+        // The new run's steps fall on the same frames as a fresh start's, so the time shown at each
+        // step matches too.
+        if (Host().time != nullptr)
+            Host().time->RestartFixedSteps();
         Spawn();
+    }
 }
 
 void S0SceneController::RefreshArtBackdrop() {
