@@ -141,6 +141,8 @@ void Gui::RunPasses(Scene& scene) {
         _pressActive = false;
         _hotId = 0;
     }
+    if (_text)
+        _text->NextFrame();
     CollectSteps();
     for (const PointerStep& step : _steps)
         RunPass(scene, Pass::Pointer, step);
