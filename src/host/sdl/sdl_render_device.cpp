@@ -16,7 +16,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
     if (SDL_GetRendererInfo(_renderer, &info) == 0) {
         _name = info.name != nullptr ? info.name : "";
         _accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-        _layerAllowed = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && SDL_RenderTargetSupported(_renderer);
+        _layerSupported = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && SDL_RenderTargetSupported(_renderer);
+        _layerAllowed = _layerSupported;
     }
 }
 

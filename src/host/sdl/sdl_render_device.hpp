@@ -32,6 +32,8 @@ public:
     /// Only SDL's software renderer keeps a layer: there one copy of the output costs far less than
     /// blending large textured triangles again, while a GPU redraws them for next to nothing.
     bool SupportsLayer() const override { return _layerAllowed; }
+    /// Turns the layer off (for comparisons) or back on where the renderer supports it.
+    void SetLayerAllowed(bool on) { _layerAllowed = on && _layerSupported; }
     bool BeginLayer() override;
     void EndLayer() override;
     bool DrawLayer() override;
@@ -61,6 +63,7 @@ private:
     std::uint64_t _uploads = 0;
     std::string _name;
     bool _accelerated = false;
+    bool _layerSupported = false;
     bool _layerAllowed = false;
     SDL_Texture* _layer = nullptr;
     SizeInt _layerSize{};
