@@ -17,8 +17,10 @@ struct AppOptions {
     bool fullscreen = false;
     int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
     bool headless = false;
-    long frames = 0; // 0: until the window closes
-    std::filesystem::path screenshot;
+    long frames = 0;                  // 0: until the window closes
+    std::filesystem::path screenshot; // the last frame, headless: after --frames N or the script's end
+    /// A play script run headless at fixed frames (commands one a line).
+    std::optional<std::filesystem::path> script;
     /// Scene-specific flags passed through (for example --scenario Slope).
     std::vector<std::pair<std::string, std::string>> sceneArgs;
 };

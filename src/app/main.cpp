@@ -7,12 +7,16 @@
 #include "host/log/log.hpp"
 #include "host/prefs/data_directory.hpp"
 #include "host/prefs/preference_store.hpp"
+#include "host/render/image_io.hpp"
 #include "host/resources/resources.hpp"
+#include "host/runtime/play_script_runner.hpp"
 #include "host/runtime/runtime.hpp"
 #include "host/sdl/sdl_platforms.hpp"
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +26,7 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "usage: vantorel [--scene NAME] [--data-dir DIR] [--window WxH] [--fullscreen]\n"
                  "                [--safe-area L,T,R,B] [--headless] [--frames N] [--screenshot FILE.png]\n"
-                 "                [--scenario Flat|Slope|Pit]\n"
+                 "                [--script FILE] [--scenario Flat|Slope|Pit]\n"
                  "       vantorel check DESIGN.json [--json] [--level N]\n"
                  "       vantorel sim --prototype Flat|Slope|Pit --steps N [--json]\n");
 }
@@ -37,6 +41,35 @@ host::PreferenceStore OpenPreferences(const app::AppOptions& options, host::Log&
     }
     return host::PreferenceStore::Open(*folder / host::PreferenceStore::FileName,
                                        [&log](std::string_view line) { log.Error(line); });
+}
+
+/// Exit status: 0 when the script ran to its end, 2 when it cannot be read, 3 when a press or expect
+/// found nothing, 1 when a file could not be written.
+int RunScript(host::FrameStepper& stepper, const std::filesystem::path& file,
+              const std::filesystem::path& screenshot) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        std::fprintf(stderr, "vantorel: cannot read the script %s\n", file.string().c_str());
+        return 2;
+    }
+    const host::PlayScriptParse parsed = host::ParsePlayScript(text.str());
+    if (!parsed.script) {
+        std::fprintf(stderr, "vantorel: script %s, %s\n", file.string().c_str(), parsed.error.c_str());
+        return 2;
+    }
+    host::PlayScriptRunner runner(stepper);
+    const int code = runner.Run(*parsed.script, std::cerr);
+    if (code != host::PlayScriptRunner::Finished || screenshot.empty())
+        return code;
+    host::Image image;
+    stepper.Step(host::FrameDrawing::Draw, &image);
+    if (image.width == 0 || !host::SaveImagePng(image, screenshot)) {
+        std::fprintf(stderr, "vantorel: cannot write the screenshot %s\n", screenshot.string().c_str());
+        return 1;
+    }
+    return 0;
 }
 
 int RunGame(const std::vector<std::string>& args) {
@@ -90,7 +123,8 @@ int RunGame(const std::vector<std::string>& args) {
         runtime.GetScreen().SetInsets(options.safeLeft, options.safeTop, options.safeRight,
                                       options.safeBottom);
         runtime.Start(sceneName);
-        code = runtime.Run(options.frames, options.screenshot);
+        code = options.script ? RunScript(runtime.Stepper(), *options.script, options.screenshot)
+                              : runtime.Run(options.frames, options.screenshot);
     }
     // The last scene is gone with the runtime; nothing may reach the store after this.
     game::S2Progress::Bind(nullptr);

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
@@ -43,6 +44,27 @@ TEST(Executable, HeadlessPrototypeFrameIsWrittenWithTheReadout) {
     EXPECT_GT(bright, 200) << "no readout text in " << shot;
     // The store was created in the given data folder.
     EXPECT_TRUE(std::filesystem::exists(dir / "preferences.db"));
+}
+
+TEST(Executable, AScriptedRunEndsAfterItsLastLineWithItsScreenshot) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "vantorel-exe-script";
+    std::filesystem::create_directories(dir);
+    auto write = [&dir](const char* name, const char* text) {
+        std::ofstream(dir / name) << text;
+        return "\"" + (dir / name).string() + "\"";
+    };
+    const std::string common =
+        " --headless --scene HostDemo --window 320x200 --data-dir \"" + dir.string() + "\"";
+    const auto shot = dir / "end.png";
+    std::filesystem::remove(shot);
+    const std::string good = write("good.txt", "wait 2\ntap 10 10\nkey r\n");
+    EXPECT_EQ(RunGame("--script " + good + common + " --screenshot \"" + shot.string() + "\""), 0);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    // Unreadable lines and missing files stop before any frame; what is not on screen stops with 3.
+    EXPECT_EQ(RunGame("--script " + write("bad.txt", "wait 1\nfly 3\n") + common), 2);
+    EXPECT_EQ(RunGame("--script \"" + (dir / "missing.txt").string() + "\"" + common), 2);
+    EXPECT_EQ(RunGame("--script " + write("absent.txt", "press 没有这个按钮\n") + common), 3);
+    EXPECT_EQ(RunGame("--script " + good + " --scene HostDemo"), 2) << "a script needs --headless";
 }
 
 TEST(Executable, BadFlagsAndUnknownScenesExitWithTwo) {

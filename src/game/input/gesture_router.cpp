@@ -27,10 +27,6 @@ PointerPhase PhaseOf(host::TouchPhase phase) {
 bool GestureRouter::TryGetPrimary(PointerSample& sample) const {
     sample = PointerSample();
     const host::Input* input = Host().input;
-    if (input == nullptr) {
-        return false;
-    }
-
     const auto touches = input->Touches();
     if (touches.size() == 1) {
         sample = PointerSample(touches[0].position, PhaseOf(touches[0].phase));
@@ -57,7 +53,7 @@ bool GestureRouter::TryGetPrimary(PointerSample& sample) const {
 
 bool GestureRouter::TryGetPinch(Vec2& midpoint, float& distanceDelta) {
     const host::Input* input = Host().input;
-    if (input != nullptr && input->Touches().size() == 2) {
+    if (input->Touches().size() == 2) {
         const Vec2 p0 = input->Touches()[0].position;
         const Vec2 p1 = input->Touches()[1].position;
         midpoint = Vec2((p0.x + p1.x) * 0.5f, (p0.y + p1.y) * 0.5f);
@@ -74,7 +70,7 @@ bool GestureRouter::TryGetPinch(Vec2& midpoint, float& distanceDelta) {
 
 float GestureRouter::MouseScroll() const {
     const host::Input* input = Host().input;
-    if (input == nullptr || !input->HasMouse()) {
+    if (!input->HasMouse()) {
         return 0.0f;
     }
     // The platform counts 120 units per notch.
@@ -82,15 +78,11 @@ float GestureRouter::MouseScroll() const {
 }
 
 void GestureRouter::OnEnable() {
-    if (host::Input* input = Host().input) {
-        input->SetTouchTracking(true);
-    }
+    Host().input->SetTouchTracking(true);
 }
 
 void GestureRouter::OnDisable() {
-    if (host::Input* input = Host().input) {
-        input->SetTouchTracking(false);
-    }
+    Host().input->SetTouchTracking(false);
 }
 
 } // namespace game

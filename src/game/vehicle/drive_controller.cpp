@@ -76,8 +76,7 @@ void DriveController::SimulateStep(float deltaTime) {
 }
 
 void DriveController::FixedUpdate() {
-    if (Host().time != nullptr)
-        SimulateStep(Host().time->FixedDeltaTime());
+    SimulateStep(Host().time->FixedDeltaTime());
 }
 
 } // namespace game

@@ -1,5 +1,7 @@
+// Pressing controls by their text, frame by frame, without a display.
 #include "host/gui/gui_test_driver.hpp"
 
+#include "host/gui/gui_record_lookup.hpp"
 #include "host/scene/scene.hpp"
 #include "host/screen/screen.hpp"
 
@@ -17,17 +19,7 @@ Vec2 GuiTestDriver::ToScreen(Vec2 guiPoint) const {
 }
 
 const GuiDrawRecord* GuiTestDriver::Find(std::string_view text) const {
-    const auto records = _gui.LastPaintRecords();
-    const GuiDrawRecord* found = nullptr;
-    for (auto it = records.rbegin(); it != records.rend(); ++it) {
-        if (it->text != text || it->kind == GuiElementKind::Texture)
-            continue;
-        if (it->kind == GuiElementKind::Button)
-            return &*it;
-        if (found == nullptr)
-            found = &*it;
-    }
-    return found;
+    return FindShownText(_gui.LastPaintRecords(), text);
 }
 
 void GuiTestDriver::PressAt(Vec2 guiPoint, bool touch) {

@@ -1,8 +1,6 @@
 // The box collider's polygon, placed in its body's frame.
 #include "host/physics/box_collider_2d.hpp"
 
-#include "host/physics/box2d_bridge.hpp"
-
 #include <cmath>
 
 namespace host {
@@ -24,14 +22,13 @@ void BoxCollider2D::SetSize(Vec2 size) {
     Rebuild();
 }
 
-b2Fixture* BoxCollider2D::CreateFixture(b2Body& body, const ShapePlacement& placement,
-                                        const b2FixtureDef& definition) const {
-    b2PolygonShape shape;
-    shape.SetAsBox(HalfExtent(_size.x, placement.scale.x), HalfExtent(_size.y, placement.scale.y),
-                   ToB2(placement.center), placement.angleRadians);
-    b2FixtureDef def = definition;
-    def.shape = &shape;
-    return body.CreateFixture(&def);
+ColliderShape BoxCollider2D::ShapeAt(const ShapePlacement& placement) const {
+    ColliderShape shape;
+    shape.kind = ColliderShape::Kind::Box;
+    shape.center = placement.center;
+    shape.angleRadians = placement.angleRadians;
+    shape.halfExtents = {HalfExtent(_size.x, placement.scale.x), HalfExtent(_size.y, placement.scale.y)};
+    return shape;
 }
 
 } // namespace host

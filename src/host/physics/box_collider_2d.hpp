@@ -12,8 +12,7 @@ public:
     Vec2 Size() const { return _size; }
 
 protected:
-    b2Fixture* CreateFixture(b2Body& body, const ShapePlacement& placement,
-                             const b2FixtureDef& definition) const override;
+    ColliderShape ShapeAt(const ShapePlacement& placement) const override;
 
 private:
     Vec2 _size{1.0f, 1.0f};

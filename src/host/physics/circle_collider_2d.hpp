@@ -13,8 +13,7 @@ public:
     float Radius() const { return _radius; }
 
 protected:
-    b2Fixture* CreateFixture(b2Body& body, const ShapePlacement& placement,
-                             const b2FixtureDef& definition) const override;
+    ColliderShape ShapeAt(const ShapePlacement& placement) const override;
 
 private:
     float _radius = 0.5f;

@@ -138,7 +138,18 @@ void Collider2D::Build() {
     def.restitution = material.bounciness;
     def.filter.categoryBits = CategoryBitsOf(object.Layer());
     def.userData.pointer = ToUserPointer(this);
-    _fixture = CreateFixture(*body, placement, def);
+    const ColliderShape shape = ShapeAt(placement);
+    b2PolygonShape box;
+    b2CircleShape circle;
+    if (shape.kind == ColliderShape::Kind::Box) {
+        box.SetAsBox(shape.halfExtents.x, shape.halfExtents.y, ToB2(shape.center), shape.angleRadians);
+        def.shape = &box;
+    } else {
+        circle.m_radius = shape.radius;
+        circle.m_p = ToB2(shape.center);
+        def.shape = &circle;
+    }
+    _fixture = body->CreateFixture(&def);
     _owner = owner;
     _builtVersion = object.TransformVersion();
     if (owner != nullptr)

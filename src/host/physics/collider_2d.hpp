@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <memory>
 
+// Opaque here: only the physics folder's sources see the engine's types.
 class b2Body;
 class b2Fixture;
-struct b2FixtureDef;
 
 namespace host {
 
@@ -22,6 +22,16 @@ struct ShapePlacement {
     Vec2 center;
     float angleRadians = 0.0f;
     Vec2 scale{1.0f, 1.0f};
+};
+
+/// A collider's shape in the frame of its body, for the physics world to build.
+struct ColliderShape {
+    enum class Kind : std::uint8_t { Box, Circle };
+    Kind kind = Kind::Box;
+    Vec2 center;
+    float angleRadians = 0.0f;
+    Vec2 halfExtents;    // a box's
+    float radius = 0.0f; // a circle's
 };
 
 /// A collider belongs to the nearest Rigidbody2D on its object or up its parent chain; with none it is
@@ -54,8 +64,8 @@ protected:
 
     /// Asks for the shape to be built again (after a size change).
     void Rebuild();
-    virtual b2Fixture* CreateFixture(b2Body& body, const ShapePlacement& placement,
-                                     const b2FixtureDef& definition) const = 0;
+    /// The shape where the placement puts it, with the sizes the physics can take.
+    virtual ColliderShape ShapeAt(const ShapePlacement& placement) const = 0;
 
 private:
     friend class PhysicsDestructionListener;

@@ -32,6 +32,8 @@ HostServices FrameStepper::Services() {
     s.resources = &_resources;
     s.gui = &_gui;
     s.prefs = _prefs;
+    // Components rely on every service being there in a running scene; they do not check.
+    assert(s.time && s.input && s.screen && s.log && s.loader && s.resources && s.gui && s.prefs);
     return s;
 }
 

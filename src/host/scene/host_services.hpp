@@ -12,8 +12,9 @@ class Resources;
 class Gui;
 class PreferenceStore;
 
-/// Non-owning; the runtime (or a test fixture) owns every facility and outlives its scenes.
-/// A facility a test does not need may be null.
+/// Non-owning; the frame stepper owns every facility and outlives its scenes, and a running scene has
+/// every one of them, so components use them without checking. Only a test that builds a scene by hand
+/// for host pieces that never reach a facility may leave it null.
 struct HostServices {
     Time* time = nullptr;
     Input* input = nullptr;

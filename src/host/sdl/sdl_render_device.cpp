@@ -1,7 +1,6 @@
 #include "host/sdl/sdl_render_device.hpp"
 
 #include <SDL.h>
-
 #include <cstring>
 
 namespace host {

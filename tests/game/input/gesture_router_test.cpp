@@ -207,17 +207,5 @@ TEST(GestureRouter, TouchTrackingFollowsTheComponent) {
     EXPECT_FALSE(input.TouchTracking()); // torn down with its scene
 }
 
-TEST(GestureRouter, ASceneWithoutInputReadsAsNoPointer) {
-    host::Scene scene("t", host::HostServices{});
-    GestureRouter& router = scene.CreateObject("Router").AddComponent<GestureRouter>();
-    PointerSample sample(Vec2(1, 1), PointerPhase::Up);
-    EXPECT_FALSE(router.TryGetPrimary(sample));
-    EXPECT_EQ(sample, PointerSample());
-    Vec2 midpoint;
-    float delta = 1;
-    EXPECT_FALSE(router.TryGetPinch(midpoint, delta));
-    EXPECT_EQ(router.MouseScroll(), 0.0f);
-}
-
 } // namespace
 } // namespace game

@@ -1,0 +1,232 @@
+// Scripted play: commands turned into the input of the frames they cover.
+#include "host/runtime/play_script_runner.hpp"
+
+#include "host/gui/gui_record_lookup.hpp"
+#include "host/render/image_io.hpp"
+
+#include <cstdio>
+#include <fstream>
+
+namespace host {
+
+namespace {
+
+const char* KindName(GuiElementKind kind) {
+    switch (kind) {
+    case GuiElementKind::Box:
+        return "box";
+    case GuiElementKind::Label:
+        return "label";
+    case GuiElementKind::Button:
+        return "button";
+    case GuiElementKind::Texture:
+        return "texture";
+    }
+    return "box";
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+}
+
+void AppendNumber(std::string& out, float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+    out += text;
+}
+
+} // namespace
+
+std::string GuiRecordsJson(std::span<const GuiDrawRecord> records) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const GuiDrawRecord& r = records[i];
+        out += i == 0 ? "\n" : ",\n";
+        out += "{\"kind\":\"";
+        out += KindName(r.kind);
+        out += "\",\"text\":";
+        AppendJsonString(out, r.text);
+        out += ",\"rect\":{\"x\":";
+        AppendNumber(out, r.rect.x);
+        out += ",\"y\":";
+        AppendNumber(out, r.rect.y);
+        out += ",\"width\":";
+        AppendNumber(out, r.rect.width);
+        out += ",\"height\":";
+        AppendNumber(out, r.rect.height);
+        out += "},\"style\":";
+        AppendJsonString(out, r.styleName);
+        out += "}";
+    }
+    out += "\n]\n";
+    return out;
+}
+
+PlayScriptRunner::PlayScriptRunner(FrameStepper& stepper) : _stepper(stepper) {
+    _stepper.SetInputScript(&_input);
+}
+
+Vec2 PlayScriptRunner::ToScreen(Vec2 guiPoint) const {
+    return {guiPoint.x, static_cast<float>(_stepper.GetPlatform().DrawableSize().height) - guiPoint.y};
+}
+
+void PlayScriptRunner::Frames(int count) {
+    for (int i = 0; i < count; ++i)
+        _stepper.Step();
+}
+
+void PlayScriptRunner::QueueTap(Vec2 at, bool touch) {
+    using K = InputEvent::Kind;
+    const long f = _stepper.FrameIndex();
+    const Vec2 p = ToScreen(at);
+    if (touch) {
+        const std::int64_t finger = _nextFinger++;
+        _input.Add(f, InputEvent::Finger(K::FingerDown, finger, p));
+        _input.Add(f + 1, InputEvent::Finger(K::FingerUp, finger, p));
+    } else {
+        _input.Tap(f, p, false);
+    }
+}
+
+void PlayScriptRunner::QueueDrag(Vec2 from, Vec2 to, int frames, bool touch) {
+    const long f = _stepper.FrameIndex();
+    if (touch) {
+        const std::int64_t finger = _nextFinger++;
+        using K = InputEvent::Kind;
+        _input.Add(f, InputEvent::Finger(K::FingerDown, finger, ToScreen(from)));
+        for (int i = 1; i <= frames; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(frames);
+            _input.Add(f + i, InputEvent::Finger(K::FingerMove, finger, ToScreen(from + (to - from) * t)));
+        }
+        _input.Add(f + frames + 1, InputEvent::Finger(K::FingerUp, finger, ToScreen(to)));
+    } else {
+        // The pointer arrives at the start first, as a real mouse would.
+        _input.Add(f, InputEvent::Mouse(InputEvent::Kind::MouseMove, ToScreen(from)));
+        _input.Drag(f, ToScreen(from), ToScreen(to), frames, false);
+    }
+}
+
+void PlayScriptRunner::QueuePinch(Vec2 centre, float from, float to, int frames) {
+    using K = InputEvent::Kind;
+    const long f = _stepper.FrameIndex();
+    const std::int64_t first = _nextFinger++;
+    const std::int64_t second = _nextFinger++;
+    auto at = [&](float distance, float sign) {
+        return ToScreen(centre + Vec2{sign * distance * 0.5f, 0.0f});
+    };
+    _input.Add(f, InputEvent::Finger(K::FingerDown, first, at(from, -1.0f)));
+    _input.Add(f, InputEvent::Finger(K::FingerDown, second, at(from, 1.0f)));
+    for (int i = 1; i <= frames; ++i) {
+        const float d = from + (to - from) * static_cast<float>(i) / static_cast<float>(frames);
+        _input.Add(f + i, InputEvent::Finger(K::FingerMove, first, at(d, -1.0f)));
+        _input.Add(f + i, InputEvent::Finger(K::FingerMove, second, at(d, 1.0f)));
+    }
+    _input.Add(f + frames + 1, InputEvent::Finger(K::FingerUp, first, at(to, -1.0f)));
+    _input.Add(f + frames + 1, InputEvent::Finger(K::FingerUp, second, at(to, 1.0f)));
+}
+
+void PlayScriptRunner::ListShownTexts(std::ostream& err) const {
+    err << "texts on screen:";
+    bool any = false;
+    for (const GuiDrawRecord& r : _stepper.GetGui().LastPaintRecords()) {
+        if (r.kind == GuiElementKind::Texture || r.text.empty())
+            continue;
+        err << "\n  \"" << r.text << "\" (" << KindName(r.kind) << ")";
+        any = true;
+    }
+    err << (any ? "\n" : " none\n");
+}
+
+int PlayScriptRunner::Run(const PlayScript& script, std::ostream& err) {
+    using Kind = PlayCommand::Kind;
+    // The scene's first frame is on screen before the first line, as it is for a person.
+    Frames(1);
+    for (const PlayCommand& c : script.commands) {
+        const long f = _stepper.FrameIndex();
+        switch (c.kind) {
+        case Kind::Wait:
+            Frames(c.count);
+            break;
+        case Kind::Tap:
+        case Kind::TouchTap:
+            QueueTap(c.a, c.kind == Kind::TouchTap);
+            Frames(2);
+            break;
+        case Kind::Drag:
+        case Kind::TouchDrag:
+            QueueDrag(c.a, c.b, c.count, c.kind == Kind::TouchDrag);
+            Frames(c.count + 2);
+            break;
+        case Kind::Pinch:
+            QueuePinch(c.a, c.from, c.to, c.count);
+            Frames(c.count + 2);
+            break;
+        case Kind::Wheel:
+            _input.Add(f, InputEvent::WheelBy(c.from));
+            Frames(1);
+            break;
+        case Kind::KeyPress:
+            _input.Add(f, InputEvent::KeyEvent(InputEvent::Kind::KeyDown, c.key));
+            _input.Add(f + 1, InputEvent::KeyEvent(InputEvent::Kind::KeyUp, c.key));
+            Frames(2);
+            break;
+        case Kind::Press:
+        case Kind::Expect: {
+            const auto records = _stepper.GetGui().LastPaintRecords();
+            const GuiDrawRecord* found = c.kind == Kind::Press ? FindShownText(records, c.text)
+                                                               : FindShownTextContaining(records, c.text);
+            if (found == nullptr) {
+                err << "script line " << c.line << ": " << (c.kind == Kind::Press ? "press" : "expect")
+                    << " found nothing showing \"" << c.text << "\"\n";
+                ListShownTexts(err);
+                return NotOnScreen;
+            }
+            if (c.kind == Kind::Press) {
+                const Rect r = found->rect;
+                QueueTap({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, false);
+                Frames(2);
+            }
+            break;
+        }
+        case Kind::Screenshot: {
+            Image image;
+            _stepper.Step(FrameDrawing::Draw, &image);
+            if (image.width == 0 || !SaveImagePng(image, c.text)) {
+                err << "script line " << c.line << ": cannot write the screenshot " << c.text << "\n";
+                return Failed;
+            }
+            break;
+        }
+        case Kind::Dump: {
+            std::ofstream file(c.text, std::ios::binary | std::ios::trunc);
+            file << GuiRecordsJson(_stepper.GetGui().LastPaintRecords());
+            if (!file.flush()) {
+                err << "script line " << c.line << ": cannot write " << c.text << "\n";
+                return Failed;
+            }
+            break;
+        }
+        }
+        if (_stepper.CurrentScene() == nullptr)
+            break;
+    }
+    return Finished;
+}
+
+} // namespace host
