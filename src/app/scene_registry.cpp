@@ -1,12 +1,13 @@
 #include "app/scene_registry.hpp"
 
+#include "app/frontend_scene.hpp"
 #include "app/host_demo_scene.hpp"
 #include "app/prototype_scene.hpp"
 
 namespace app {
 
 std::string DefaultSceneName() {
-    return HostDemoSceneName;
+    return FrontEndSceneName;
 }
 
 std::vector<std::string> SceneFlags() {
@@ -14,6 +15,7 @@ std::vector<std::string> SceneFlags() {
 }
 
 bool RegisterScenes(host::SceneLoader& loader, const AppOptions& options, std::string& error) {
+    loader.Register(FrontEndSceneName, BuildFrontEndScene);
     loader.Register(HostDemoSceneName, BuildHostDemoScene);
     return RegisterPrototypeScene(loader, options, error);
 }
