@@ -3,10 +3,12 @@
 #include "game/domain/blueprint_json.hpp"
 #include "game/domain/blueprint_metrics_calculator.hpp"
 #include "game/domain/preflight_validator.hpp"
+#include "game/domain/text_format.hpp"
 #include "game/flow/level_build_rules.hpp"
 #include "game/flow/s2_level_catalog.hpp"
 #include "host/json/json_object_writer.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -15,10 +17,9 @@ namespace app {
 
 namespace {
 
+// Figures go through the game's one number formatter, as the player's texts do.
 std::string Fixed(float value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
-    return text;
+    return game::Format("{0:F" + std::to_string(decimals) + "}", {value});
 }
 
 // The JSON form of a report: floats exact, keys in this order.
@@ -140,8 +141,22 @@ void PrintCheckReport(const CheckReport& report, bool json, std::ostream& out) {
         << "power " << Fixed(m.Power(), 3) << '\n'
         << "centerOfMass " << Fixed(m.CenterOfMass().x, 3) << ' ' << Fixed(m.CenterOfMass().y, 3) << '\n'
         << "ready " << (report.messages.empty() ? "true" : "false") << '\n';
+    // A finding repeated per node or beam is one line with its count: a hostile design can repeat one
+    // a thousand times.
+    std::vector<std::pair<std::string_view, int>> distinct;
     for (const std::string& message : report.messages) {
-        out << "message " << message << '\n';
+        const auto seen = std::find_if(distinct.begin(), distinct.end(),
+                                       [&message](const auto& entry) { return entry.first == message; });
+        if (seen != distinct.end())
+            ++seen->second;
+        else
+            distinct.emplace_back(message, 1);
+    }
+    for (const auto& [message, count] : distinct) {
+        out << "message " << message;
+        if (count > 1)
+            out << " (x" << count << ')';
+        out << '\n';
     }
 }
 

@@ -1,6 +1,8 @@
-// Picking, moving, deleting and clearing, and the rule that finds beams cut off from the main frame.
+// Picking, moving, deleting and clearing; the rule that finds beams cut off from the main frame is the
+// domain's, shared with the pre-launch check.
 #include "game/build/blueprint_operations.hpp"
 #include "game/build/build_geometry.hpp"
+#include "game/domain/blueprint_analysis.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -191,27 +193,7 @@ void BlueprintOperations::RemoveUnusedNodes(EditableBlueprint& blueprint) {
 }
 
 std::set<std::int32_t> BlueprintOperations::DisconnectedBeamIds(const EditableBlueprint& blueprint) {
-    std::set<std::int32_t> disconnected;
-    if (blueprint.beams.empty()) {
-        return disconnected;
-    }
-    std::set<std::int32_t> connected{blueprint.beams.front().nodeA, blueprint.beams.front().nodeB};
-    bool grew = true;
-    while (grew) {
-        grew = false;
-        for (const EditableBeam& beam : blueprint.beams) {
-            if (connected.contains(beam.nodeA) || connected.contains(beam.nodeB)) {
-                grew |= connected.insert(beam.nodeA).second;
-                grew |= connected.insert(beam.nodeB).second;
-            }
-        }
-    }
-    for (const EditableBeam& beam : blueprint.beams) {
-        if (!connected.contains(beam.nodeA) || !connected.contains(beam.nodeB)) {
-            disconnected.insert(beam.id);
-        }
-    }
-    return disconnected;
+    return BlueprintAnalysis::DisconnectedBeamIds(blueprint);
 }
 
 } // namespace game

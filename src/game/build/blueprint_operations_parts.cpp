@@ -1,15 +1,9 @@
 // Wheel and engine placement: parts sit on the nearest frame point, and wheels may not overlap.
 #include "game/build/blueprint_operations.hpp"
 #include "game/build/build_geometry.hpp"
+#include "game/domain/blueprint_analysis.hpp"
 
 namespace game {
-
-namespace {
-
-// Wheels may overlap by this much, metres, so that wheels placed exactly touching stay valid.
-constexpr float WheelOverlapAllowance = 1e-4f;
-
-} // namespace
 
 bool BlueprintOperations::TrySnapToFrame(const EditableBlueprint& blueprint, Vec2 position, float radius,
                                          Vec2& snapped) {
@@ -56,7 +50,7 @@ bool BlueprintOperations::IsWheelPositionValid(const EditableBlueprint& blueprin
         }
         const EditableWheel& other = blueprint.wheels[i];
         if (Distance(position, other.position) <
-            radius + WheelRadius(other.size, config) - WheelOverlapAllowance) {
+            radius + WheelRadius(other.size, config) - BlueprintAnalysis::WheelOverlapAllowance) {
             return false;
         }
     }
@@ -71,18 +65,8 @@ bool BlueprintOperations::CanPlaceWheel(const EditableBlueprint& blueprint, Vec2
 int BlueprintOperations::CountWheelInterferences(const EditableBlueprint& blueprint,
                                                  const BuildRules& /*rules*/,
                                                  const S0PrototypeConfig* config) {
-    int count = 0;
-    const auto& wheels = blueprint.wheels;
-    for (std::size_t i = 0; i < wheels.size(); ++i) {
-        for (std::size_t j = i + 1; j < wheels.size(); ++j) {
-            const float reach = WheelRadius(wheels[i].size, config) + WheelRadius(wheels[j].size, config) -
-                                WheelOverlapAllowance;
-            if (Distance(wheels[i].position, wheels[j].position) < reach) {
-                ++count;
-            }
-        }
-    }
-    return count;
+    return BlueprintAnalysis::CountWheelInterferences(blueprint.wheels, WheelRadius(WheelSize::Small, config),
+                                                      WheelRadius(WheelSize::Large, config));
 }
 
 bool BlueprintOperations::AddWheel(EditableBlueprint& blueprint, Vec2 position, WheelSize size,

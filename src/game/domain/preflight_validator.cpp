@@ -1,22 +1,24 @@
+// The pre-launch check: every rule runs on every call, in a fixed order, and each finding is one message
+// written as one format string.
 #include "game/domain/preflight_validator.hpp"
 
+#include "game/domain/blueprint_analysis.hpp"
 #include "game/domain/blueprint_metrics_calculator.hpp"
+#include "game/domain/text_format.hpp"
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 
 namespace game {
 
 namespace {
 
-std::string Fixed(float value, int decimals) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(value));
-    return buffer;
-}
-
 // Attachment tolerance of wheels and engines, metres.
 constexpr float AttachTolerance = 0.06f;
+
+float MaxAbs(Vec2 v) {
+    return std::max(std::abs(v.x), std::abs(v.y));
+}
 
 } // namespace
 
@@ -29,131 +31,131 @@ std::vector<std::string> PreflightValidator::Validate(const EditableBlueprint& b
     const auto wheelCount = static_cast<long long>(blueprint.wheels.size());
     const auto engineCount = static_cast<long long>(blueprint.engines.size());
 
-    if (beamCount == 0) {
+    if (beamCount == 0)
         messages.emplace_back("至少画一根车架梁");
-    }
-    if (wheelCount < 2) {
-        messages.push_back("至少安装两个轮胎（还差 " + std::to_string(2 - wheelCount) + " 个）");
-    }
-    if (engineCount == 0) {
+    if (wheelCount < 2)
+        messages.push_back(Format("至少安装两个轮胎（还差 {0} 个）", {2 - wheelCount}));
+    if (engineCount == 0)
         messages.emplace_back("至少安装一个发动机");
-    }
-    if (nodeCount > rules.maxNodes) {
-        messages.push_back("节点超过上限 " + std::to_string(rules.maxNodes));
-    }
-    if (beamCount > rules.maxBeams) {
-        messages.push_back("梁超过上限 " + std::to_string(rules.maxBeams));
-    }
-    if (wheelCount > rules.maxWheels) {
-        messages.push_back("轮胎超过上限 " + std::to_string(rules.maxWheels));
-    }
-    if (engineCount > rules.maxEngines) {
-        messages.push_back("发动机超过上限 " + std::to_string(rules.maxEngines));
-    }
+    if (nodeCount > rules.maxNodes)
+        messages.push_back(Format("节点超过上限 {0}", {rules.maxNodes}));
+    if (beamCount > rules.maxBeams)
+        messages.push_back(Format("梁超过上限 {0}", {rules.maxBeams}));
+    if (wheelCount > rules.maxWheels)
+        messages.push_back(Format("轮胎超过上限 {0}", {rules.maxWheels}));
+    if (engineCount > rules.maxEngines)
+        messages.push_back(Format("发动机超过上限 {0}", {rules.maxEngines}));
 
     const VehicleBlueprint runtime = blueprint.ToRuntime();
     const float cost = BlueprintMetricsCalculator::Calculate(runtime, config).Cost();
-    if (cost > rules.budget + 0.001f) {
-        messages.push_back("超出预算 " + Fixed(cost, 1) + "/" + Fixed(rules.budget, 0));
-    }
-    for (const EditableNode& node : blueprint.nodes) {
-        if (!rules.buildBounds.Contains(node.position)) {
+    if (cost > rules.budget + 0.001f)
+        messages.push_back(Format("超出预算 {0:F1}/{1:F0}", {cost, rules.budget}));
+    for (const EditableNode& node : blueprint.nodes)
+        if (!rules.buildBounds.Contains(node.position))
             messages.emplace_back("车架超出建造区域");
-        }
-    }
-    for (const BeamData& beam : runtime.beams) {
-        if (beam.Length() < rules.minimumBeamLength) {
+    for (const BeamData& beam : runtime.beams)
+        if (beam.Length() < rules.minimumBeamLength)
             messages.emplace_back("存在过短车架梁");
-        }
-    }
 
+    const NodeIndex nodes(blueprint.nodes);
+    const Frame frame = FrameOf(blueprint, nodes, AttachTolerance);
     const auto unattachedWheels =
         std::count_if(blueprint.wheels.begin(), blueprint.wheels.end(),
-                      [&](const auto& w) { return !IsAttached(blueprint, w.position, AttachTolerance); });
-    if (unattachedWheels > 0) {
-        messages.push_back(std::to_string(unattachedWheels) + " 个轮胎未连接车架");
-    }
+                      [&](const auto& w) { return !IsAttached(frame, w.position, AttachTolerance); });
+    if (unattachedWheels > 0)
+        messages.push_back(Format("{0} 个轮胎未连接车架", {unattachedWheels}));
     const auto unattachedEngines =
         std::count_if(blueprint.engines.begin(), blueprint.engines.end(),
-                      [&](const auto& e) { return !IsAttached(blueprint, e.position, AttachTolerance); });
-    if (unattachedEngines > 0) {
-        messages.push_back(std::to_string(unattachedEngines) + " 个发动机未连接车架");
-    }
-    if (const int overlaps = CountWheelInterferences(blueprint, rules, config); overlaps > 0) {
-        messages.push_back(std::to_string(overlaps) + " 处轮胎距离过近，会产生碰撞干涉");
-    }
-    if (beamCount > 0 && !DisconnectedBeamIds(blueprint).empty()) {
+                      [&](const auto& e) { return !IsAttached(frame, e.position, AttachTolerance); });
+    if (unattachedEngines > 0)
+        messages.push_back(Format("{0} 个发动机未连接车架", {unattachedEngines}));
+    if (const int overlaps = CountWheelInterferences(blueprint, rules, config); overlaps > 0)
+        messages.push_back(Format("{0} 处轮胎距离过近，会产生碰撞干涉", {overlaps}));
+    if (beamCount > 0 && !DisconnectedBeamIds(blueprint).empty())
         messages.emplace_back("存在红色孤立车架");
-    }
     return messages;
 }
 
-bool PreflightValidator::IsAttached(const EditableBlueprint& blueprint, Vec2 position, float tolerance) {
+PreflightValidator::Frame PreflightValidator::FrameOf(const EditableBlueprint& blueprint,
+                                                      const NodeIndex& nodes, float tolerance) {
+    Frame frame;
     for (const EditableBeam& beam : blueprint.beams) {
-        const Vec2 a = NodePosition(blueprint, beam.nodeA);
-        const Vec2 b = NodePosition(blueprint, beam.nodeB);
+        const Vec2 a = NodePosition(nodes, beam.nodeA);
+        const Vec2 b = NodePosition(nodes, beam.nodeB);
+        const Vec2 low{std::min(a.x, b.x), std::min(a.y, b.y)};
+        const Vec2 high{std::max(a.x, b.x), std::max(a.y, b.y)};
+        // A part the exact test holds lies within the tolerance of the beam, so within this much of its
+        // box and line; float rounding in either test stays below a millionth of the coordinates.
+        const float reach = tolerance + 1e-5f * (tolerance + std::max(MaxAbs(low), MaxAbs(high)));
+        Vec2 normal{0.0f, 0.0f};
         const Vec2 ab = b - a;
-        const float lengthSquared = ab.LengthSquared();
-        Vec2 closest = a;
-        if (lengthSquared >= 1e-6f) {
-            const float t = std::clamp((position - a).Dot(ab) / lengthSquared, 0.0f, 1.0f);
-            closest = a + ab * t;
+        if (ab.LengthSquared() >= 1e-6f) {
+            const float length = ab.Length();
+            normal = Vec2{-ab.y / length, ab.x / length};
         }
-        if (Distance(position, closest) <= tolerance) {
-            return true;
+        frame.a.push_back(a);
+        frame.b.push_back(b);
+        frame.lowX.push_back(low.x - reach);
+        frame.lowY.push_back(low.y - reach);
+        frame.highX.push_back(high.x + reach);
+        frame.highY.push_back(high.y + reach);
+        frame.normalX.push_back(normal.x);
+        frame.normalY.push_back(normal.y);
+        frame.offset.push_back(normal.Dot(a));
+        frame.reach.push_back(reach);
+    }
+    return frame;
+}
+
+bool PreflightValidator::IsAttached(const Frame& frame, Vec2 position, float tolerance) {
+    // Blocks of beams: first the cheap tests of the whole block without branches, then the rule itself
+    // for the few beams that pass them.
+    constexpr std::size_t Block = 64;
+    const std::size_t count = frame.a.size();
+    for (std::size_t start = 0; start < count; start += Block) {
+        const std::size_t end = std::min(count, start + Block);
+        int candidates = 0;
+        for (std::size_t i = start; i < end; ++i) {
+            const float line =
+                frame.normalX[i] * position.x + frame.normalY[i] * position.y - frame.offset[i];
+            candidates |= static_cast<int>(position.x >= frame.lowX[i]) &
+                          static_cast<int>(position.x <= frame.highX[i]) &
+                          static_cast<int>(position.y >= frame.lowY[i]) &
+                          static_cast<int>(position.y <= frame.highY[i]) &
+                          static_cast<int>(std::abs(line) <= frame.reach[i]);
+        }
+        if (candidates == 0)
+            continue;
+        for (std::size_t i = start; i < end; ++i) {
+            // The closest point of the beam, within the tolerance.
+            const Vec2 a = frame.a[i];
+            const Vec2 ab = frame.b[i] - a;
+            const float lengthSquared = ab.LengthSquared();
+            Vec2 closest = a;
+            if (lengthSquared >= 1e-6f) {
+                const float t = std::clamp((position - a).Dot(ab) / lengthSquared, 0.0f, 1.0f);
+                closest = a + ab * t;
+            }
+            if (Distance(position, closest) <= tolerance)
+                return true;
         }
     }
     return false;
 }
 
-Vec2 PreflightValidator::NodePosition(const EditableBlueprint& blueprint, std::int32_t id) {
-    for (const EditableNode& node : blueprint.nodes) {
-        if (node.id == id) {
-            return node.position;
-        }
-    }
-    return Vec2{0.0f, 0.0f};
+Vec2 PreflightValidator::NodePosition(const NodeIndex& nodes, std::int32_t id) {
+    return nodes.PositionOrOrigin(id);
 }
 
 int PreflightValidator::CountWheelInterferences(const EditableBlueprint& blueprint,
                                                 const BuildRules& /*rules*/,
                                                 const S0PrototypeConfig& config) {
-    int count = 0;
-    const auto& wheels = blueprint.wheels;
-    for (std::size_t i = 0; i < wheels.size(); ++i) {
-        for (std::size_t j = i + 1; j < wheels.size(); ++j) {
-            const float reach =
-                config.WheelRadius(wheels[i].size) + config.WheelRadius(wheels[j].size) - 1e-4f;
-            if (Distance(wheels[i].position, wheels[j].position) < reach) {
-                ++count;
-            }
-        }
-    }
-    return count;
+    return BlueprintAnalysis::CountWheelInterferences(blueprint.wheels, config.smallWheelRadius,
+                                                      config.largeWheelRadius);
 }
 
 std::set<std::int32_t> PreflightValidator::DisconnectedBeamIds(const EditableBlueprint& blueprint) {
-    std::set<std::int32_t> disconnected;
-    if (blueprint.beams.empty()) {
-        return disconnected;
-    }
-    std::set<std::int32_t> connected{blueprint.beams.front().nodeA, blueprint.beams.front().nodeB};
-    bool grew = true;
-    while (grew) {
-        grew = false;
-        for (const EditableBeam& beam : blueprint.beams) {
-            if (connected.contains(beam.nodeA) || connected.contains(beam.nodeB)) {
-                grew |= connected.insert(beam.nodeA).second;
-                grew |= connected.insert(beam.nodeB).second;
-            }
-        }
-    }
-    for (const EditableBeam& beam : blueprint.beams) {
-        if (!connected.contains(beam.nodeA) || !connected.contains(beam.nodeB)) {
-            disconnected.insert(beam.id);
-        }
-    }
-    return disconnected;
+    return BlueprintAnalysis::DisconnectedBeamIds(blueprint);
 }
 
 } // namespace game

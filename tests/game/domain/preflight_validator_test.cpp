@@ -147,5 +147,50 @@ TEST(PreflightValidatorTest, PartsLeftBehindByADeletedBeamAreDetached) {
     EXPECT_EQ(Validate(held), Messages{});
 }
 
+TEST(PreflightValidatorTest, APartExactlyAtTheToleranceIsAttached) {
+    // Beams lie on y = 0 so the distance of a part at y = d is exactly d. Placing a part needs it strictly
+    // within reach of the frame; launching accepts a part at the tolerance itself.
+    const float tolerance = 0.06f;
+    const float beyond = std::nextafter(tolerance, 1.0f);
+    ASSERT_EQ(Distance({0.0f, tolerance}, {0.0f, 0.0f}), tolerance);
+    struct Case {
+        const char* what;
+        std::vector<Vec2> nodes;
+        float partX;
+    };
+    const Case cases[] = {
+        {"near the origin", {{-1.0f, 0.0f}, {1.0f, 0.0f}}, 0.0f},
+        {"far from the origin", {{1000.0f, 0.0f}, {1002.0f, 0.0f}}, 1001.0f},
+    };
+    for (const Case& c : cases) {
+        const std::vector<EditableWheel> wheels{{0, {c.partX, tolerance}, WheelSize::Small},
+                                                {0, {c.partX, -beyond}, WheelSize::Small}};
+        const Messages messages = Validate(
+            Design(c.nodes, {{1, 2}}, wheels, {{c.partX + 0.5f, -tolerance}, {c.partX - 0.5f, beyond}}));
+        EXPECT_NE(std::find(messages.begin(), messages.end(), "1 个轮胎未连接车架"), messages.end())
+            << c.what;
+        EXPECT_NE(std::find(messages.begin(), messages.end(), "1 个发动机未连接车架"), messages.end())
+            << c.what;
+    }
+}
+
+TEST(PreflightValidatorTest, AFrameListedFromItsFarEndIsStillOneFrame) {
+    // The first beam, then a chain that reaches it only through its last beam: every beam of the chain is
+    // found, however many rounds over the list that takes.
+    std::vector<Vec2> nodes;
+    for (int i = 0; i < 8; ++i)
+        nodes.push_back({-2.5f + 0.6f * static_cast<float>(i), 1.0f});
+    std::vector<std::pair<int, int>> beams{{1, 2}};
+    for (int n = 8; n > 2; --n)
+        beams.emplace_back(n, n - 1);
+    const EditableBlueprint chain = Design(nodes, beams);
+    Messages messages = Validate(chain);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "存在红色孤立车架"), 0);
+
+    beams.erase(beams.begin() + 3); // cuts the chain between nodes 6 and 5
+    messages = Validate(Design(nodes, beams));
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "存在红色孤立车架"), 1);
+}
+
 } // namespace
 } // namespace game
