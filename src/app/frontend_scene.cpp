@@ -1,8 +1,8 @@
 // Builds the front end scene the game opens on.
 #include "app/frontend_scene.hpp"
 
+#include "game/flow/front_end_styles.hpp"
 #include "game/flow/s2_front_end_controller.hpp"
-#include "game/flow/s2_front_end_styles.hpp"
 #include "host/render/camera.hpp"
 #include "host/scene/scene.hpp"
 
@@ -14,7 +14,7 @@ void BuildFrontEndScene(host::Scene& scene) {
     host::GameObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.SetLocalPosition({0.0f, 0.0f, -10.0f});
     host::Camera& camera = cameraObject.AddComponent<host::Camera>();
-    camera.SetBackgroundColor(game::Hex("#07111F"));
+    camera.SetBackgroundColor(game::FrontEndStyles::Hex("#07111F"));
     camera.SetMain(true);
 
     scene.CreateObject("S2 FrontEnd").AddComponent<game::S2FrontEndController>();

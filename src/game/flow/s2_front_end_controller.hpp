@@ -2,13 +2,12 @@
 // settings overlay, all drawn in every GUI pass from the stored progress and the level table.
 #pragma once
 
-#include "game/flow/s2_front_end_styles.hpp"
+#include "game/flow/front_end_styles.hpp"
 #include "game/flow/s2_level_definition.hpp"
 #include "host/math/rect.hpp"
 #include "host/render/texture2d.hpp"
 #include "host/scene/component.hpp"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -42,12 +41,9 @@ public:
     /// of this frame).
     void EnterLevel(std::int32_t id);
 
-    /// The styles of the last build; null before the first GUI pass.
-    const S2FrontEndStyles* Styles() const { return _styles ? &*_styles : nullptr; }
-    float StyleScale() const { return _styleScale; }
-    const host::Texture2D* LeftVignette() const { return _leftVignette.get(); }
-    const host::Texture2D* BottomVignette() const { return _bottomVignette.get(); }
-    const host::Texture2D* LevelThumbnail(int index) const { return _levelThumbnails.at(index).get(); }
+    /// The styles, veils and thumbnails of the last build; all empty before the first GUI pass.
+    const FrontEndStyles& Styles() const { return _styles; }
+    float StyleScale() const { return _styles.styleScale; }
     const host::Texture2D* WorkshopBackdrop() const { return _workshopBackdrop.get(); }
 
 protected:
@@ -66,12 +62,10 @@ private:
     Page _page = Page::Home;
     std::int32_t _selectedLevel = 1;
     bool _settings = false;
-    float _styleScale = 0.0f;
-    std::optional<S2FrontEndStyles> _styles; // _background … _route
+    // The styles (background … route), the scale they were built for, the two veils and the level
+    // thumbnails, all made by the styles' own rebuild rule.
+    FrontEndStyles _styles;
     std::shared_ptr<host::Texture2D> _workshopBackdrop;
-    std::shared_ptr<host::Texture2D> _leftVignette;
-    std::shared_ptr<host::Texture2D> _bottomVignette;
-    std::array<std::shared_ptr<host::Texture2D>, 4> _levelThumbnails;
 };
 
 } // namespace game

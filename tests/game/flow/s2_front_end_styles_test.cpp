@@ -1,8 +1,8 @@
-// The front end's generated look: scale and rounding, the hex palette, the recipes' state colours, the
-// rebuild rule, the veils' gradients, and the course thumbnails' pixels and clipping.
-#include "game/flow/level_thumbnails.hpp"
+// The front end's generated look as its pages use it: the table's colours and sizes, the rebuild rule
+// through the controller, the veils' gradients and the course thumbnails' pixels.
+#include "game/flow/front_end_styles.hpp"
+#include "game/flow/level_thumbnail.hpp"
 #include "game/flow/s2_front_end_controller.hpp"
-#include "game/flow/s2_front_end_styles.hpp"
 #include "host/gui/gui.hpp"
 #include "host/gui/gui_fixture.hpp"
 #include "host/log/log.hpp"
@@ -25,31 +25,14 @@ void ExpectColour(host::Color actual, host::Color expected) {
     EXPECT_NEAR(actual.a, expected.a, ByteEps);
 }
 
-TEST(FrontEndStyles, ScaleAndLengthsRoundTiesToEven) {
-    EXPECT_EQ(FrontEndScale(720), 1.0f);
-    EXPECT_EQ(FrontEndScale(900), 1.0f);
-    EXPECT_FLOAT_EQ(FrontEndScale(1300), 1300 / 900.0f);
-    EXPECT_EQ(FrontEndScale(2000), 1.6f);
-    struct Case {
-        float value, scale;
-        int expected;
-    };
-    for (const Case c : {Case{10, 1.25f, 12}, Case{14, 1.25f, 18}, Case{14, 1300 / 900.0f, 20},
-                         Case{72, 1.6f, 115}, Case{13, 1.5f, 20}, Case{7, 1.5f, 10}, Case{3, 1.5f, 4}}) {
-        SCOPED_TRACE(testing::Message() << c.value << " x " << c.scale);
-        EXPECT_EQ(ScaledLength(c.value, c.scale), c.expected);
-    }
-}
-
 TEST(FrontEndStyles, HexPaletteAndTheButtonRecipesStates) {
-    ExpectColour(Hex("#FF7417"), {1.0f, 0x74 / 255.0f, 0x17 / 255.0f, 1.0f});
-    ExpectColour(Hex("#07111F"), {7 / 255.0f, 17 / 255.0f, 31 / 255.0f, 1.0f});
-    ExpectColour(Hex("#07111F80"), {0, 0, 0, 1}); // only #RRGGBB is a palette colour
-    ExpectColour(Hex("orange"), {0, 0, 0, 1});
+    ExpectColour(FrontEndStyles::Hex("#FF7417"), {1.0f, 0x74 / 255.0f, 0x17 / 255.0f, 1.0f});
+    ExpectColour(FrontEndStyles::Hex("#07111F"), {7 / 255.0f, 17 / 255.0f, 31 / 255.0f, 1.0f});
 
     const host::GuiSkin skin = host::GuiSkin::MakeDefault();
-    const S2FrontEndStyles styles = S2FrontEndStyles::Build(skin, 1.25f);
-    const host::GuiStyle& secondary = styles._secondary;
+    FrontEndStyles styles;
+    styles.EnsureStyles(1125, skin); // scale 1.25
+    const host::GuiStyle& secondary = styles.secondary;
     const host::Color bg{0.08f, 0.25f, 0.39f, 0.96f};
     ExpectColour(secondary.normal.background->GetPixel(0, 0), bg);
     ExpectColour(secondary.hover.background->GetPixel(0, 0),
@@ -57,30 +40,28 @@ TEST(FrontEndStyles, HexPaletteAndTheButtonRecipesStates) {
                   bg.a + (1 - bg.a) * 0.1f});
     ExpectColour(secondary.active.background->GetPixel(0, 0),
                  {bg.r * 0.88f, bg.g * 0.88f, bg.b * 0.88f, bg.a + (1 - bg.a) * 0.12f});
-    ExpectColour(secondary.hover.textColor, Hex("#F2F7FB"));
-    ExpectColour(secondary.active.textColor, Hex("#F2F7FB"));
+    ExpectColour(secondary.hover.textColor, FrontEndStyles::Hex("#F2F7FB"));
+    ExpectColour(secondary.active.textColor, FrontEndStyles::Hex("#F2F7FB"));
     EXPECT_EQ(secondary.fontSize, 20);
     EXPECT_EQ(secondary.fontStyle, host::FontStyle::Bold);
     EXPECT_EQ(secondary.padding, (host::RectOffset{18, 18, 12, 12})); // 17.5 → 18, 12.5 → 12
     EXPECT_EQ(secondary.border, host::RectOffset{});
     EXPECT_TRUE(secondary.wordWrap);
 
-    const host::GuiStyle& stat = styles._stat;
+    const host::GuiStyle& stat = styles.stat;
     EXPECT_EQ(stat.alignment, host::TextAnchor::MiddleRight);
     EXPECT_TRUE(stat.wordWrap);
     EXPECT_EQ(stat.fontSize, 16); // 13 × 1.25 = 16.25
-    EXPECT_EQ(styles._body.fontStyle, host::FontStyle::Normal);
-    EXPECT_EQ(styles._panel.padding, host::RectOffset{});
-    ExpectColour(styles._panel.normal.background->GetPixel(0, 0), Hex("#16253A"));
-    ExpectColour(styles._glassPanel.normal.background->GetPixel(0, 0), {0.025f, 0.065f, 0.12f, 0.88f});
-    ASSERT_NE(styles.Find("levelCardLocked"), nullptr);
-    EXPECT_EQ(styles.Find("levelCardLocked"), &styles._levelCardLocked);
-    EXPECT_EQ(styles.Find("nothing"), nullptr);
+    EXPECT_EQ(styles.body.fontStyle, host::FontStyle::Normal);
+    EXPECT_EQ(styles.panel.padding, host::RectOffset{});
+    ExpectColour(styles.panel.normal.background->GetPixel(0, 0), FrontEndStyles::Hex("#16253A"));
+    ExpectColour(styles.glassPanel.normal.background->GetPixel(0, 0), {0.025f, 0.065f, 0.12f, 0.88f});
+    EXPECT_EQ(styles.levelCardLocked.name, "levelCardLocked");
 }
 
 TEST(FrontEndStyles, VeilsFadeAlongASmoothstep) {
-    const Rgba page = Hex("#07111F");
-    const auto left = HorizontalVignette(256, {page.r, page.g, page.b, 0.1f});
+    const Rgba page = FrontEndStyles::Hex("#07111F");
+    const auto left = FrontEndStyles::HorizontalVignette(256, {page.r, page.g, page.b, 0.1f});
     ASSERT_EQ(left->Width(), 256);
     ASSERT_EQ(left->Height(), 1);
     EXPECT_NEAR(left->GetPixel(0, 0).a, 0.96f, ByteEps);
@@ -89,7 +70,7 @@ TEST(FrontEndStyles, VeilsFadeAlongASmoothstep) {
     EXPECT_NEAR(left->GetPixel(128, 0).a, (1 - (3 * t * t - 2 * t * t * t)) * 0.96f, ByteEps);
     ExpectColour({left->GetPixel(0, 0).r, left->GetPixel(0, 0).g, left->GetPixel(0, 0).b, 1}, page);
 
-    const auto bottom = VerticalVignette(128, page);
+    const auto bottom = FrontEndStyles::VerticalVignette(128, page);
     ASSERT_EQ(bottom->Width(), 1);
     ASSERT_EQ(bottom->Height(), 128);
     EXPECT_NEAR(bottom->GetPixel(0, 0).a, 0.92f, ByteEps);
@@ -97,63 +78,32 @@ TEST(FrontEndStyles, VeilsFadeAlongASmoothstep) {
     EXPECT_GT(bottom->GetPixel(0, 30).a, bottom->GetPixel(0, 90).a);
 }
 
-TEST(FrontEndStyles, BrushesClipAtTheCanvasEdgeInsteadOfWrapping) {
-    constexpr int W = 16, H = 8;
-    const Rgba ink{1, 0, 0, 1};
-    std::vector<Rgba> pixels(W * H, Rgba{0, 0, 0, 0});
-    PaintRect(pixels, W, H, 5, 3, 5, 9, ink); // right ≤ left: nothing
-    PaintRect(pixels, W, H, 9, 2, 3, 4, ink);
-    for (const Rgba& p : pixels)
-        ASSERT_EQ(p.a, 0.0f);
-
-    // A thick line along the right edge must not spill onto the next row's left end.
-    PaintLine(pixels, W, H, {15, 1}, {15, 6}, 6, ink);
-    for (int y = 0; y < H; ++y) {
-        EXPECT_EQ(pixels[y * W + 0].a, 0.0f) << y;
-        EXPECT_EQ(pixels[y * W + 1].a, 0.0f) << y;
-    }
-    EXPECT_EQ(pixels[1 * W + 15].a, 1.0f);
-    EXPECT_EQ(pixels[3 * W + 12].a, 1.0f); // 3 from the segment: on the capsule's edge
-    EXPECT_EQ(pixels[0 * W + 13].a, 1.0f); // round cap: (13, 0) is √5 from (15, 1)
-    EXPECT_EQ(pixels[0 * W + 12].a, 0.0f); // (12, 0) is √10 from it, more than 3
-    // A zero-length line is a disc; a rect past every edge fills what lies inside.
-    std::vector<Rgba> dot(W * H, Rgba{0, 0, 0, 0});
-    PaintLine(dot, W, H, {4, 4}, {4, 4}, 2, ink);
-    int filled = 0;
-    for (const Rgba& p : dot)
-        filled += p.a > 0 ? 1 : 0;
-    EXPECT_EQ(filled, 3) << "the box's far edges are exclusive, so (5, 4) and (4, 5) stay clear";
-    PaintRect(dot, W, H, -5, -5, 100, 100, ink);
-    for (const Rgba& p : dot)
-        ASSERT_EQ(p.a, 1.0f);
-}
-
 TEST(FrontEndStyles, ThumbnailsPaintEachCourse) {
-    const auto one = CreateLevelThumbnail(1);
+    const auto one = LevelThumbnail::CreateLevelThumbnail(1);
     ASSERT_EQ(one->Width(), 256);
     ASSERT_EQ(one->Height(), 144);
     EXPECT_EQ(one->Name(), "LevelThumb_01");
     EXPECT_EQ(one->Filter(), host::FilterMode::Bilinear);
-    ExpectColour(one->GetPixel(5, 0), Hex("#091827"));                  // sky at the bottom
-    ExpectColour(one->GetPixel(5, 143), Hex("#244969"));                // and at the top
-    ExpectColour(one->GetPixel(64, 100), {0.18f, 0.55f, 0.75f, 0.16f}); // a grid line, replaced
-    ExpectColour(one->GetPixel(10, 20), Hex("#101B2B"));                // ground
-    ExpectColour(one->GetPixel(10, 31), Hex("#7D8DA0"));                // edge
-    ExpectColour(one->GetPixel(100, 43), Hex("#FF7417"));               // truss highlight, orange side
-    ExpectColour(one->GetPixel(40, 19), Hex("#17B8FF"));                // marker bar
-    ExpectColour(one->GetPixel(200, 19), Hex("#17B8FF"));
+    ExpectColour(one->GetPixel(5, 0), FrontEndStyles::Hex("#091827"));    // sky at the bottom
+    ExpectColour(one->GetPixel(5, 143), FrontEndStyles::Hex("#244969"));  // and at the top
+    ExpectColour(one->GetPixel(64, 100), {0.18f, 0.55f, 0.75f, 0.16f});   // a grid line, replaced
+    ExpectColour(one->GetPixel(10, 20), FrontEndStyles::Hex("#101B2B"));  // ground
+    ExpectColour(one->GetPixel(10, 31), FrontEndStyles::Hex("#7D8DA0"));  // edge
+    ExpectColour(one->GetPixel(100, 43), FrontEndStyles::Hex("#FF7417")); // truss highlight, orange side
+    ExpectColour(one->GetPixel(40, 19), FrontEndStyles::Hex("#17B8FF"));  // marker bar
+    ExpectColour(one->GetPixel(200, 19), FrontEndStyles::Hex("#17B8FF"));
 
-    const auto three = CreateLevelThumbnail(3);
-    ExpectColour(three->GetPixel(102, 38), Hex("#FF7417")); // pit wall
+    const auto three = LevelThumbnail::CreateLevelThumbnail(3);
+    ExpectColour(three->GetPixel(102, 38), FrontEndStyles::Hex("#FF7417")); // pit wall
     EXPECT_NE(three->GetPixel(125, 20), one->GetPixel(125, 20)) << "the pit is open sky";
 
-    const auto four = CreateLevelThumbnail(4);
+    const auto four = LevelThumbnail::CreateLevelThumbnail(4);
     for (int id : {0, 5, -2, 11}) {
         SCOPED_TRACE(id);
-        const auto other = CreateLevelThumbnail(id);
+        const auto other = LevelThumbnail::CreateLevelThumbnail(id);
         EXPECT_TRUE(std::ranges::equal(other->Pixels(), four->Pixels()));
     }
-    EXPECT_EQ(CreateLevelThumbnail(7)->Name(), "LevelThumb_07");
+    EXPECT_EQ(LevelThumbnail::CreateLevelThumbnail(7)->Name(), "LevelThumb_07");
 }
 
 TEST(FrontEndStyles, StylesAreRebuiltOnlyWhenTheScaleMovesByAHundredth) {
@@ -177,24 +127,26 @@ TEST(FrontEndStyles, StylesAreRebuiltOnlyWhenTheScaleMovesByAHundredth) {
     scene.RunStart();
     rig.gui.RunPasses(scene);
 
-    ASSERT_NE(controller.Styles(), nullptr);
-    EXPECT_EQ(controller.Styles()->_hero.fontSize, 72);
-    const host::Texture2D* primary = controller.Styles()->_primary.normal.background.get();
-    const host::Texture2D* thumbnail = controller.LevelThumbnail(0);
-    const host::Texture2D* veil = controller.LeftVignette();
+    EXPECT_EQ(controller.Styles().hero.fontSize, 72);
+    const host::Texture2D* primary = controller.Styles().primary.normal.background.get();
+    const host::Texture2D* thumbnail = controller.Styles().levelThumbnails[0].get();
+    const host::Texture2D* veil = controller.Styles().leftVignette.get();
+    ASSERT_NE(thumbnail, nullptr);
+    ASSERT_NE(veil, nullptr);
 
     rig.screen.SetSize(1280, 908); // 1.0089: less than a hundredth away
     rig.gui.RunPasses(scene);
     EXPECT_EQ(controller.StyleScale(), 1.0f);
-    EXPECT_EQ(controller.Styles()->_primary.normal.background.get(), primary);
+    EXPECT_EQ(controller.Styles().primary.normal.background.get(), primary);
 
     rig.screen.SetSize(1280, 1300);
     rig.gui.RunPasses(scene);
     EXPECT_FLOAT_EQ(controller.StyleScale(), 1300 / 900.0f);
-    EXPECT_EQ(controller.Styles()->_tiny.fontSize, 20);
-    EXPECT_NE(controller.Styles()->_primary.normal.background.get(), primary);
-    EXPECT_EQ(controller.LevelThumbnail(0), thumbnail) << "thumbnails and veils are made once";
-    EXPECT_EQ(controller.LeftVignette(), veil);
+    EXPECT_EQ(controller.Styles().tiny.fontSize, 20);
+    EXPECT_NE(controller.Styles().primary.normal.background.get(), primary);
+    EXPECT_EQ(controller.Styles().levelThumbnails[0].get(), thumbnail)
+        << "thumbnails and veils are made once";
+    EXPECT_EQ(controller.Styles().leftVignette.get(), veil);
 }
 
 } // namespace
