@@ -1,7 +1,10 @@
+// The executable's flags: each is checked here, so a bad one stops the game with a message before a window
+// opens.
 #include "app/app_options.hpp"
 
 #include <algorithm>
 #include <charconv>
+#include <system_error>
 
 namespace app {
 
@@ -13,15 +16,24 @@ bool ParseInt(const std::string& text, long& out) {
     return ec == std::errc() && ptr == end;
 }
 
-bool ParseSize(const std::string& text, host::SizeInt& out) {
+// A window's frame buffers grow with its area: 16384x16384 would cost 2 GB. 8K (7680x4320) is the largest
+// screen in use; a side may reach 8192 for a tall or wide window of no more area.
+constexpr long MaxWindowSide = 8192;
+constexpr long MaxWindowPixels = 7680L * 4320L;
+
+/// Empty when `text` is a window size the game can open, else the message.
+std::string ParseSize(const std::string& text, host::SizeInt& out) {
+    const std::string usage = "--window needs WIDTHxHEIGHT, for example 1280x720";
     const auto x = text.find('x');
     long w = 0, h = 0;
     if (x == std::string::npos || !ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h))
-        return false;
-    if (w < 64 || h < 64 || w > 16384 || h > 16384)
-        return false;
+        return usage;
+    if (w < 64 || h < 64)
+        return usage + " (at least 64x64)";
+    if (w > MaxWindowSide || h > MaxWindowSide || w * h > MaxWindowPixels)
+        return "--window " + text + " is too large: at most 8192 on a side and 7680x4320 pixels in all";
     out = {static_cast<int>(w), static_cast<int>(h)};
-    return true;
+    return {};
 }
 
 bool ParseInsets(const std::string& text, AppOptions& o) {
@@ -69,10 +81,17 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args,
         } else if (flag == "--data-dir") {
             if (!value(v) || v.empty())
                 return fail("--data-dir needs a folder");
+            // A missing folder is made at start; an existing file in its place would only fail later, and
+            // more quietly.
+            std::error_code error;
+            if (std::filesystem::exists(v, error) && !std::filesystem::is_directory(v, error))
+                return fail("--data-dir " + v + " is a file, not a folder");
             o.dataDir = v;
         } else if (flag == "--window") {
-            if (!value(v) || !ParseSize(v, o.window))
+            if (!value(v))
                 return fail("--window needs WIDTHxHEIGHT, for example 1280x720");
+            if (std::string message = ParseSize(v, o.window); !message.empty())
+                return fail(message);
         } else if (flag == "--safe-area") {
             if (!value(v) || !ParseInsets(v, o))
                 return fail("--safe-area needs four inset pixel counts L,T,R,B, for example 0,44,0,34");

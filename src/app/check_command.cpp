@@ -9,9 +9,11 @@
 #include "host/json/json_object_writer.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
+#include <memory>
+#include <system_error>
 
 namespace app {
 
@@ -51,21 +53,57 @@ struct JsonReport {
     }
 };
 
+// The system's reason, in the lower case of the rest of the line: "permission denied".
+std::string Reason(int code) {
+    std::string reason = std::generic_category().message(code);
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z')
+        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    return reason;
+}
+
 /// The file's text, refusing files far larger than any design before reading them whole.
 std::optional<std::string> ReadDesignFile(const std::filesystem::path& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
+    errno = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) {
-        error = "cannot open " + path.string();
+        error = "cannot open " + path.string() + ": " + Reason(errno);
         return std::nullopt;
     }
     std::string text(game::BlueprintJson::MaxTextBytes + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) {
-        error = "cannot read " + path.string();
+    const std::size_t read = std::fread(text.data(), 1, text.size(), file.get());
+    if (std::ferror(file.get())) {
+        // A folder opens and then fails here with "is a directory".
+        error = "cannot read " + path.string() + ": " + Reason(errno);
         return std::nullopt;
     }
-    text.resize(static_cast<std::size_t>(file.gcount()));
+    text.resize(read);
     return text;
+}
+
+// A design's name is any text; escaped, it cannot start a line of its own or end the "id" line early.
+std::string EscapeForLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '\\') {
+            out += "\\\\";
+        } else if (ch == '\n') {
+            out += "\\n";
+        } else if (ch == '\r') {
+            out += "\\r";
+        } else if (ch == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            static constexpr char Hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += Hex[byte >> 4];
+            out += Hex[byte & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -135,7 +173,7 @@ void PrintCheckReport(const CheckReport& report, bool json, std::ostream& out) {
         out << host::JsonObjectWriter::Write(value) << '\n';
         return;
     }
-    out << "id " << report.id << '\n'
+    out << "id " << EscapeForLine(report.id) << '\n'
         << "mass " << Fixed(m.Mass(), 3) << '\n'
         << "cost " << Fixed(m.Cost(), 3) << '\n'
         << "power " << Fixed(m.Power(), 3) << '\n'

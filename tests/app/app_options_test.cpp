@@ -1,7 +1,9 @@
 // The executable's flags: good values parse, anything else is a clear message.
 #include "app/app_options.hpp"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace app {
 namespace {
@@ -41,12 +43,31 @@ TEST(AppOptions, BadFlagsAndValuesAreRefusedWithAMessage) {
         {"--headless", "--frames", "5", "--screenshot", "shot.jpg"},
         {"--screenshot", "shot.png"}, // needs --headless and --frames
         {"--scenario", "Pit"},        // not a flag of any scene here
+        {"--window", "16384x16384"},  // 2 GB of frame buffers
+        {"--window", "8193x600"},
+        {"--window", "8192x8192"},
     };
     for (const auto& args : bad) {
         const auto r = ParseAppOptions(args, {});
         EXPECT_FALSE(r.options) << args[0];
         EXPECT_FALSE(r.error.empty()) << args[0];
     }
+}
+
+TEST(AppOptions, WindowAndDataFolderMessagesSayWhatIsWrong) {
+    EXPECT_TRUE(ParseAppOptions({"--window", "7680x4320"}, {}).options);
+    EXPECT_TRUE(ParseAppOptions({"--window", "1080x8192"}, {}).options) << "tall, but no larger in all";
+    EXPECT_NE(ParseAppOptions({"--window", "16384x16384"}, {}).error.find("too large"), std::string::npos);
+
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vantorel-options-" + std::to_string(::getpid()));
+    std::ofstream(file) << "x";
+    const ParseResult r = ParseAppOptions({"--data-dir", file.string()}, {});
+    std::filesystem::remove(file);
+    EXPECT_FALSE(r.options);
+    EXPECT_NE(r.error.find("is a file, not a folder"), std::string::npos) << r.error;
+    EXPECT_TRUE(ParseAppOptions({"--data-dir", file.string()}, {}).options)
+        << "a missing folder is made later";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/check_command.hpp"
 #include "fixtures/blueprint_fixtures.hpp"
 #include "game/domain/blueprint_json.hpp"
+#include "game/domain/comma_decimal_locale.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -75,7 +76,36 @@ TEST_F(CheckCommandTest, TextThatIsNotADesignGivesTheReasonAndOne) {
     EXPECT_EQ(Run({path}), 1);
     EXPECT_NE(err.str().find("missing node 9"), std::string::npos) << err.str();
     EXPECT_TRUE(out.str().empty());
+    err.str("");
     EXPECT_EQ(Run({(folder / "absent.json").string()}), 1);
+    EXPECT_NE(err.str().find("absent.json: no such file or directory"), std::string::npos) << err.str();
+    err.str("");
+    EXPECT_EQ(Run({folder.string()}), 1);
+    EXPECT_NE(err.str().find(": is a directory"), std::string::npos) << err.str();
+    err.str("");
+    EXPECT_EQ(Run({Write("bom.json", "\xEF\xBB\xBF{}")}), 1);
+    EXPECT_NE(err.str().find("byte order mark"), std::string::npos) << err.str();
+}
+
+// A design's name is the player's text: a newline in it must not forge a "ready true" line.
+TEST_F(CheckCommandTest, TheNameIsEscapedOnItsLine) {
+    game::EditableBlueprint design = fixtures::StandardDesign();
+    design.id = "car\nready true\r\t\x01\\";
+    ASSERT_EQ(Run({Write("forged.json", game::BlueprintJson::Write(design))}), 0) << err.str();
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n') + 1), "id car\\nready true\\r\\t\\x01\\\\\n")
+        << out.str();
+    out.str("");
+    ASSERT_EQ(Run({"--json", Write("forged.json", game::BlueprintJson::Write(design))}), 0);
+    EXPECT_EQ(nlohmann::json::parse(out.str())["id"], design.id) << "JSON carries the name as it is";
+}
+
+TEST_F(CheckCommandTest, NumbersIgnoreTheCLocale) {
+    game::CommaDecimalLocale locale;
+    if (!locale.Active())
+        GTEST_SKIP() << "no locale with a comma decimal separator could be made";
+    ASSERT_EQ(Run({Write("max.json", game::BlueprintJson::Write(fixtures::MaximalDesign()))}), 0);
+    EXPECT_NE(out.str().find("message 超出预算 154.7/90\n"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find(','), std::string::npos) << out.str();
 }
 
 TEST_F(CheckCommandTest, BadArgumentsGiveTwo) {

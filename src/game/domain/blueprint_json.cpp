@@ -22,8 +22,41 @@ host::JsonReadLimits DesignLimits() {
     return limits;
 }
 
-bool Finite(Vec2 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y);
+// Also false for NaN: a coordinate must be a number inside the bound.
+bool WithinBound(Vec2 v) {
+    constexpr float Bound = BlueprintJson::MaxCoordinate;
+    return std::fabs(v.x) <= Bound && std::fabs(v.y) <= Bound;
+}
+
+std::string OutOfBound(const char* element, std::int32_t id) {
+    return std::string(element) + " " + std::to_string(id) + " lies beyond " +
+           std::to_string(static_cast<long>(BlueprintJson::MaxCoordinate)) + " m (or is not a number)";
+}
+
+/// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80                    ? 1
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
+            (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
 }
 
 } // namespace
@@ -55,6 +88,14 @@ std::optional<std::string> BlueprintJson::FindFault(const EditableBlueprint& blu
     if (blueprint.id.size() > MaxNameBytes) {
         return "design name longer than " + std::to_string(MaxNameBytes) + " bytes";
     }
+    // Its text would be refused on the way back in, so such a design is never written either.
+    if (!IsUtf8(blueprint.id)) {
+        return "design name is not UTF-8 text";
+    }
+    if (blueprint.schemaVersion != SchemaVersion) {
+        return "schemaVersion " + std::to_string(blueprint.schemaVersion) +
+               " is not one this game reads (it reads " + std::to_string(SchemaVersion) + ")";
+    }
     if (blueprint.nodes.size() > MaxElementsPerList || blueprint.beams.size() > MaxElementsPerList ||
         blueprint.wheels.size() > MaxElementsPerList || blueprint.engines.size() > MaxElementsPerList) {
         return "more than " + std::to_string(MaxElementsPerList) + " elements in a list";
@@ -67,8 +108,8 @@ std::optional<std::string> BlueprintJson::FindFault(const EditableBlueprint& blu
     ids.reserve(blueprint.nodes.size() + blueprint.beams.size() + blueprint.wheels.size() +
                 blueprint.engines.size());
     for (const EditableNode& node : blueprint.nodes) {
-        if (!Finite(node.position)) {
-            return "node " + std::to_string(node.id) + " has a non-finite position";
+        if (!WithinBound(node.position)) {
+            return OutOfBound("node", node.id);
         }
         ids.push_back(node.id);
     }
@@ -76,14 +117,14 @@ std::optional<std::string> BlueprintJson::FindFault(const EditableBlueprint& blu
         ids.push_back(beam.id);
     }
     for (const EditableWheel& wheel : blueprint.wheels) {
-        if (!Finite(wheel.position)) {
-            return "wheel " + std::to_string(wheel.id) + " has a non-finite position";
+        if (!WithinBound(wheel.position)) {
+            return OutOfBound("wheel", wheel.id);
         }
         ids.push_back(wheel.id);
     }
     for (const EditableEngine& engine : blueprint.engines) {
-        if (!Finite(engine.position)) {
-            return "engine " + std::to_string(engine.id) + " has a non-finite position";
+        if (!WithinBound(engine.position)) {
+            return OutOfBound("engine", engine.id);
         }
         ids.push_back(engine.id);
     }

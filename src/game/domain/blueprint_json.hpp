@@ -32,16 +32,22 @@ public:
     static constexpr std::size_t MaxElementsPerList = 1024;
     static constexpr std::size_t MaxNameBytes = 256;
     static constexpr std::int32_t MaxNextId = 1 << 30; ///< leaves AllocateId a billion steps of room
+    /// Metres from the origin on either axis; far beyond any course, near enough that masses, centres and
+    /// lengths computed from the coordinates stay finite.
+    static constexpr float MaxCoordinate = 1.0e6f;
+    /// The one record layout this game writes and reads.
+    static constexpr std::int32_t SchemaVersion = 1;
 
     static std::string Write(const EditableBlueprint& blueprint);
 
-    /// Reads stored text. Refuses bad syntax, wrong value types, numbers beyond the float range, text or
-    /// lists over the caps above, ids below 1 or repeated across the lists, nextId not above every id (or
-    /// over MaxNextId), and beams that name missing nodes.
+    /// Reads stored text. Refuses bad syntax, a key given twice in one object, wrong value types, numbers
+    /// beyond the float range, text or lists over the caps above, coordinates beyond MaxCoordinate, a
+    /// schemaVersion other than SchemaVersion, ids below 1 or repeated across the lists, nextId not above
+    /// every id (or over MaxNextId), and beams that name missing nodes.
     static BlueprintReadResult Read(std::string_view text);
 
-    /// The first broken rule of a design's invariant (ids, nextId, beam ends, finite coordinates, the
-    /// caps above), or nothing when the design is sound.
+    /// The first broken rule of a design's invariant (a UTF-8 name, the schema version, ids, nextId, beam
+    /// ends, coordinates within MaxCoordinate, the caps above), or nothing when the design is sound.
     static std::optional<std::string> FindFault(const EditableBlueprint& blueprint);
 
     /// Reads text into `blueprint` checking types and syntax only; Clone's way back from its own text.

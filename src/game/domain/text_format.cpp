@@ -1,3 +1,4 @@
+// Fills the game's format strings; every number is written the same way whatever the C locale says.
 #include "game/domain/text_format.hpp"
 
 #include <charconv>
@@ -8,12 +9,6 @@
 namespace game {
 
 namespace {
-
-std::string Fixed(double value, int decimals) {
-    char text[400];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
 
 double Real(const FormatArg& arg) {
     if (const auto* i = std::get_if<std::int64_t>(&arg.Value()))
@@ -64,11 +59,11 @@ bool Render(const FormatArg& arg, std::string_view format, std::string& out) {
     int count = 0;
     const char kind = format.front();
     if ((kind == 'F' || kind == 'f') && ParseCount(format.substr(1), count) && count <= 9) {
-        out.append(Fixed(Real(arg), count));
+        out.append(FormatFixed(Real(arg), count));
         return true;
     }
     if ((kind == 'P' || kind == 'p') && ParseCount(format.substr(1), count) && count <= 9) {
-        out.append(Fixed(Real(arg) * 100.0, count));
+        out.append(FormatFixed(Real(arg) * 100.0, count));
         out.push_back('%');
         return true;
     }
@@ -91,6 +86,18 @@ bool Render(const FormatArg& arg, std::string_view format, std::string& out) {
 }
 
 } // namespace
+
+std::string FormatFixed(double value, int decimals) {
+    // to_chars ignores the C library's locale, so a harness with a comma decimal separator still reads
+    // "2.700"; printf would follow LC_NUMERIC.
+    if (std::isnan(value))
+        return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    char text[400];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return ec == std::errc() ? std::string(text, end) : std::string();
+}
 
 std::string Format(std::string_view pattern, std::initializer_list<FormatArg> args) {
     const std::vector<FormatArg> list(args);

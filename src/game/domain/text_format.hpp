@@ -41,4 +41,8 @@ private:
 /// "}}" are literal braces.
 std::string Format(std::string_view pattern, std::initializer_list<FormatArg> args);
 
+/// `value` in fixed point with `decimals` decimals (0 … 9), always with a '.' whatever the C locale; "inf",
+/// "-inf" and "nan" for the values that have no digits.
+std::string FormatFixed(double value, int decimals);
+
 } // namespace game

@@ -3,6 +3,7 @@
 // and a value too large rejects the text.
 #include "host/json/json_object_reader.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -144,6 +145,11 @@ bool JsonObjectReader::Start() {
         return false;
     }
     _keyScratch.resize(static_cast<std::size_t>(_limits.maxDepth > 0 ? _limits.maxDepth : 0) + 1);
+    _seenKeys.resize(_keyScratch.size());
+    if (_text.starts_with("\xEF\xBB\xBF")) {
+        Fail("a byte order mark before the object (save the text as UTF-8 without one)");
+        return false;
+    }
     SkipSpace();
     if (_pos >= _text.size() || _text[_pos] != '{') {
         Fail(_pos >= _text.size() ? "empty text" : "expected an object");
@@ -182,7 +188,38 @@ bool JsonObjectReader::BeginObject() {
         Fail("nested too deeply");
         return false;
     }
+    _seenKeys[static_cast<std::size_t>(_depth)].Clear();
     ++_pos;
+    return true;
+}
+
+bool JsonObjectReader::NoteKey(bool escaped) {
+    constexpr std::size_t ListedKeys = 16;
+    SeenKeys& seen = _seenKeys[static_cast<std::size_t>(_depth)];
+    std::string_view key = _key;
+    if (escaped) {
+        key = seen.decoded.emplace_back(_key);
+    }
+    bool repeated = false;
+    if (seen.list.size() < ListedKeys) {
+        repeated = std::find(seen.list.begin(), seen.list.end(), key) != seen.list.end();
+        if (!repeated) {
+            seen.list.push_back(key);
+        }
+    } else {
+        if (seen.set.empty()) {
+            seen.set.insert(seen.list.begin(), seen.list.end());
+        }
+        repeated = !seen.set.insert(key).second;
+    }
+    if (repeated) {
+        // The key is shown as a hint only; a control character in it must not break the message's line.
+        std::string shown(key.substr(0, 40));
+        std::replace_if(
+            shown.begin(), shown.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }, '?');
+        Fail("key \"" + shown + (key.size() > 40 ? "…" : "") + "\" given twice in one object");
+        return false;
+    }
     return true;
 }
 
@@ -239,7 +276,7 @@ bool JsonObjectReader::NextKey(bool& first) {
     }
     ++_pos;
     _key = key;
-    return true;
+    return NoteKey(key.data() == scratch.data());
 }
 
 bool JsonObjectReader::NextElement(bool& first, std::size_t count) {

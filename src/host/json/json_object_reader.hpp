@@ -6,9 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 namespace host {
@@ -25,8 +27,9 @@ class JsonObjectReader {
 public:
     /// Reads `text`, which must hold exactly one JSON object, into `object`. Keys that `object` declares
     /// take the stored values; absent keys leave their fields as they were; other keys are checked for
-    /// syntax and ignored. A key given twice takes its last value. Returns the empty string on success,
-    /// otherwise a short reason; `object` may then be partly filled, so read into a scratch value.
+    /// syntax and ignored. A key given twice in one object rejects the text, since readers disagree on
+    /// which of the two counts. A leading byte order mark is named as such. Returns the empty string on
+    /// success, otherwise a short reason; `object` may then be partly filled, so read into a scratch value.
     /// Checks the whole text: bad syntax anywhere, or a number beyond the float range, rejects it.
     template <class T>
     static std::string Read(std::string_view text, T& object, const JsonReadLimits& limits = {}) {
@@ -116,6 +119,21 @@ private:
     bool ReadString(std::string_view& out, std::string& scratch);
     bool ReadNumber(std::string_view& token, bool& integral);
     bool SkipValue();
+    /// Records the current key in its object; false, with the reason, when the object already had it.
+    bool NoteKey(bool escaped);
+
+    /// The keys met so far in one open object. Views into the text where the key had no escapes, so the
+    /// usual few keys per object cost no allocation; a hash set takes over for objects with many keys.
+    struct SeenKeys {
+        std::vector<std::string_view> list;
+        std::unordered_set<std::string_view> set;
+        std::deque<std::string> decoded;
+        void Clear() {
+            list.clear();
+            set.clear();
+            decoded.clear();
+        }
+    };
 
     std::string_view _text;
     JsonReadLimits _limits;
@@ -124,6 +142,7 @@ private:
     std::string _error;
     std::string_view _key;
     std::vector<std::string> _keyScratch; ///< decoded escaped keys, one buffer per depth
+    std::vector<SeenKeys> _seenKeys;      ///< one per depth
     bool _matched = false;
 };
 

@@ -122,8 +122,9 @@ TEST(BlueprintJsonFuzzTest, DamagedTextLoadsSoundOrIsRefused) {
             ASSERT_FALSE(read.error.empty()) << text;
         }
     }
-    // Both outcomes must really occur, or the mutations test nothing.
-    EXPECT_GT(loaded, 200);
+    // Both outcomes must really occur, or the mutations test nothing. Fewer load since an unknown
+    // schemaVersion, a repeated key or a far coordinate is refused too.
+    EXPECT_GT(loaded, 150);
     EXPECT_GT(refused, 200);
 }
 

@@ -61,12 +61,45 @@ TEST(BlueprintJsonTest, RefusesTextThatIsNotASoundDesign) {
         {manyNodes, "list over the cap"},
         {"{\"x\":" + std::string(100, '[') + std::string(100, ']') + "}", "nesting over the cap"},
         {std::string(BlueprintJson::MaxTextBytes + 1, ' '), "text over the cap"},
+        // Finite but huge: the mass would be inf and the centre of mass NaN.
+        {R"({"nextId":2,"nodes":[{"id":1,"position":{"x":3e38,"y":0}}]})", "coordinate beyond the bound"},
+        {R"({"nextId":2,"wheels":[{"id":1,"position":{"x":0,"y":-1000001}}]})", "wheel beyond the bound"},
+        {R"({"nextId":2,"engines":[{"id":1,"position":{"x":1e7,"y":0}}]})", "engine beyond the bound"},
+        {R"({"schemaVersion":2})", "a schema this game does not know"},
+        {R"({"schemaVersion":0})", "schema version zero"},
+        {R"({"nextId":3,"nodes":[{"id":1,"id":2}]})", "a key given twice"},
     };
     for (const Case& c : cases) {
         const BlueprintReadResult read = BlueprintJson::Read(c.text);
         EXPECT_FALSE(read) << c.why;
         EXPECT_FALSE(read.error.empty()) << c.why;
     }
+}
+
+TEST(BlueprintJsonTest, FindFaultNamesWhatItsOwnReadWouldRefuse) {
+    EditableBlueprint design;
+    design.nodes = {{design.AllocateId(), {1.0e6f, -1.0e6f}}};
+    EXPECT_FALSE(BlueprintJson::FindFault(design)) << "the bound itself is inside";
+    struct Case {
+        void (*spoil)(EditableBlueprint&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {[](EditableBlueprint& d) { d.nodes[0].position.x = 1.5e6f; }, "beyond"},
+        {[](EditableBlueprint& d) { d.id = "car\xFF"; }, "not UTF-8"},
+        {[](EditableBlueprint& d) { d.id = "\xC0\xAF"; }, "not UTF-8"},
+        {[](EditableBlueprint& d) { d.schemaVersion = 3; }, "schemaVersion 3"},
+    };
+    for (const Case& c : cases) {
+        EditableBlueprint spoiled = design;
+        c.spoil(spoiled);
+        const std::optional<std::string> fault = BlueprintJson::FindFault(spoiled);
+        ASSERT_TRUE(fault.has_value()) << c.expected;
+        EXPECT_NE(fault->find(c.expected), std::string::npos) << *fault;
+        EXPECT_FALSE(BlueprintJson::Read(BlueprintJson::Write(spoiled))) << c.expected;
+    }
+    design.id = "工程分 car";
+    EXPECT_TRUE(BlueprintJson::Read(BlueprintJson::Write(design)));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Placeholders and their formats as the game's texts use them.
+#include "game/domain/comma_decimal_locale.hpp"
 #include "game/domain/text_format.hpp"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,16 @@ TEST(TextFormat, PlaceholdersAndFormats) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.actual, c.expected);
+}
+
+// A harness or desktop with a German numeric locale must still see "2.700", never "2,700".
+TEST(TextFormat, NumbersIgnoreTheCLocale) {
+    CommaDecimalLocale locale;
+    if (!locale.Active())
+        GTEST_SKIP() << "no locale with a comma decimal separator could be made";
+    EXPECT_EQ(Format("{0:F3} {1:F1} {2:P1} {3}", {2.7f, 1234.25, 0.125, 0.5f}), "2.700 1234.2 12.5% 0.5");
+    EXPECT_EQ(FormatFixed(-0.5, 0), "-0");
+    EXPECT_EQ(FormatFixed(1.0 / 0.0, 2), "inf");
 }
 
 } // namespace

@@ -213,6 +213,9 @@ TEST_F(S2ProgressTest, ADesignItsTextCannotCarryKeepsTheLastGoodOne) {
     EditableBlueprint broken = SmallCar();
     broken.nodes[0].position.x = std::numeric_limits<float>::infinity();
     EXPECT_FALSE(S2Progress::SaveBlueprint(1, broken));
+    broken = SmallCar();
+    broken.id = "car\xFF\xFE"; // a name its text could not bring back
+    EXPECT_FALSE(S2Progress::SaveBlueprint(1, broken));
     const std::optional<EditableBlueprint> loaded = S2Progress::LoadBlueprint(1);
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(*loaded, SmallCar());

@@ -113,11 +113,29 @@ TEST(JsonObjectReaderTest, AbsentKeysKeepTheirValuesAndOtherKeysAreIgnored) {
     EXPECT_EQ(sample.name, "none");
     EXPECT_EQ(sample.scale, 1.5f);
     EXPECT_EQ(sample.at, (Point{0.0f, 4.0f}));
+}
 
-    Sample twice;
-    ASSERT_EQ(JsonObjectReader::Read(R"({"count":1,"path":[{"x":1}],"count":2,"path":[]})", twice), "");
-    EXPECT_EQ(twice.count, 2);
-    EXPECT_TRUE(twice.path.empty());
+// Readers disagree on which of two equal keys wins, so a design must never depend on it: the text is
+// refused, in declared, ignored and nested objects alike, escaped spellings included.
+TEST(JsonObjectReaderTest, RefusesAKeyGivenTwiceInOneObject) {
+    const char* cases[] = {
+        R"({"count":1,"path":[{"x":1}],"count":2,"path":[]})",
+        R"({"at":{"x":1,"y":2,"x":3}})",
+        R"({"extra":{"a":1,"a":1}})",
+        R"({"count":1,"c\u006funt":2})",
+    };
+    for (const char* text : cases) {
+        Sample sample;
+        const std::string error = JsonObjectReader::Read(text, sample);
+        EXPECT_NE(error.find("given twice"), std::string::npos) << text << ": " << error;
+    }
+    // Equal keys in different objects, and many keys in one object, are fine.
+    std::string wide = R"({"path":[{"x":1},{"x":2}],"at":{"x":1},"extra":{)";
+    for (int i = 0; i < 200; ++i)
+        wide += (i > 0 ? "," : "") + std::string("\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    Sample sample;
+    EXPECT_EQ(JsonObjectReader::Read(wide + "}}", sample), "");
+    EXPECT_NE(JsonObjectReader::Read(wide + R"(,"k7":0}})", sample), "") << "a repeat among many keys";
 }
 
 TEST(JsonObjectReaderTest, DecodesEscapesAndAcceptsEveryNumberForm) {
@@ -196,6 +214,8 @@ TEST(JsonObjectReaderTest, RefusesTextThatIsNotTheObject) {
         const std::string error = JsonObjectReader::Read(c.text, sample);
         EXPECT_FALSE(error.empty()) << c.why << ": " << c.text;
     }
+    Sample sample;
+    EXPECT_NE(JsonObjectReader::Read("\xEF\xBB\xBF{}", sample).find("byte order mark"), std::string::npos);
 }
 
 TEST(JsonObjectReaderTest, HoldsToItsCaps) {
