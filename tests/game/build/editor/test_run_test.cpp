@@ -216,7 +216,6 @@ TEST(TestRun, StarsComeFromTheLaunchCopysCost) {
 TEST(TestRun, LevelOverviewFramesTheWholeCourse) {
     test::EditorSceneLoop loop(1);
     S1BuildEditorController& editor = loop.Start();
-    loop.GetScreen().SetSize(1280, 720);
     editor.FitLevelOverview();
     EXPECT_TRUE(Probe::LevelOverview(editor));
     EXPECT_FALSE(Probe::DrawerExpanded(editor));
