@@ -4,6 +4,9 @@
 
 #include "host/prefs/sqlite_handles.hpp"
 
+#include <iterator>
+#include <map>
+#include <optional>
 #include <set>
 #include <sqlite3.h>
 
@@ -50,6 +53,94 @@ bool Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+struct ValueFree {
+    void operator()(sqlite3_value* value) const { sqlite3_value_free(value); }
+};
+using OwnedValue = std::unique_ptr<sqlite3_value, ValueFree>;
+
+struct SalvagedRow {
+    OwnedValue kind;
+    OwnedValue value;
+};
+
+std::string KeyOf(sqlite3_stmt* statement) {
+    const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+    return {text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, 0))};
+}
+
+// lost(key): true for the keys whose values are known to be unreadable, so a scan passes them by.
+void IsLost(sqlite3_context* context, int, sqlite3_value** arguments) {
+    const auto* lost = static_cast<const std::set<std::string>*>(sqlite3_user_data(context));
+    const auto* text = static_cast<const char*>(sqlite3_value_blob(arguments[0]));
+    const std::string key(text != nullptr ? text : "",
+                          static_cast<std::size_t>(sqlite3_value_bytes(arguments[0])));
+    sqlite3_result_int(context, lost->count(key) != 0 ? 1 : 0);
+}
+
+// Copies rows in key order (or reversed) until the end, or until the scan meets rows it already holds.
+// A row whose value cannot be read stops a scan; it is then marked lost and the scan starts again. A stop
+// that marking does not get past is a bad page of the index: false.
+bool ScanRows(sqlite3* db, bool descending, const std::set<std::string>& keys, std::set<std::string>& lost,
+              std::map<std::string, SalvagedRow>& rows) {
+    const char* sql = descending
+                          ? "SELECT key, kind, CASE WHEN lost(key) THEN NULL ELSE value END FROM preferences "
+                            "ORDER BY key DESC"
+                          : "SELECT key, kind, CASE WHEN lost(key) THEN NULL ELSE value END FROM preferences "
+                            "ORDER BY key";
+    std::optional<std::string> stuckAfter;
+    std::string marked;
+    for (;;) {
+        Statement scan = PrepareStatement(db, sql);
+        if (!scan) {
+            return false;
+        }
+        std::optional<std::string> last;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(scan.get())) == SQLITE_ROW) {
+            std::string key = KeyOf(scan.get());
+            if (rows.count(key) != 0) {
+                if (descending) {
+                    return true;
+                }
+                last = std::move(key);
+                continue;
+            }
+            if (lost.count(key) == 0) {
+                rows.emplace(key,
+                             SalvagedRow{OwnedValue(sqlite3_value_dup(sqlite3_column_value(scan.get(), 1))),
+                                         OwnedValue(sqlite3_value_dup(sqlite3_column_value(scan.get(), 2)))});
+            }
+            last = std::move(key);
+        }
+        if (rc == SQLITE_DONE) {
+            return true;
+        }
+        if (!marked.empty() && stuckAfter == last) {
+            lost.erase(marked); // the value was not the trouble; the page is
+            return false;
+        }
+        // The key the scan could not get past: the next one the key walks found.
+        std::optional<std::string> next;
+        if (!descending) {
+            auto it = last ? keys.upper_bound(*last) : keys.begin();
+            if (it != keys.end()) {
+                next = *it;
+            }
+        } else {
+            auto it = last ? keys.lower_bound(*last) : keys.end();
+            if (it != keys.begin()) {
+                next = *std::prev(it);
+            }
+        }
+        if (!next || lost.count(*next) != 0) {
+            return false;
+        }
+        marked = std::move(*next);
+        lost.insert(marked);
+        stuckAfter = last;
+    }
+}
+
 } // namespace
 
 SalvageReport SalvageStoreRows(const std::filesystem::path& damaged, sqlite3* fresh) {
@@ -62,6 +153,7 @@ SalvageReport SalvageStoreRows(const std::filesystem::path& damaged, sqlite3* fr
     if (rc != SQLITE_OK) {
         return report;
     }
+    // The keys alone lie in the index pages, so a bad value does not stop this walk; a bad index page does.
     std::set<std::string> keys;
     const bool forward = CollectKeys(db.get(), "SELECT key FROM preferences ORDER BY key", keys);
     if (keys.empty() && !forward && sqlite3_errcode(db.get()) != SQLITE_CORRUPT) {
@@ -74,49 +166,49 @@ SalvageReport SalvageStoreRows(const std::filesystem::path& damaged, sqlite3* fr
         report.unreadablePages = true;
     }
 
+    std::set<std::string> lost;
+    sqlite3_create_function(db.get(), "lost", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &lost, IsLost, nullptr,
+                            nullptr);
+    std::map<std::string, SalvagedRow> rows;
+    if (!ScanRows(db.get(), false, keys, lost, rows)) {
+        report.unreadablePages = true;
+        ScanRows(db.get(), true, keys, lost, rows);
+    }
+    for (const std::string& key : keys) {
+        if (rows.count(key) == 0) {
+            report.lostKeys.push_back(key);
+        }
+    }
+
     Statement insert =
         PrepareStatement(fresh, "INSERT OR REPLACE INTO preferences(key, kind, value) VALUES(?1, ?2, ?3)");
-    if (!insert) {
-        report.lostKeys.assign(keys.begin(), keys.end());
-        return report;
-    }
     // Numbers first: they are the stars, times, points and unlocks.
     for (const bool texts : {false, true}) {
-        if (!Exec(fresh, "BEGIN IMMEDIATE")) {
-            break;
-        }
         std::vector<std::string> copied;
-        for (const std::string& key : keys) {
-            Statement read = PrepareStatement(db.get(), "SELECT kind, value FROM preferences WHERE key = ?1");
-            // The step reads the whole row, overflow pages included, so a bad one fails it here.
-            if (!read ||
-                sqlite3_bind_text64(read.get(), 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) !=
-                    SQLITE_OK ||
-                sqlite3_step(read.get()) != SQLITE_ROW) {
-                if (texts) {
-                    report.lostKeys.push_back(key);
-                }
-                continue;
-            }
-            const int type = sqlite3_column_type(read.get(), 1);
-            const bool isText = type == SQLITE_TEXT || type == SQLITE_BLOB;
-            if (isText != texts) {
+        const bool begun = insert && Exec(fresh, "BEGIN IMMEDIATE");
+        for (const auto& [key, row] : rows) {
+            const int type = sqlite3_value_type(row.value.get());
+            if ((type == SQLITE_TEXT || type == SQLITE_BLOB) != texts) {
                 continue;
             }
             sqlite3_reset(insert.get());
-            sqlite3_bind_text64(insert.get(), 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-            sqlite3_bind_value(insert.get(), 2, sqlite3_column_value(read.get(), 0));
-            sqlite3_bind_value(insert.get(), 3, sqlite3_column_value(read.get(), 1));
-            if (sqlite3_step(insert.get()) == SQLITE_DONE) {
+            if (begun &&
+                sqlite3_bind_text64(insert.get(), 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) ==
+                    SQLITE_OK &&
+                sqlite3_bind_value(insert.get(), 2, row.kind.get()) == SQLITE_OK &&
+                sqlite3_bind_value(insert.get(), 3, row.value.get()) == SQLITE_OK &&
+                sqlite3_step(insert.get()) == SQLITE_DONE) {
                 copied.push_back(key);
             } else {
                 report.lostKeys.push_back(key);
             }
         }
-        if (Exec(fresh, "COMMIT")) {
+        if (begun && Exec(fresh, "COMMIT")) {
             report.kept += copied.size();
         } else {
-            Exec(fresh, "ROLLBACK");
+            if (begun) {
+                Exec(fresh, "ROLLBACK");
+            }
             report.lostKeys.insert(report.lostKeys.end(), copied.begin(), copied.end());
         }
     }
