@@ -9,6 +9,7 @@
 #include "host/prefs/store_lock.hpp"
 #include "host/prefs/store_salvage.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cmath>
@@ -330,7 +331,12 @@ struct PreferenceStore::Impl {
             return true;
         }
         std::string reason;
-        bool written = Run(begin.get()) && Replay(reason) && Run(commit.get());
+        // Plain values need no replay: the pending ones are exactly what it would write.
+        const bool plain = std::none_of(journal.begin(), journal.end(), [](const JournalEntry& entry) {
+            return entry.kind == JournalEntry::Kind::Update;
+        });
+        bool written =
+            Run(begin.get()) && (plain ? WriteLayer(pending) : Replay(reason)) && Run(commit.get());
         if (!written) {
             if (reason.empty()) {
                 reason = sqlite3_errmsg(db.get());
