@@ -441,6 +441,8 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& file, LogSink
         impl->state = PreferenceStoreState::InMemory;
         impl->retryOpen = retry;
         impl->keepJournal = retry;
+        // That line already says saves will fail for a while.
+        impl->saveFailing = retry;
         return PreferenceStore(std::move(impl));
     };
 
@@ -470,6 +472,7 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& file, LogSink
                   "); showing what it holds, changes are kept and saving will be retried");
         impl->state = PreferenceStoreState::ReadOnly;
         impl->retryOpen = true;
+        impl->saveFailing = true;
         return PreferenceStore(std::move(impl));
     case StoreFileVerdict::Damaged:
         break;
