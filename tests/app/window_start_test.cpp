@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,7 +19,7 @@ struct Outcome {
 /// Starts the binary through `env` with the given environment changes, keeping what it writes to stderr.
 Outcome RunGame(const std::string& environment, const std::string& arguments) {
     const auto log = std::filesystem::path(::testing::TempDir()) /
-                     ("vantorel-window-" +
+                     ("vantorel-window-" + std::to_string(getpid()) + "-" +
                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".txt");
     const std::string command = "env " + environment + " \"" + VANTOREL_BINARY + "\" " + arguments +
                                 " >/dev/null 2>\"" + log.string() + "\"";
