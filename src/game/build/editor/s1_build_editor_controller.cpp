@@ -114,8 +114,10 @@ void S1BuildEditorController::Update() {
     if (_awaitingInheritanceChoice)
         return;
     // A test run owns the frame: no editing and no camera input while the car drives.
-    if (_simulating)
+    if (_simulating) {
+        MonitorSimulation();
         return;
+    }
 
     GestureRouter* gestures = _gestures.Get();
     if (gestures == nullptr)

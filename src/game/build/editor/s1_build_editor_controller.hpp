@@ -6,10 +6,12 @@
 #include "game/build/blueprint_history.hpp"
 #include "game/build/editor/build_tool.hpp"
 #include "game/build/editor/editor_layout.hpp"
+#include "game/build/editor/test_run_status.hpp"
 #include "game/domain/build_rules.hpp"
 #include "game/domain/editable_blueprint.hpp"
 #include "game/domain/s0_prototype_config.hpp"
 #include "game/domain/vec2.hpp"
+#include "game/domain/vehicle_blueprint.hpp"
 #include "game/flow/s2_level_definition.hpp"
 #include "game/input/pointer_sample.hpp"
 #include "game/vehicle/rgba.hpp"
@@ -81,6 +83,41 @@ public:
     /// The GUI bands of this frame's screen and safe area.
     EditorLayout Layout() const;
 
+    // The test run.
+    /// Starts a run of a copy of the design, or puts the pre-launch check's first problems on the message
+    /// line.
+    void Launch();
+    void TogglePause();
+    /// A fresh vehicle from the same launch copy; the run's unbanked points are dropped.
+    void RestartSimulation();
+    /// Ends the run without banking and goes back to the assembly view.
+    void EditAgain();
+    /// Stores the edited design and leaves for the level list.
+    void ReturnToLevels();
+    /// Frames the whole course.
+    void FitLevelOverview();
+    TestRunStatus RunStatus() const;
+    /// The running test's vehicle; null outside a run.
+    VehicleRuntime* Runtime() const;
+    /// The copy of the design the last launch took, if any.
+    const std::optional<EditableBlueprint>& LaunchBlueprint() const { return _launchBlueprint; }
+
+    // Construction milestones.
+    bool WheelsReady(const EditableBlueprint& blueprint) const;
+    bool EnginesReady(const EditableBlueprint& blueprint) const;
+    bool CenterBetweenWheels(const EditableBlueprint& blueprint) const;
+    bool BudgetEfficient(const EditableBlueprint& blueprint) const;
+    std::string BuildMilestoneSummary() const;
+    std::string MilestoneMark(std::string_view key) const;
+
+    // Carry-over and the example car.
+    /// The carry-over card's "沿用上一关设计": keeps the carried design (no undo step) and stores it.
+    void KeepInheritedBlueprint();
+    /// The carry-over card's "清空重新设计": empties the design as one undo step and stores it.
+    void ClearInheritedBlueprint();
+    /// Replaces the design with the example car as one undo step, or refuses it whole.
+    void LoadExampleCar();
+
     // Distances and sizes the tools work with.
     static constexpr float GridStep = 0.25f;
     static constexpr float NodeSnapFactor = 2.2f;
@@ -111,9 +148,22 @@ private:
     float FingerLift() const;
     float ScreenHeight() const;
 
+    // The test run's frame: timing, camera, checkpoints and judgement.
+    VehicleBlueprint CreateLaunchRuntime(const EditableBlueprint& source) const;
+    void SetRuntimeSimulated(bool value);
+    /// Builds the vehicle from the launch copy and resets the run's counters, timers and flags.
+    void StartLaunchVehicle();
+    void MonitorSimulation();
+    void FollowSimulationCamera(float vehicleX);
+    void ProcessCheckpoints(float vehicleX);
+    std::string CheckpointLabel(std::int32_t index) const;
+    void FinishSimulation(bool success, std::string_view result);
+
     // Construction milestones, judged after every change of the design.
     void SeedConstructionMilestones();
     void EvaluateConstructionMilestones();
+    void TrackConstructionMilestone(std::string_view key, bool achieved, std::string_view title,
+                                    std::int32_t points);
 
     // Scene dressing, made once at scene start and refreshed every frame.
     void CreateWorkshopBackdrop();
@@ -182,7 +232,7 @@ private:
     std::int32_t _checkpointIndex = 0;
     std::string _rewardToastText;
     float _rewardToastTime = 0.0f;
-    EditableBlueprint _launchBlueprint;
+    std::optional<EditableBlueprint> _launchBlueprint;
     S2LevelDefinition _level;
     bool _awaitingInheritanceChoice = false;
     std::int32_t _earnedStars = 0;

@@ -71,6 +71,12 @@ struct S1BuildEditorControllerProbe {
     }
     static BlueprintView* View(const C& c) { return c._view.Get(); }
     static host::Camera* Camera(const C& c) { return c._camera.Get(); }
+    // The test run, the milestones and the toast.
+    static const std::string& ToastText(const C& c) { return c._rewardToastText; }
+    static float ToastTime(const C& c) { return c._rewardToastTime; }
+    static std::int32_t ConstructionRewardPoints(const C& c) { return c._constructionRewardPoints; }
+    static const std::set<std::string>& Milestones(const C& c) { return c._constructionMilestones; }
+    static float SlopeFootStuckTime(const C& c) { return c._slopeFootStuckTime; }
 };
 
 namespace test {
