@@ -43,7 +43,8 @@ TEST(WindowStart, WithoutADisplayOneLineSaysSoAndHowToRunHeadless) {
     EXPECT_EQ(o.exitCode, 1) << o.errorText;
     const std::string expected =
         "vantorel: no display found (DISPLAY is not set, WAYLAND_DISPLAY is not set); "
-        "to run without a display: vantorel --headless --frames N --screenshot out.png";
+        "to run without a display: vantorel --headless --frames N --screenshot out.png, "
+        "or a play script: vantorel --headless --script FILE";
     EXPECT_NE(o.errorText.find(expected), std::string::npos) << o.errorText;
     // The line is the game's last word: no window ran unseen after it.
     EXPECT_EQ(o.errorText.find("video driver"), std::string::npos) << o.errorText;
