@@ -1,21 +1,24 @@
 #include "app/scene_registry.hpp"
 
+#include "app/editor_scene.hpp"
+#include "app/frontend_scene.hpp"
 #include "app/host_demo_scene.hpp"
 #include "app/prototype_scene.hpp"
 
 namespace app {
 
 std::string DefaultSceneName() {
-    return HostDemoSceneName;
+    return FrontEndSceneName;
 }
 
 std::vector<std::string> SceneFlags() {
-    return {ScenarioFlag};
+    return {ScenarioFlag, LevelFlag};
 }
 
 bool RegisterScenes(host::SceneLoader& loader, const AppOptions& options, std::string& error) {
+    loader.Register(FrontEndSceneName, BuildFrontEndScene);
     loader.Register(HostDemoSceneName, BuildHostDemoScene);
-    return RegisterPrototypeScene(loader, options, error);
+    return RegisterPrototypeScene(loader, options, error) && RegisterEditorScene(loader, options, error);
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "game/domain/text_format.hpp"
 #include "game/domain/vehicle_blueprint.hpp"
+#include "game/level/backdrop_art.hpp"
 #include "game/level/s0_scenario_factory.hpp"
 #include "game/physics/determinism_signature.hpp"
 #include "game/vehicle/drive_controller.hpp"
@@ -118,17 +119,7 @@ void S0SceneController::RefreshArtBackdrop() {
     host::Camera* camera = host::Camera::Main(GetScene());
     if (art == nullptr || view == nullptr || !view->GetSprite() || camera == nullptr)
         return;
-    const float halfHeight = camera->OrthographicSize();
-    // The camera maps through the scene's screen, so this is the screen's size in pixels.
-    const host::SizeInt pixels = camera->PixelSize();
-    const float width = static_cast<float>(pixels.width);
-    const float height = static_cast<float>(pixels.height);
-    const float aspect = width / std::max(height, 1.0f);
-    const host::Vec2 spriteSize = view->GetSprite()->WorldSize();
-    const host::Vec3 cameraPosition = camera->Object().Position();
-    art->SetPosition({cameraPosition.x, cameraPosition.y - 0.35f, 2.0f});
-    art->SetLocalScale(
-        {2.0f * halfHeight * std::max(aspect, 1.0f) / spriteSize.x, 2.0f * halfHeight / spriteSize.y});
+    BackdropArt::FitToView(*view, *camera);
 }
 
 std::array<std::string, 6> S0SceneController::ReadoutLines() const {
