@@ -99,7 +99,8 @@ private:
     host::Resources _resources;
     host::SceneLoader _loader;
     host::InputScript _script;
-    mutable std::optional<host::FrameStepper> _stepper; // mutable: the stepper only hands out its GUI non-const
+    mutable std::optional<host::FrameStepper>
+        _stepper; // mutable: the stepper only hands out its GUI non-const
 };
 
 } // namespace game::test
