@@ -174,6 +174,15 @@ TEST_F(FrontEndTest, LevelCardsShowStarsLocksAndTheSelection) {
     const host::GuiDrawRecord* enter = loop.Find("进入造车  ▶");
     ASSERT_NE(enter, nullptr);
     EXPECT_EQ(enter->rect, (host::Rect{1280 - 422 + 24, 132 + 470 - 62, 388 - 48, 48}));
+
+    // What the store says shows on the next frame: the pages keep no copy of the progress.
+    Stars(3, 2);
+    store->SetInt("S2.HighestUnlocked", 4);
+    store->SetInt("S2.EngineeringPoints", 120);
+    loop.Frame();
+    EXPECT_TRUE(loop.Shows("★★☆"));
+    EXPECT_TRUE(loop.Shows("已获星级  6 ★   ·   工程分 120"));
+    EXPECT_FALSE(loop.Shows("LOCKED  ·  完成前一关后解锁"));
 }
 
 TEST_F(FrontEndTest, ALockedCardSelectsButCannotBeEntered) {
