@@ -3,6 +3,7 @@
 // working copy, the stroke's rollback copy and the undo entry); the refused stroke clones it twice. Clone
 // goes through the design's JSON text; the baseline is a plain copy of the same records, measured in the same
 // run.
+#include "bench_main.hpp"
 #include "fixtures/blueprint_fixtures.hpp"
 #include "game/build/blueprint_history.hpp"
 #include "game/build/blueprint_operations.hpp"
@@ -142,16 +143,7 @@ private:
     };
 };
 
-} // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+void Summary() {
     const double copy = nanosecondsPerCall["copy"];
     if (copy > 0) {
         std::printf("design at the default limits (40 nodes, 60 beams, 6 wheels, 4 engines)\n");
@@ -162,5 +154,11 @@ int main(int argc, char** argv) {
         }
         std::printf("target: an accepted edit <= 100 us\n");
     }
-    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    RatioReporter reporter;
+    return bench::Main(argc, argv, Summary, &reporter);
 }
