@@ -13,8 +13,9 @@ class Screen;
 
 /// Drawing order: ascending sorting order; equal orders draw the farther object first (larger
 /// world z, as the camera looks along +z); equal orders and depths draw in the renderers' creation
-/// order. Consecutive quads and strips on the same texture go to the device as one call. Everything
-/// is in the device's real pixels; the buffers are kept from frame to frame.
+/// order. Renderers under an opaque sprite that covers the whole output are not drawn. Consecutive quads and
+/// strips on the same texture go to the device as one call. Everything is in the device's real pixels; the
+/// buffers are kept from frame to frame.
 ///
 /// On a device with a layer (the software renderer), the longest run of renderers at the bottom of
 /// the drawing order that looked exactly the same two frames running (same device-space vertices,
@@ -29,6 +30,7 @@ public:
         int drawCalls = 0;         // DrawGeometry calls
         int drawn = 0;             // renderers submitted (from the layer or drawn)
         int culled = 0;            // renderers wholly off screen
+        int hidden = 0;            // renderers under an opaque quad that covers the whole output
         int fromLayer = 0;         // renderers shown by copying the kept layer
         bool layerRedrawn = false; // the layer was drawn anew this frame
     };
