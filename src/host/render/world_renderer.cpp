@@ -195,6 +195,9 @@ void WorldRenderer::Draw(Color clear, SizeInt size) {
         return;
     }
     const std::size_t common = _previous.CommonPrefix(*this, clear, size);
+    // Another renderer on the same device may have drawn into the layer since.
+    if (_layerValid && _device.LayerGeneration() != _layerGeneration)
+        _layerValid = false;
     const std::size_t held = _layerValid ? _layer.items.size() : 0;
     const bool holds = held > 0 && _layer.CommonPrefix(*this, clear, size) == held;
     // A longer run that has now looked the same three frames running is worth drawing into the layer.
@@ -209,6 +212,7 @@ void WorldRenderer::Draw(Color clear, SizeInt size) {
         _device.EndLayer();
         _layer.Assign(*this, common, clear, size);
         _layerValid = true;
+        _layerGeneration = _device.LayerGeneration();
         _stats.layerRedrawn = true;
         shown = common;
     } else {

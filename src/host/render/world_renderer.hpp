@@ -93,6 +93,7 @@ private:
     std::size_t _lastCommon = 0; // how many items last frame shared with the one before
     Look _layer;                 // what the device's layer holds; empty when it holds nothing
     bool _layerValid = false;
+    std::uint64_t _layerGeneration = 0; // the device's, when this renderer drew the layer
 };
 
 } // namespace host

@@ -363,3 +363,35 @@ TEST_F(WorldRendererTest, AnOpaqueQuadOverTheWholeViewHidesWhatLiesUnderIt) {
 
 } // namespace
 } // namespace host
+
+namespace host {
+namespace {
+
+// Two renderers taking turns on one device (two scenes shown alternately) never show each other's layer.
+TEST_F(WorldRendererTest, RenderersSharingADeviceNeverShowEachOthersLayer) {
+    AddCamera({0.1f, 0.2f, 0.3f, 1.0f});
+    AddSprite("Wall", {0, 0}, {20, 10}, {1.0f, 0.0f, 0.0f, 0.9f}, 0);
+    Scene other{"Other", HostServices{.time = &time, .screen = &screen}};
+    Camera& otherCamera = other.CreateObject("Main Camera").AddComponent<Camera>();
+    otherCamera.Object().SetPosition({0.0f, 0.0f, -10.0f});
+    otherCamera.SetBackgroundColor({0.1f, 0.2f, 0.3f, 1.0f});
+    GameObject& otherWall = other.CreateObject("Wall");
+    otherWall.SetLocalScale({20, 10});
+    auto& otherView = otherWall.AddComponent<SpriteRenderer>();
+    otherView.SetSprite(white);
+    otherView.SetColor({0.0f, 0.0f, 1.0f, 0.9f});
+
+    WorldRenderer first(platform->Device());
+    WorldRenderer second(platform->Device());
+    for (int i = 0; i < 6; ++i) {
+        first.Render(scene, screen);
+        ASSERT_TRUE(platform->Device().ReadPixels(image));
+        ExpectPixels({{"the first scene's wall", {0, 0}, {232, 5, 8}}}, "first.png");
+        second.Render(other, screen);
+        ASSERT_TRUE(platform->Device().ReadPixels(image));
+        ExpectPixels({{"the second scene's wall", {0, 0}, {3, 5, 237}}}, "second.png");
+    }
+}
+
+} // namespace
+} // namespace host
