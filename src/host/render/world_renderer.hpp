@@ -77,7 +77,7 @@ private:
 
     void Submit(std::size_t begin, std::size_t end);
     void Flush(const Texture2D* texture);
-    /// Draws the sorted items, through the layer where that pays; returns the number shown from it.
+    /// Draws the sorted items, the bottom run through the layer where that pays.
     void Draw(Color clear, SizeInt size);
     bool WorthKeeping(std::size_t begin, std::size_t end, SizeInt size) const;
 
