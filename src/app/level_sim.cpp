@@ -33,7 +33,8 @@ using game::Format;
 
 namespace {
 
-constexpr const char* Usage = "usage: vantorel sim --level N --design FILE [--json] [--trace FILE.csv]\n";
+constexpr const char* Usage =
+    "usage: vantorel sim --level N --design FILE [--json] [--trace FILE.csv] [--restart-after K]\n";
 // The longest time limit is under a minute; this only guards against a run that never ends.
 constexpr long MaximumFrames = 60L * 600;
 
@@ -132,6 +133,16 @@ LevelSimOptionsResult ParseLevelSimOptions(const std::vector<std::string>& args)
             if (!hasValue)
                 return fail("--trace needs a file to write");
             options.trace = args[++i];
+        } else if (flag == "--restart-after") {
+            int frames = 0;
+            const char* first = hasValue ? args[i + 1].data() : nullptr;
+            const char* last = hasValue ? first + args[i + 1].size() : nullptr;
+            const auto [end, ec] = hasValue ? std::from_chars(first, last, frames) : std::from_chars_result{};
+            if (!hasValue || ec != std::errc() || end != last || frames < 1 || frames > MaximumFrames)
+                return fail("--restart-after needs a number of frames from 1 to " +
+                            std::to_string(MaximumFrames));
+            options.restartAfter = frames;
+            ++i;
         } else if (flag == "--json") {
             options.json = true;
         } else {
@@ -146,7 +157,8 @@ LevelSimOptionsResult ParseLevelSimOptions(const std::vector<std::string>& args)
 }
 
 std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design, std::int32_t level,
-                                          std::vector<LevelTraceRow>* trace, LevelSimError& error) {
+                                          std::vector<LevelTraceRow>* trace, LevelSimError& error,
+                                          int restartAfter) {
     const std::int32_t count = game::S2LevelCatalog::Count();
     if (level < 1 || level > count) {
         error = {2, "no level " + std::to_string(level) + " (levels are 1.." + std::to_string(count) + ")"};
@@ -202,13 +214,30 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
     result.launchCost =
         game::BlueprintMetricsCalculator::Calculate(editor->LaunchBlueprint()->ToRuntime(), config).Cost();
     // The signature watches the launched car from its first fixed step on; it only reads the body.
-    auto& signature =
-        stepper.CurrentScene()->CreateObject("Run Signature").AddComponent<game::DeterminismSignature>();
-    signature.Bind(editor->Runtime());
+    host::Ref<game::DeterminismSignature> signature =
+        &stepper.CurrentScene()->CreateObject("Run Signature").AddComponent<game::DeterminismSignature>();
+    signature->Bind(editor->Runtime());
+
+    if (restartAfter > 0) {
+        // The first run goes on (or sits on its result card) for K frames; then the player restarts it.
+        for (int i = 0; i < restartAfter && editor; ++i)
+            stepper.Step(host::FrameDrawing::Skip);
+        if (!editor) {
+            error = {1, "the editor scene ended before the restart"};
+            return std::nullopt;
+        }
+        editor->RestartSimulation();
+        // The restarted run is watched from its own first step, as the first one was.
+        stepper.CurrentScene()->Destroy(signature->Object());
+        signature =
+            &stepper.CurrentScene()->CreateObject("Run Signature").AddComponent<game::DeterminismSignature>();
+        signature->Bind(editor->Runtime());
+    }
+    const long runStart = stepper.FrameIndex();
 
     std::int32_t checkpoints = 0;
     while (editor && !editor->RunStatus().finished) {
-        if (stepper.FrameIndex() >= MaximumFrames) {
+        if (stepper.FrameIndex() - runStart >= MaximumFrames) {
             error = {1, "the run did not end" + (logged.empty() ? std::string() : ": " + logged)};
             return std::nullopt;
         }
@@ -244,8 +273,8 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
     result.stars = run.success ? run.stars : 0;
     result.runPoints = run.runPoints;
     result.checkpoints = run.checkpoints;
-    result.signature = signature.Hash();
-    result.fixedSteps = signature.FixedFrames();
+    result.signature = signature->Hash();
+    result.fixedSteps = signature->FixedFrames();
     return result;
 }
 
@@ -302,8 +331,8 @@ int RunLevelSimCommand(const std::vector<std::string>& args, std::ostream& out, 
 
     std::vector<LevelTraceRow> trace;
     LevelSimError error;
-    const std::optional<LevelSimResult> result =
-        RunLevelSim(*read.blueprint, options.level, options.trace ? &trace : nullptr, error);
+    const std::optional<LevelSimResult> result = RunLevelSim(
+        *read.blueprint, options.level, options.trace ? &trace : nullptr, error, options.restartAfter);
     if (!result) {
         err << "vantorel sim: " << error.message << "\n";
         return error.exitCode;

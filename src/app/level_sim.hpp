@@ -18,6 +18,7 @@ struct LevelSimOptions {
     std::filesystem::path design;
     bool json = false;
     std::optional<std::filesystem::path> trace;
+    int restartAfter = 0; ///< frames after the launch at which the player presses restart; 0: never
 };
 
 struct LevelSimOptionsResult {
@@ -67,8 +68,12 @@ struct LevelSimError {
 /// Runs the editor scene on `level` with `design` as the level's stored design, launches it and steps
 /// 1/60 s frames until the run ends. Fills `trace` with one row per frame when given. Binds the game's
 /// progress to an in-memory store for the run and restores the binding and the session's level after.
+/// With `restartAfter` K > 0 the run is restarted from its launch copy after K frames (as the result
+/// card's or the run controls' restart button does), and the result, the trace and the signature are the
+/// restarted run's.
 std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design, std::int32_t level,
-                                          std::vector<LevelTraceRow>* trace, LevelSimError& error);
+                                          std::vector<LevelTraceRow>* trace, LevelSimError& error,
+                                          int restartAfter = 0);
 
 void PrintLevelSimResult(const LevelSimResult& result, bool json, std::ostream& out);
 /// "time,x,y,angle,speed,groundedWheels,checkpointIndex,event" and one line per row.

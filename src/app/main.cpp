@@ -29,7 +29,8 @@ void PrintUsage(std::FILE* to) {
                  "                [--script FILE] [--scenario Flat|Slope|Pit] [--verbose]\n"
                  "       vantorel check DESIGN.json [--json] [--level N]\n"
                  "       vantorel sim --prototype Flat|Slope|Pit --steps N [--json] [--restart-after K]\n"
-                 "       vantorel sim --level N --design DESIGN.json [--json] [--trace RUN.csv]\n");
+                 "       vantorel sim --level N --design DESIGN.json [--json] [--trace RUN.csv] "
+                 "[--restart-after K]\n");
 }
 
 host::PreferenceStore OpenPreferences(const app::AppOptions& options, host::Log& log) {

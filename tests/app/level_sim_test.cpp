@@ -58,7 +58,7 @@ TEST(LevelSolvability, ExampleCarFinishesLevelOne) {
 // change that moves them altered the test run.
 TEST(LevelSimGolden, ExampleCarSignaturesOnEachLevel) {
     const std::pair<std::int32_t, std::uint32_t> goldens[] = {
-        {1, 0x5AB04512u}, {2, 0x15D44A01u}, {3, 0x24FA5B4Cu}, {4, 0xD40E2AF8u}};
+        {1, 0x5AB04512u}, {2, 0x15D44A01u}, {3, 0x24FA5B4Cu}, {4, 0x4B068D18u}};
     for (const auto& [level, golden] : goldens) {
         LevelSimError error;
         const std::optional<LevelSimResult> run =
@@ -178,6 +178,27 @@ TEST_F(LevelSimCommand, TraceHasOneRowPerFrameEndingOnTheResult) {
     for (const std::string& row : lines)
         checkpointRows += row.find("检查点") != std::string::npos ? 1 : 0;
     EXPECT_EQ(checkpointRows, 3);
+}
+
+// A restart is the same test again: the restarted run prints exactly what a run that never restarted
+// prints, whether it comes at the first frame, mid-run, or after the first run already has its result.
+TEST_F(LevelSimCommand, ARestartedRunRepeatsAFreshRunExactly) {
+    const std::string pit = Write("pit.json", game::BlueprintJson::Write(fixtures::ExampleCarDesign(3)));
+    for (const auto& [level, design] : {std::pair{"1", example}, std::pair{"3", pit}}) {
+        ASSERT_EQ(Run({"--level", level, "--design", design, "--json"}), 0) << err.str();
+        const std::string fresh = out.str();
+        for (const char* k : {"1", "150", "900"}) {
+            ASSERT_EQ(Run({"--level", level, "--design", design, "--json", "--restart-after", k}), 0)
+                << err.str();
+            EXPECT_EQ(out.str(), fresh) << "level " << level << ", restart after " << k;
+        }
+    }
+    int code = -1;
+    EXPECT_EQ(RunProcess("sim --level 1 --design \"" + example + "\" --json --restart-after 90", code),
+              (Run({"--level", "1", "--design", example, "--json"}), out.str()));
+    EXPECT_EQ(code, 0);
+    for (const char* bad : {"0", "-3", "x"})
+        EXPECT_EQ(Run({"--level", "1", "--design", example, "--restart-after", bad}), 2) << bad;
 }
 
 TEST_F(LevelSimCommand, LeavesThePlayersProgressAlone) {

@@ -12,6 +12,7 @@
 #include "game/vehicle/drive_controller.hpp"
 #include "game/vehicle/prototype_vehicle_factory.hpp"
 #include "game/vehicle/vehicle_runtime.hpp"
+#include "host/physics/physics_world.hpp"
 #include "host/render/camera.hpp"
 #include "host/runtime/scene_loader.hpp"
 #include "host/scene/scene.hpp"
@@ -72,6 +73,11 @@ void S1BuildEditorController::StartLaunchVehicle() {
     // One car on the course at a time, however often launch is pressed.
     if (VehicleRuntime* vehicle = _runtime.Get())
         GetScene().Destroy(vehicle->Object());
+    // Every launch starts from the same physics: a fresh world with the course built again in its order,
+    // and the fixed steps counted from this moment. A restart, or a launch after editing, then repeats a
+    // first launch step for step, so the same design always gives the same run.
+    GetScene().System<host::PhysicsWorld>().Reset();
+    Host().time->RestartFixedSteps();
     _runtime =
         &PrototypeVehicleFactory::Create(GetScene(), CreateLaunchRuntime(*_launchBlueprint), config, {});
     _runRewardPoints = 0;
