@@ -1,3 +1,4 @@
+// The check tool: a design file's metrics and pre-launch messages, as text lines or one JSON object.
 #include "app/check_command.hpp"
 
 #include "game/domain/blueprint_json.hpp"

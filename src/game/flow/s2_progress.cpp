@@ -1,6 +1,5 @@
-// Progress read from and written to the preference store on every call. Every change that depends on a
-// stored value (points, the best stars and time, the unlock, a milestone's payment) is a store update, so
-// two games on one data folder add up instead of overwriting each other.
+// Progress read from and written to the preference store on every call; every change that depends on a
+// stored value is a store update, so two games on one data folder add up instead of overwriting.
 #include "game/flow/s2_progress.hpp"
 
 #include "game/domain/blueprint_json.hpp"

@@ -145,7 +145,6 @@ bool JsonObjectReader::Start() {
         return false;
     }
     _keyScratch.resize(static_cast<std::size_t>(_limits.maxDepth > 0 ? _limits.maxDepth : 0) + 1);
-    _seenKeys.resize(_keyScratch.size());
     if (_text.starts_with("\xEF\xBB\xBF")) {
         Fail("a byte order mark before the object (save the text as UTF-8 without one)");
         return false;
@@ -188,17 +187,21 @@ bool JsonObjectReader::BeginObject() {
         Fail("nested too deeply");
         return false;
     }
-    _seenKeys[static_cast<std::size_t>(_depth)].Clear();
+    const auto depth = static_cast<std::size_t>(_depth);
+    if (_seenKeys.size() <= depth) {
+        _seenKeys.resize(depth + 1);
+    }
+    _seenKeys[depth].Clear();
     ++_pos;
     return true;
 }
 
-bool JsonObjectReader::NoteKey(bool escaped) {
+bool JsonObjectReader::NoteKey() {
     constexpr std::size_t ListedKeys = 16;
     SeenKeys& seen = _seenKeys[static_cast<std::size_t>(_depth)];
     std::string_view key = _key;
-    if (escaped) {
-        key = seen.decoded.emplace_back(_key);
+    if (_keyEscaped) {
+        key = seen.decoded.emplace_front(_key);
     }
     bool repeated = false;
     if (seen.list.size() < ListedKeys) {
@@ -213,14 +216,18 @@ bool JsonObjectReader::NoteKey(bool escaped) {
         repeated = !seen.set.insert(key).second;
     }
     if (repeated) {
-        // The key is shown as a hint only; a control character in it must not break the message's line.
-        std::string shown(key.substr(0, 40));
-        std::replace_if(
-            shown.begin(), shown.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }, '?');
-        Fail("key \"" + shown + (key.size() > 40 ? "…" : "") + "\" given twice in one object");
+        FailRepeatedKey(key);
         return false;
     }
     return true;
+}
+
+void JsonObjectReader::FailRepeatedKey(std::string_view key) {
+    // The key is shown as a hint only; a control character in it must not break the message's line.
+    std::string shown(key.substr(0, 40));
+    std::replace_if(
+        shown.begin(), shown.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }, '?');
+    Fail("key \"" + shown + (key.size() > 40 ? "…" : "") + "\" given twice in one object");
 }
 
 bool JsonObjectReader::BeginArray() {
@@ -276,7 +283,8 @@ bool JsonObjectReader::NextKey(bool& first) {
     }
     ++_pos;
     _key = key;
-    return NoteKey(key.data() == scratch.data());
+    _keyEscaped = key.data() == scratch.data();
+    return true;
 }
 
 bool JsonObjectReader::NextElement(bool& first, std::size_t count) {
@@ -568,7 +576,7 @@ bool JsonObjectReader::SkipValue() {
         }
         bool first = true;
         while (NextKey(first)) {
-            if (!SkipValue()) {
+            if (!NoteKey() || !SkipValue()) {
                 return false;
             }
         }

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <forward_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -43,12 +43,26 @@ public:
 
     /// Called by the declared fields: reads the value of the current key when `key` names it.
     template <class T> void Field(std::string_view key, T& value) {
+        const unsigned index = _fieldIndex++;
         if (_matched || key != _key) {
             return;
         }
         _matched = true;
+        // A declared key is known by its place in the declaration: one bit per field, no string kept.
+        const std::uint64_t bit = index < 64 ? std::uint64_t{1} << index : 0;
+        if (bit == 0 ? !NoteKey() : (*_declaredSeen & bit) != 0) {
+            if (bit != 0) {
+                FailRepeatedKey(_key);
+            }
+            return;
+        }
+        *_declaredSeen |= bit;
+        std::uint64_t* const seen = _declaredSeen;
+        const unsigned next = _fieldIndex;
         Value(value);
         // A nested object leaves its own key state behind; this key is done either way.
+        _declaredSeen = seen;
+        _fieldIndex = next;
         _matched = true;
     }
 
@@ -73,11 +87,14 @@ public:
         if (!BeginObject()) {
             return;
         }
+        std::uint64_t declared = 0;
         bool first = true;
         while (NextKey(first)) {
             _matched = false;
+            _declaredSeen = &declared;
+            _fieldIndex = 0;
             T::DeclareFields(*this, object);
-            if (!_matched) {
+            if (!_matched && NoteKey()) {
                 SkipValue();
             }
             if (Failed()) {
@@ -120,17 +137,21 @@ private:
     bool ReadNumber(std::string_view& token, bool& integral);
     bool SkipValue();
     /// Records the current key in its object; false, with the reason, when the object already had it.
-    bool NoteKey(bool escaped);
+    /// Declared keys are recorded by Field instead.
+    bool NoteKey();
+    void FailRepeatedKey(std::string_view key);
 
     /// The keys met so far in one open object. Views into the text where the key had no escapes, so the
     /// usual few keys per object cost no allocation; a hash set takes over for objects with many keys.
     struct SeenKeys {
         std::vector<std::string_view> list;
         std::unordered_set<std::string_view> set;
-        std::deque<std::string> decoded;
+        std::forward_list<std::string> decoded; ///< nodes never move, so views of them stay good
         void Clear() {
             list.clear();
-            set.clear();
+            if (!set.empty()) {
+                set.clear();
+            }
             decoded.clear();
         }
     };
@@ -142,8 +163,11 @@ private:
     std::string _error;
     std::string_view _key;
     std::vector<std::string> _keyScratch; ///< decoded escaped keys, one buffer per depth
-    std::vector<SeenKeys> _seenKeys;      ///< one per depth
+    std::vector<SeenKeys> _seenKeys;      ///< one per depth reached so far
     bool _matched = false;
+    bool _keyEscaped = false;               ///< the current key was decoded into scratch space
+    std::uint64_t* _declaredSeen = nullptr; ///< the declared fields met so far in the current object
+    unsigned _fieldIndex = 0;               ///< the place of the next declared field
 };
 
 } // namespace host

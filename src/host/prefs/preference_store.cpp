@@ -1,7 +1,5 @@
-// The preference store: changes wait in memory until Save writes them in one transaction, so a crash
-// before a save loses only what was not yet saved and never damages what was. Every change is also kept
-// as it was asked for (a value to set, or a read-modify-write) and replayed inside the save's write
-// transaction, so a second game saving to the same file in between is never overwritten with stale values.
+// The preference store: changes wait in memory, kept as asked for, until Save replays them in one write
+// transaction, so a crash loses only unsaved changes and a second game's saves are never overwritten.
 #include "host/prefs/preference_store.hpp"
 
 #include "host/prefs/sqlite_handles.hpp"

@@ -1,6 +1,5 @@
-// The device's key-value preference store: integers, floats and strings under string keys, kept in one
-// SQLite file that survives crashes, damage and a second game on the same folder. The game's progress
-// lives here.
+// The device's key-value preference store: integers, floats and strings under string keys in one SQLite
+// file that survives crashes, damage and a second game on the same folder. The game's progress lives here.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// Opening, checking and, when damaged, moving aside the preference file.
+// Opening and checking the preference file (writable, or as a read-only view), and moving it aside when
+// damaged.
 #include "host/prefs/store_file.hpp"
 
 #include "host/prefs/sqlite_handles.hpp"

@@ -1,5 +1,5 @@
-// Salvage walks the key index forwards and then backwards, so one bad page costs only the rows on it, and
-// reads each value on its own, so one bad overflow page costs only its own value.
+// Salvage scans the rows from both ends, so a bad index page costs only the rows on it, and passes by a
+// value it cannot read, so a bad overflow page costs only that value.
 #include "host/prefs/store_salvage.hpp"
 
 #include "host/prefs/sqlite_handles.hpp"
