@@ -40,13 +40,11 @@ void S0SceneController::EditorConfigure(S0Scenario value, std::optional<S0Protot
 
 void S0SceneController::Start() {
     if (!config) {
-        if (Host().log != nullptr)
-            Host().log->Error(MissingConfigError);
+        Host().log->Error(MissingConfigError);
         SetEnabled(false);
         return;
     }
-    if (Host().time != nullptr)
-        Host().time->SetFixedDeltaTime(config->fixedDeltaTime);
+    Host().time->SetFixedDeltaTime(config->fixedDeltaTime);
     GetScene().System<host::PhysicsWorld>().SetAutoSimulation(true);
     if (host::Camera* camera = host::Camera::Main(GetScene()))
         camera->SetBackgroundColor(SciFiVisuals::Background);
@@ -73,8 +71,7 @@ void S0SceneController::Spawn() {
 
     _ground = &S0ScenarioFactory::CreateGround(scene, scenario, *config, -1.0f, 0, {}, true);
 
-    std::shared_ptr<host::Sprite> picture =
-        Host().resources != nullptr ? Host().resources->LoadSprite(BackdropPictureName) : nullptr;
+    std::shared_ptr<host::Sprite> picture = Host().resources->LoadSprite(BackdropPictureName);
     if (picture) {
         host::GameObject& art = scene.CreateObject("Workshop Backdrop Art");
         host::SpriteRenderer& view = art.AddComponent<host::SpriteRenderer>();
@@ -101,14 +98,12 @@ void S0SceneController::Spawn() {
 }
 
 void S0SceneController::Update() {
-    if (Host().time != nullptr)
-        _elapsed += Host().time->DeltaTime();
+    _elapsed += Host().time->DeltaTime();
     RefreshArtBackdrop();
-    if (Host().input != nullptr && Host().input->HasKeyboard() && Host().input->KeyWentDown(host::Key::R)) {
+    if (Host().input->HasKeyboard() && Host().input->KeyWentDown(host::Key::R)) {
         // The new run's steps fall on the same frames as a fresh start's, so the time shown at each
         // step matches too.
-        if (Host().time != nullptr)
-            Host().time->RestartFixedSteps();
+        Host().time->RestartFixedSteps();
         Spawn();
     }
 }
@@ -131,8 +126,8 @@ std::array<std::string, 6> S0SceneController::ReadoutLines() const {
     const host::Vec2 position = body != nullptr ? body->Position() : host::Vec2{};
     const host::Vec2 velocity = body != nullptr ? body->LinearVelocity() : host::Vec2{};
     const DriveController* drive = vehicle->Drive();
-    const float unscaled = Host().time != nullptr ? Host().time->UnscaledDeltaTime() : 0.0f;
-    const float fixedStep = Host().time != nullptr ? Host().time->FixedDeltaTime() : config->fixedDeltaTime;
+    const float unscaled = Host().time->UnscaledDeltaTime();
+    const float fixedStep = Host().time->FixedDeltaTime();
     const int fixedFrames = _signature ? _signature->FixedFrames() : 0;
     const std::uint32_t hash = _signature ? _signature->Hash() : DeterminismSignature::OffsetBasis;
 
@@ -150,7 +145,7 @@ std::array<std::string, 6> S0SceneController::ReadoutLines() const {
 }
 
 void S0SceneController::OnGui() {
-    if (_vehicle.Get() == nullptr || Host().gui == nullptr)
+    if (_vehicle.Get() == nullptr)
         return;
     host::Gui& gui = *Host().gui;
     // Screen pixels from the top left, deliberately not scaled: a bench readout, not player UI.
