@@ -4,12 +4,14 @@
 // goes through the design's JSON text; the baseline is a plain copy of the same records, measured in the same
 // run.
 #include "bench_main.hpp"
+#include "bench_stats.hpp"
 #include "fixtures/blueprint_fixtures.hpp"
 #include "game/build/blueprint_history.hpp"
 #include "game/build/blueprint_operations.hpp"
 #include "game/domain/blueprint_json.hpp"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -108,12 +110,43 @@ void BM_ReadText(benchmark::State& state) {
     Record(state);
 }
 
+bench::Paired paired;
+
+// The accepted edit (history built fresh each time, untimed) and the plain copy in alternating samples:
+// each sample is the mean of 20 edits or of 20,000 copies.
+void BM_AcceptedAgainstCopyPaired(benchmark::State& state) {
+    const game::BuildRules rules;
+    const game::EditableBlueprint start = OneBeamShort();
+    const game::EditableBlueprint design = fixtures::MaximalDesign();
+    auto edits = [&] {
+        double us = 0;
+        for (int i = 0; i < 20; ++i) {
+            game::BlueprintHistory history(start);
+            const auto begin = std::chrono::steady_clock::now();
+            history.Execute([&rules](game::EditableBlueprint& d) {
+                return game::BlueprintOperations::AddPolyline(d, DiagonalStroke, rules);
+            });
+            us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+        }
+        return us / 20;
+    };
+    auto copy = [&] {
+        game::EditableBlueprint out = design;
+        benchmark::DoNotOptimize(out);
+    };
+    for (auto _ : state)
+        paired = bench::ComparePairedSamples(
+            edits, [&] { return bench::TimeBatch(copy, 20000); }, 40);
+    state.counters["ratio"] = paired.ratio;
+}
+
 BENCHMARK(BM_PlainCopy);
 BENCHMARK(BM_Clone);
 BENCHMARK(BM_WriteText);
 BENCHMARK(BM_ReadText);
 BENCHMARK(BM_ExecuteAcceptedStroke);
 BENCHMARK(BM_ExecuteRefusedStroke);
+BENCHMARK(BM_AcceptedAgainstCopyPaired)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Keeps each run's time per iteration so that main can print the ratios against the plain copy.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -152,6 +185,9 @@ void Summary() {
             const double ns = nanosecondsPerCall[label];
             std::printf("%-24s %8.2f us  %6.1fx the plain copy\n", label, ns / 1e3, ns / copy);
         }
+        if (paired.pairs > 0)
+            std::printf("alternating samples: accepted %.2f us, plain copy %.3f us, ratio %s\n",
+                        paired.subjectUs, paired.baselineUs, paired.RatioText().c_str());
         std::printf("target: an accepted edit <= 100 us\n");
     }
 }
