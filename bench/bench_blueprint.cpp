@@ -5,6 +5,7 @@
 // run.
 #include "app/check_command.hpp"
 #include "bench_main.hpp"
+#include "bench_stats.hpp"
 #include "fixtures/blueprint_fixtures.hpp"
 #include "game/build/blueprint_history.hpp"
 #include "game/build/blueprint_operations.hpp"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -195,6 +197,36 @@ void BM_ReadTextAtCaps(benchmark::State& state) {
     Record(state);
 }
 
+bench::Paired paired;
+
+// The accepted edit (history built fresh each time, untimed) and the plain copy in alternating samples:
+// each sample is the mean of 20 edits or of 20,000 copies.
+void BM_AcceptedAgainstCopyPaired(benchmark::State& state) {
+    const game::BuildRules rules;
+    const game::EditableBlueprint start = OneBeamShort();
+    const game::EditableBlueprint design = fixtures::MaximalDesign();
+    auto edits = [&] {
+        double us = 0;
+        for (int i = 0; i < 20; ++i) {
+            game::BlueprintHistory history(start);
+            const auto begin = std::chrono::steady_clock::now();
+            history.Execute([&rules](game::EditableBlueprint& d) {
+                return game::BlueprintOperations::AddPolyline(d, DiagonalStroke, rules);
+            });
+            us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+        }
+        return us / 20;
+    };
+    auto copy = [&] {
+        game::EditableBlueprint out = design;
+        benchmark::DoNotOptimize(out);
+    };
+    for (auto _ : state)
+        paired = bench::ComparePairedSamples(
+            edits, [&] { return bench::TimeBatch(copy, 20000); }, 40);
+    state.counters["ratio"] = paired.ratio;
+}
+
 BENCHMARK(BM_PlainCopy);
 BENCHMARK(BM_Clone);
 BENCHMARK(BM_WriteText);
@@ -204,6 +236,7 @@ BENCHMARK(BM_ExecuteRefusedStroke);
 BENCHMARK(BM_PreflightAtCaps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckTextAtCaps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTextAtCaps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AcceptedAgainstCopyPaired)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Keeps each run's time per iteration so that main can print the ratios against the plain copy.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -242,6 +275,9 @@ void Summary() {
             const double ns = nanosecondsPerCall[label];
             std::printf("%-24s %8.2f us  %6.1fx the plain copy\n", label, ns / 1e3, ns / copy);
         }
+        if (paired.pairs > 0)
+            std::printf("alternating samples: accepted %.2f us, plain copy %.3f us, ratio %s\n",
+                        paired.subjectUs, paired.baselineUs, paired.RatioText().c_str());
         std::printf("target: an accepted edit <= 100 us\n");
     }
 }

@@ -50,7 +50,7 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
     // Rows are filtered and fed to zlib one at a time; `row` and `previous` hold unfiltered pixels, and
     // `line` the filtered row behind its filter byte.
     std::vector<std::uint8_t> compressed;
-    std::vector<std::uint8_t> row(stride), previous(stride, 0), sub(stride), up(stride), line(stride + 1);
+    std::vector<std::uint8_t> row(stride), previous(stride, 0), sub(stride), line(stride + 1);
     std::vector<std::uint8_t> chunk(1 << 16);
     bool ok = true;
     for (int y = 0; y < image.height && ok; ++y) {
@@ -63,21 +63,28 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
             }
         else
             std::memcpy(row.data(), src, stride);
-        // Plain loops without branches, so the compiler can vectorise them: this is much of the work.
-        unsigned long subCost = 0, upCost = 0;
-        for (std::size_t i = 0; i < channels; ++i)
-            sub[i] = row[i];
-        for (std::size_t i = channels; i < stride; ++i)
-            sub[i] = static_cast<std::uint8_t>(row[i] - row[i - channels]);
+        // Plain loops without branches, so the compiler can vectorise them: this is much of the work. A row
+        // that nearly repeats the one above (most of a rendered frame) takes Up without trying Sub.
+        std::uint8_t* filtered = line.data() + 1;
+        unsigned long upCost = 0;
         for (std::size_t i = 0; i < stride; ++i)
-            up[i] = static_cast<std::uint8_t>(row[i] - previous[i]);
-        for (std::size_t i = 0; i < stride; ++i) {
-            subCost += Magnitude(sub[i]);
-            upCost += Magnitude(up[i]);
+            filtered[i] = static_cast<std::uint8_t>(row[i] - previous[i]);
+        for (std::size_t i = 0; i < stride; ++i)
+            upCost += Magnitude(filtered[i]);
+        line[0] = 2;
+        if (y == 0 || upCost > stride / 16) {
+            unsigned long subCost = 0;
+            for (std::size_t i = 0; i < channels; ++i)
+                sub[i] = row[i];
+            for (std::size_t i = channels; i < stride; ++i)
+                sub[i] = static_cast<std::uint8_t>(row[i] - row[i - channels]);
+            for (std::size_t i = 0; i < stride; ++i)
+                subCost += Magnitude(sub[i]);
+            if (y == 0 || subCost <= upCost) {
+                line[0] = 1;
+                std::memcpy(filtered, sub.data(), stride);
+            }
         }
-        const bool useUp = y > 0 && upCost < subCost;
-        line[0] = useUp ? 2 : 1;
-        std::memcpy(line.data() + 1, useUp ? up.data() : sub.data(), stride);
         row.swap(previous);
 
         const bool last = y + 1 == image.height;

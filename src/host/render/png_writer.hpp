@@ -10,8 +10,9 @@
 
 namespace host {
 
-/// Eight bits per channel; RGB when every pixel is opaque, else RGBA. Each row takes the Sub or Up
-/// filter, whichever leaves smaller values, and the data is deflated with zlib's run-length strategy,
+/// Eight bits per channel; RGB when every pixel is opaque, else RGBA. Each row takes the Up filter when
+/// it nearly repeats the row above, else Sub or Up, whichever leaves smaller values; the rows are
+/// deflated with zlib's run-length strategy at level 1,
 /// which suits rendered pictures (flat fills, repeated rows) at a fraction of the default's cost.
 /// Empty when the image is malformed or compression fails.
 std::vector<std::uint8_t> EncodePng(const Image& image);
