@@ -4,6 +4,7 @@
 // goes through the design's JSON text; the baseline is a plain copy of the same records, measured in the same
 // run.
 #include "app/check_command.hpp"
+#include "bench_main.hpp"
 #include "fixtures/blueprint_fixtures.hpp"
 #include "game/build/blueprint_history.hpp"
 #include "game/build/blueprint_operations.hpp"
@@ -232,16 +233,7 @@ private:
     };
 };
 
-} // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+void Summary() {
     const double copy = nanosecondsPerCall["copy"];
     if (copy > 0) {
         std::printf("design at the default limits (40 nodes, 60 beams, 6 wheels, 4 engines)\n");
@@ -252,5 +244,11 @@ int main(int argc, char** argv) {
         }
         std::printf("target: an accepted edit <= 100 us\n");
     }
-    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    RatioReporter reporter;
+    return bench::Main(argc, argv, Summary, &reporter);
 }

@@ -2,6 +2,7 @@
 // 60 distinct strings. The baseline is the first pass, which renders every string; the steady state
 // finds them all cached. Both run on the software renderer at 1920 x 1080 and on a device that draws
 // nothing, which leaves the GUI's own cost.
+#include "bench_main.hpp"
 #include "bench_stats.hpp"
 #include "host/gui/gui_fixture.hpp"
 #include "host/sdl/sdl_platforms.hpp"
@@ -135,7 +136,49 @@ void BM_SteadyPassNoDrawing(benchmark::State& state) {
     RunPaintPasses(state, device, "steady/none", false);
 }
 
+std::map<std::string, bench::Paired> paired; // by device
+
+// First passes (60 new strings each) and steady passes alternating on one screen: each steady batch
+// shows the strings the first pass before it rendered.
+void PairedPasses(benchmark::State& state, host::RenderDevice& device, const std::string& name) {
+    GuiRig rig(device);
+    if (rig.gui.FontError()) {
+        state.SkipWithError(rig.gui.FontError()->c_str());
+        return;
+    }
+    BusyScreen screen(rig.gui);
+    rig.probe->onGui = [&](host::Gui& gui) { screen.Draw(gui); };
+    rig.driver->RunFrame();
+    long generation = 0;
+    for (auto _ : state)
+        paired[name] = bench::ComparePaired(
+            [&] {
+                screen.SetGeneration(++generation);
+                rig.gui.RunPasses(*rig.scene);
+            },
+            [&] { rig.gui.RunPasses(*rig.scene); }, 30, 4);
+    state.counters["ratio"] = paired[name].ratio;
+}
+
+void BM_FirstAgainstSteadySoftware(benchmark::State& state) {
+    std::string error;
+    auto platform = host::CreateHeadlessPlatform(ScreenSize, error);
+    if (!platform) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    PairedPasses(state, platform->Device(), "software");
+}
+
+void BM_FirstAgainstSteadyNoDrawing(benchmark::State& state) {
+    RecordingDevice device(ScreenSize);
+    device.keep = false;
+    PairedPasses(state, device, "none");
+}
+
 BENCHMARK(BM_FirstPassSoftware)->Iterations(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstAgainstSteadySoftware)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FirstAgainstSteadyNoDrawing)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_SteadyPassSoftware)->Iterations(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstPassNoDrawing)->Iterations(60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SteadyPassNoDrawing)->Iterations(3000)->Unit(benchmark::kMicrosecond);
@@ -143,19 +186,19 @@ BENCHMARK(BM_SteadyPassNoDrawing)->Iterations(3000)->Unit(benchmark::kMicrosecon
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const char* device : {"software", "none"}) {
-        const std::string first = std::string("first/") + device;
-        const std::string steady = std::string("steady/") + device;
-        if (medians.count(first) == 0 || medians.count(steady) == 0 || medians[steady] <= 0)
-            continue;
-        std::printf("paint pass, 150 elements, 60 strings, %s device: first %.0f us, steady %.1f us, "
-                    "first/steady %.1fx (targets: steady <= 500 us, ratio >= 20x)\n",
-                    device, medians[first], medians[steady], medians[first] / medians[steady]);
-    }
-    return 0;
+    return bench::Main(argc, argv, [] {
+        for (const char* device : {"software", "none"}) {
+            const std::string first = std::string("first/") + device;
+            const std::string steady = std::string("steady/") + device;
+            if (medians.count(first) != 0 && medians.count(steady) != 0)
+                std::printf("paint pass, 150 elements, 60 strings, %s device, separate runs: first %.0f us, "
+                            "steady %.1f us\n",
+                            device, medians[first], medians[steady]);
+            if (paired.count(device) != 0)
+                std::printf("  alternating batches: first %.0f us, steady %.1f us, first/steady %.1fx (pairs "
+                            "%.1f-%.1fx) (targets: steady <= 500 us, ratio >= 20x)\n",
+                            paired[device].subjectUs, paired[device].baselineUs, paired[device].ratio,
+                            paired[device].ratioLow, paired[device].ratioHigh);
+        }
+    });
 }

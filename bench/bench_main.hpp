@@ -6,13 +6,17 @@
 
 namespace bench {
 
-/// Runs the registered benchmarks and then `report` (the figures for BENCHMARKS.md); the exit code
-/// for main.
-inline int Main(int argc, char** argv, const std::function<void()>& report = {}) {
+/// Runs the registered benchmarks (through `reporter` when given) and then `report` (the figures for
+/// BENCHMARKS.md); the exit code for main.
+inline int Main(int argc, char** argv, const std::function<void()>& report = {},
+                benchmark::BenchmarkReporter* reporter = nullptr) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    if (reporter != nullptr)
+        benchmark::RunSpecifiedBenchmarks(reporter);
+    else
+        benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (report)
         report();

@@ -1,6 +1,7 @@
 // Cost of a fixed step through the host's physics (scene dispatch, components, queued builds, teleport
 // checks, pose write-back) against the same vehicle and road built and stepped on Box2D directly.
 // The vehicle: a frame body of 60 box colliders on 6 hinged, driven wheels over 12 static boxes.
+#include "bench_main.hpp"
 #include "bench_stats.hpp"
 #include "box2d_baseline.hpp"
 #include "fixtures/physics_test_vehicle.hpp"
@@ -128,23 +129,25 @@ struct HostVehicle {
     fixtures::HostTestVehicle vehicle;
 };
 
+std::unique_ptr<HostVehicle> BuildHost(const fixtures::TestVehicleLayout& layout) {
+    auto world = std::make_unique<HostVehicle>();
+    fixtures::BuildTestRoad(world->scene, layout);
+    world->vehicle = fixtures::BuildTestVehicle(world->scene, layout);
+    world->scene.System<host::PhysicsWorld>().Flush();
+    return world;
+}
+
+void StepHost(HostVehicle& world) {
+    world.time.BeginFixedStep();
+    world.scene.RunFixedUpdate(FixedStep);
+    world.time.EndFixedStep();
+    world.scene.FlushDestroyed();
+}
+
 void BM_HostPhysicsStep(benchmark::State& state) {
     const fixtures::TestVehicleLayout layout = fixtures::HeavyTestVehicle();
     RunSteps(
-        state, "host",
-        [&layout] {
-            auto world = std::make_unique<HostVehicle>();
-            fixtures::BuildTestRoad(world->scene, layout);
-            world->vehicle = fixtures::BuildTestVehicle(world->scene, layout);
-            world->scene.System<host::PhysicsWorld>().Flush();
-            return world;
-        },
-        [](HostVehicle& world) {
-            world.time.BeginFixedStep();
-            world.scene.RunFixedUpdate(FixedStep);
-            world.time.EndFixedStep();
-            world.scene.FlushDestroyed();
-        },
+        state, "host", [&layout] { return BuildHost(layout); }, StepHost,
         [](HostVehicle& world) { return world.vehicle.frame->Position(); });
 }
 
@@ -159,18 +162,40 @@ void BM_DirectBox2DStep(benchmark::State& state) {
         });
 }
 
+/// Microseconds per step of one 300-step run on a freshly built world (the building not timed).
+template <class World, class StepFn> double StepSample(std::unique_ptr<World> world, StepFn step) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < StepsPerRun; ++i)
+        step(*world);
+    const auto stop = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::micro>(stop - start).count() / StepsPerRun;
+}
+
+bench::Paired paired;
+
+// Host and direct runs alternating: the ratio the summary reports.
+void BM_HostAgainstDirectPaired(benchmark::State& state) {
+    const fixtures::TestVehicleLayout layout = fixtures::HeavyTestVehicle();
+    for (auto _ : state)
+        paired = bench::ComparePairedSamples([&] { return StepSample(BuildHost(layout), StepHost); },
+                                             [&] {
+                                                 return StepSample(std::make_unique<DirectVehicle>(layout),
+                                                                   [](DirectVehicle& w) { w.Step(); });
+                                             },
+                                             60);
+    state.counters["ratio"] = paired.ratio;
+}
+
 BENCHMARK(BM_DirectBox2DStep)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_HostPhysicsStep)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_HostAgainstDirectPaired)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (results.count("host") != 0 && results.count("direct") != 0 && results["direct"].medianStepUs > 0) {
+    return bench::Main(argc, argv, [] {
+        if (results.count("host") == 0 || results.count("direct") == 0)
+            return;
         const RunResult& host = results["host"];
         const RunResult& direct = results["direct"];
         std::printf("fixed step, 60-beam frame on 6 hinged wheels over 12 boxes (median of %d-step runs)\n",
@@ -179,8 +204,9 @@ int main(int argc, char** argv) {
                     host.frameY);
         std::printf("  direct: %.2f us/step, frame ends at (%.7f, %.7f)\n", direct.medianStepUs,
                     direct.frameX, direct.frameY);
-        std::printf("  ratio host/direct: %.3fx (target <= 1.10x)\n",
-                    host.medianStepUs / direct.medianStepUs);
-    }
-    return 0;
+        if (paired.pairs > 0)
+            std::printf(
+                "  alternating runs: host %.2f us, direct %.2f us, ratio host/direct %s (target <= 1.10x)\n",
+                paired.subjectUs, paired.baselineUs, paired.RatioText().c_str());
+    });
 }

@@ -1,6 +1,8 @@
 // Cost of the game's most frequent disk write: storing a design (a few KB of JSON) and saving at once.
 // The baseline is the same write done with bare SQLite calls and the same pragmas, so the ratio shows
 // what the store itself adds.
+#include "bench_main.hpp"
+#include "bench_stats.hpp"
 #include "host/prefs/preference_store.hpp"
 
 #include <algorithm>
@@ -149,26 +151,70 @@ void BM_RawSqliteUpsert(benchmark::State& state) {
     sqlite3_close(db);
 }
 
+bench::Paired paired;
+
+// The store's set+save and the raw upsert alternating on two databases: the ratio the summary reports.
+void BM_StoreAgainstRawPaired(benchmark::State& state) {
+    ScratchFolder folder;
+    host::PreferenceStore store =
+        host::PreferenceStore::Open(folder.Path() / host::PreferenceStore::FileName);
+    sqlite3* db = nullptr;
+    const std::string file = (folder.Path() / "raw.db").string();
+    if (store.State() != host::PreferenceStoreState::Opened || sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
+        !Exec(db, "PRAGMA journal_mode = WAL") || !Exec(db, "PRAGMA synchronous = NORMAL") ||
+        !Exec(db, "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+                  "WITHOUT ROWID")) {
+        state.SkipWithError("a database did not open");
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO preferences(key, kind, value) VALUES(?1, 2, ?2)", -1,
+                       &upsert, nullptr);
+    std::string design = DesignText();
+    int counter = 0;
+    auto next = [&] { design[1] = static_cast<char>('a' + counter++ % 26); };
+    for (auto _ : state)
+        paired = bench::ComparePaired(
+            [&] {
+                next();
+                store.SetString(BlueprintKey, design);
+                store.Save();
+            },
+            [&] {
+                next();
+                Exec(db, "BEGIN IMMEDIATE");
+                sqlite3_bind_text(upsert, 1, BlueprintKey.data(), static_cast<int>(BlueprintKey.size()),
+                                  SQLITE_STATIC);
+                sqlite3_bind_text(upsert, 2, design.data(), static_cast<int>(design.size()), SQLITE_STATIC);
+                sqlite3_step(upsert);
+                sqlite3_reset(upsert);
+                Exec(db, "COMMIT");
+            },
+            100, 20);
+    state.counters["ratio"] = paired.ratio;
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+}
+
 BENCHMARK(BM_RawSqliteUpsert)->Iterations(Iterations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreAgainstRawPaired)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_PreferenceStoreSetAndSave)->Iterations(Iterations)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (results.count("store") != 0 && results.count("raw") != 0 && results["raw"].medianUs > 0) {
+    return bench::Main(argc, argv, [] {
+        if (results.count("store") == 0 || results.count("raw") == 0 || results["raw"].medianUs <= 0)
+            return;
         const Percentiles& store = results["store"];
         const Percentiles& raw = results["raw"];
         std::printf("set+save of a 4 KB string: median %.1f us, p99 %.1f us (target median <= 1000 us)\n",
                     store.medianUs, store.p99Us);
         std::printf("raw SQLite baseline:       median %.1f us, p99 %.1f us\n", raw.medianUs, raw.p99Us);
-        std::printf("ratio store/raw:           median %.2fx, p99 %.2fx\n", store.medianUs / raw.medianUs,
-                    store.p99Us / raw.p99Us);
-    }
-    return 0;
+        std::printf("p99 store/raw:             %.2fx\n", store.p99Us / raw.p99Us);
+        if (paired.pairs > 0)
+            std::printf("alternating batches:       store %.1f us, raw %.1f us, ratio %s\n", paired.subjectUs,
+                        paired.baselineUs, paired.RatioText().c_str());
+    });
 }

@@ -2,6 +2,7 @@
 // fixed step (drive, signature, physics) costs through the game and host against the same car built and
 // stepped on Box2D directly, with the same drive and signature arithmetic inline.
 #include "app/sim_command.hpp"
+#include "bench_main.hpp"
 #include "bench_stats.hpp"
 #include "box2d_baseline.hpp"
 #include "game/domain/s0_prototype_config.hpp"
@@ -216,20 +217,41 @@ void BM_FixedStepGame(benchmark::State& state) {
 void BM_FixedStepDirectBox2D(benchmark::State& state) {
     TimeSteps<DirectStep>(state, "direct");
 }
+/// Microseconds per step of the first five seconds of a freshly built car (the building not timed).
+template <class Run> double StepSample() {
+    auto run = std::make_unique<Run>();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < StepsPerSample; ++i)
+        run->Step();
+    const auto stop = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(run->Hash());
+    return std::chrono::duration<double, std::micro>(stop - start).count() / StepsPerSample;
+}
+
+bench::Paired paired;
+
+// Game and direct runs alternating: the ratio the summary reports.
+void BM_FixedStepPaired(benchmark::State& state) {
+    for (auto _ : state)
+        paired = bench::ComparePairedSamples(StepSample<GameStep>, StepSample<DirectStep>, 60);
+    state.counters["ratio"] = paired.ratio;
+}
+
 BENCHMARK(BM_FixedStepDirectBox2D)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FixedStepGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FixedStepPaired)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (medianStepUs.count("game") != 0 && medianStepUs.count("direct") != 0 && medianStepUs["direct"] > 0)
-        std::printf("fixed step: game %.2f us, direct Box2D %.2f us, overhead %.3fx (target <= 1.15x)\n",
-                    medianStepUs["game"], medianStepUs["direct"],
-                    medianStepUs["game"] / medianStepUs["direct"]);
-    return 0;
+    return bench::Main(argc, argv, [] {
+        if (medianStepUs.count("game") != 0 && medianStepUs.count("direct") != 0)
+            std::printf("fixed step, separate runs: game %.2f us, direct Box2D %.2f us\n",
+                        medianStepUs["game"], medianStepUs["direct"]);
+        if (paired.pairs > 0)
+            std::printf(
+                "fixed step, alternating runs: game %.2f us, direct Box2D %.2f us, overhead %s (target <= "
+                "1.15x)\n",
+                paired.subjectUs, paired.baselineUs, paired.RatioText().c_str());
+    });
 }

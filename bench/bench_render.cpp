@@ -3,6 +3,8 @@
 // the device's vertex conversion); the baseline is the same quads prebuilt once and handed to
 // SDL_RenderGeometryRaw as three calls, one per texture, on the same renderer. A third run times
 // the host path against a device that discards the geometry, which is the host's own share.
+#include "bench_main.hpp"
+#include "bench_stats.hpp"
 #include "host/render/camera.hpp"
 #include "host/render/sprite_renderer.hpp"
 #include "host/render/world_renderer.hpp"
@@ -31,6 +33,7 @@ constexpr int SpriteCount = 2000;
 constexpr int Frames = 300;
 
 std::map<std::string, double> medianUs;
+bench::Paired paired;
 
 std::shared_ptr<host::Texture2D> MakeTexture(int w, int h, const char* name, int pattern) {
     auto texture = std::make_shared<host::Texture2D>(w, h, name);
@@ -218,6 +221,8 @@ void BM_HostWorldRenderer(benchmark::State& state) {
         return;
     }
     host::WorldRenderer renderer(*world.device);
+    // Like for like with the baseline: every sprite drawn every frame, no kept layer.
+    renderer.SetLayerEnabled(false);
     TimeFrames(state, "host", [&] {
         renderer.Render(world.scene, world.screen);
         SDL_RenderFlush(world.renderer);
@@ -233,7 +238,48 @@ void BM_HostWorldRendererNoRaster(benchmark::State& state) {
     TimeFrames(state, "host_cpu", [&] { renderer.Render(world.scene, world.screen); });
 }
 
+// Host and baseline frames in alternating batches: the ratio the summary reports.
+void BM_HostAgainstBaselinePaired(benchmark::State& state) {
+    World& world = SharedWorld();
+    if (!world.Ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    Baseline baseline(world);
+    host::WorldRenderer renderer(*world.device);
+    renderer.SetLayerEnabled(false);
+    for (auto _ : state)
+        paired = bench::ComparePaired(
+            [&] {
+                renderer.Render(world.scene, world.screen);
+                SDL_RenderFlush(world.renderer);
+            },
+            [&] {
+                baseline.Draw(world.renderer);
+                SDL_RenderFlush(world.renderer);
+            },
+            20, 3);
+    state.counters["ratio"] = paired.ratio;
+}
+
+// The same still scene as the game draws it: after the first frames the layer holds every sprite.
+void BM_HostWorldRendererWithLayer(benchmark::State& state) {
+    World& world = SharedWorld();
+    if (!world.Ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    host::WorldRenderer renderer(*world.device);
+    renderer.Render(world.scene, world.screen);
+    TimeFrames(state, "host_layer", [&] {
+        renderer.Render(world.scene, world.screen);
+        SDL_RenderFlush(world.renderer);
+    });
+}
+
 BENCHMARK(BM_BaselineRenderGeometry)->Iterations(Frames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostAgainstBaselinePaired)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_HostWorldRendererWithLayer)->Iterations(Frames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostWorldRenderer)->Iterations(Frames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostWorldRendererNoRaster)->Iterations(Frames)->Unit(benchmark::kMicrosecond);
 
@@ -250,27 +296,27 @@ bool SamePixels() {
     Baseline baseline(world);
     baseline.Draw(world.renderer);
     const auto expected = grab();
-    host::WorldRenderer(*world.device).Render(world.scene, world.screen);
+    host::WorldRenderer host(*world.device);
+    host.SetLayerEnabled(false);
+    host.Render(world.scene, world.screen);
     return grab() == expected;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     const bool same = SamePixels();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("both paths draw identical pixels: %s\n", same ? "yes" : "NO");
-    if (medianUs.count("host") != 0 && medianUs.count("baseline") != 0 && medianUs["baseline"] > 0) {
-        std::printf(
-            "2000 sprites, 3 textures, 1280x720 software: host median %.0f us, baseline median %.0f us\n",
-            medianUs["host"], medianUs["baseline"]);
-        std::printf("ratio host/baseline: %.3fx (target <= 1.3x)\n", medianUs["host"] / medianUs["baseline"]);
-    }
-    if (medianUs.count("host_cpu") != 0)
-        std::printf("host share without rasterising: median %.0f us per frame\n", medianUs["host_cpu"]);
-    return 0;
+    return bench::Main(argc, argv, [same] {
+        std::printf("both paths draw identical pixels: %s\n", same ? "yes" : "NO");
+        if (paired.pairs > 0)
+            std::printf(
+                "2000 sprites, 3 textures, 1280x720 software, alternating batches: host %.0f us, baseline "
+                "%.0f us, ratio host/baseline %s (target <= 1.3x)\n",
+                paired.subjectUs, paired.baselineUs, paired.RatioText().c_str());
+        if (medianUs.count("host_cpu") != 0)
+            std::printf("host share without rasterising: median %.0f us per frame\n", medianUs["host_cpu"]);
+        if (medianUs.count("host_layer") != 0)
+            std::printf("the same still scene with the kept layer: median %.0f us per frame\n",
+                        medianUs["host_layer"]);
+    });
 }

@@ -48,31 +48,22 @@ struct Paired {
     }
 };
 
-/// Runs `batch` calls of the subject, then `batch` of the baseline, `pairs` times (after one untimed
-/// warm-up batch each), and reports per-call medians and the median of the per-pair ratios with its
-/// range. Each callable does one unit of work per call.
+/// Takes one sample of the subject, then one of the baseline, `pairs` times (after one untimed
+/// warm-up sample each), the order swapping every pair so neither side always follows the other. Each
+/// callable returns its own sample in microseconds, so set-up it times itself can stay out.
 template <class Subject, class Baseline>
-Paired ComparePaired(Subject&& subject, Baseline&& baseline, int pairs, int batch) {
-    using Clock = std::chrono::steady_clock;
-    auto time = [batch](auto& work) {
-        const auto start = Clock::now();
-        for (int i = 0; i < batch; ++i)
-            work();
-        const auto stop = Clock::now();
-        return std::chrono::duration<double, std::micro>(stop - start).count() / batch;
-    };
-    time(subject);
-    time(baseline);
+Paired ComparePairedSamples(Subject&& subject, Baseline&& baseline, int pairs) {
+    subject();
+    baseline();
     std::vector<double> a, b, ratios;
     for (int p = 0; p < pairs; ++p) {
-        // Which side goes first alternates too, so neither always follows the other.
         double ta = 0, tb = 0;
         if (p % 2 == 0) {
-            ta = time(subject);
-            tb = time(baseline);
+            ta = subject();
+            tb = baseline();
         } else {
-            tb = time(baseline);
-            ta = time(subject);
+            tb = baseline();
+            ta = subject();
         }
         a.push_back(ta);
         b.push_back(tb);
@@ -88,6 +79,23 @@ Paired ComparePaired(Subject&& subject, Baseline&& baseline, int pairs, int batc
     r.ratioQ1 = Quantile(ratios, 0.25);
     r.ratioQ3 = Quantile(ratios, 0.75);
     return r;
+}
+
+/// Microseconds per call of `batch` calls of `work`.
+template <class Work> double TimeBatch(Work& work, int batch) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < batch; ++i)
+        work();
+    const auto stop = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::micro>(stop - start).count() / batch;
+}
+
+/// Subject and baseline in alternating batches of `batch` calls each (A B B A A B ...); each callable does
+/// one unit of work per call.
+template <class Subject, class Baseline>
+Paired ComparePaired(Subject&& subject, Baseline&& baseline, int pairs, int batch) {
+    return ComparePairedSamples([&] { return TimeBatch(subject, batch); },
+                                [&] { return TimeBatch(baseline, batch); }, pairs);
 }
 
 } // namespace bench

@@ -118,7 +118,7 @@ int RunGame(const std::vector<std::string>& args) {
         if (!platform && failure.noDisplay) {
             std::fprintf(stderr,
                          "vantorel: %s; to run without a display: vantorel --headless --frames N "
-                         "--screenshot out.png (or vantorel sim --prototype Flat --steps N)\n",
+                         "--screenshot out.png, or a play script: vantorel --headless --script FILE\n",
                          failure.message.c_str());
             return 1;
         }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,11 +18,14 @@ struct Outcome {
 
 /// Starts the binary through `env` with the given environment changes, keeping what it writes to stderr.
 Outcome RunGame(const std::string& environment, const std::string& arguments) {
+    // The process id keeps the file apart from a run of the same test in another process.
     const auto log = std::filesystem::path(::testing::TempDir()) /
-                     ("vantorel-window-" +
-                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".txt");
+                     ("vantorel-window-" + std::to_string(::getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+    // A folder of its own for the store, never the player's.
+    const auto data = std::filesystem::path(log).replace_extension(".data");
     const std::string command = "env " + environment + " \"" + VANTOREL_BINARY + "\" " + arguments +
-                                " >/dev/null 2>\"" + log.string() + "\"";
+                                " --data-dir \"" + data.string() + "\" >/dev/null 2>\"" + log.string() + "\"";
     const int status = std::system(command.c_str());
     Outcome outcome;
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -30,6 +34,7 @@ Outcome RunGame(const std::string& environment, const std::string& arguments) {
     text << in.rdbuf();
     outcome.errorText = text.str();
     std::filesystem::remove(log);
+    std::filesystem::remove_all(data);
     return outcome;
 }
 
@@ -43,7 +48,8 @@ TEST(WindowStart, WithoutADisplayOneLineSaysSoAndHowToRunHeadless) {
     EXPECT_EQ(o.exitCode, 1) << o.errorText;
     const std::string expected =
         "vantorel: no display found (DISPLAY is not set, WAYLAND_DISPLAY is not set); "
-        "to run without a display: vantorel --headless --frames N --screenshot out.png";
+        "to run without a display: vantorel --headless --frames N --screenshot out.png, "
+        "or a play script: vantorel --headless --script FILE";
     EXPECT_NE(o.errorText.find(expected), std::string::npos) << o.errorText;
     // The line is the game's last word: no window ran unseen after it.
     EXPECT_EQ(o.errorText.find("video driver"), std::string::npos) << o.errorText;

@@ -9,6 +9,7 @@
 #include "host/prefs/store_lock.hpp"
 #include "host/prefs/store_salvage.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cmath>
@@ -330,7 +331,12 @@ struct PreferenceStore::Impl {
             return true;
         }
         std::string reason;
-        bool written = Run(begin.get()) && Replay(reason) && Run(commit.get());
+        // Plain values need no replay: the pending ones are exactly what it would write.
+        const bool plain = std::none_of(journal.begin(), journal.end(), [](const JournalEntry& entry) {
+            return entry.kind == JournalEntry::Kind::Update;
+        });
+        bool written =
+            Run(begin.get()) && (plain ? WriteLayer(pending) : Replay(reason)) && Run(commit.get());
         if (!written) {
             if (reason.empty()) {
                 reason = sqlite3_errmsg(db.get());
@@ -435,6 +441,8 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& file, LogSink
         impl->state = PreferenceStoreState::InMemory;
         impl->retryOpen = retry;
         impl->keepJournal = retry;
+        // That line already says saves will fail for a while.
+        impl->saveFailing = retry;
         return PreferenceStore(std::move(impl));
     };
 
@@ -464,6 +472,7 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& file, LogSink
                   "); showing what it holds, changes are kept and saving will be retried");
         impl->state = PreferenceStoreState::ReadOnly;
         impl->retryOpen = true;
+        impl->saveFailing = true;
         return PreferenceStore(std::move(impl));
     case StoreFileVerdict::Damaged:
         break;

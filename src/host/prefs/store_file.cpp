@@ -54,6 +54,14 @@ StoreFileOpening Failure(sqlite3* db, int rc, std::string_view what) {
     std::string reason(what);
     reason += ": ";
     reason += db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // SQLite's words are general ("unable to open database file"); the system's say why.
+    if (const int code = db != nullptr ? sqlite3_system_errno(db) : 0; code != 0) {
+        std::string cause = std::generic_category().message(code);
+        if (!cause.empty() && cause[0] >= 'A' && cause[0] <= 'Z') {
+            cause[0] = static_cast<char>(cause[0] - 'A' + 'a');
+        }
+        reason += " (" + cause + ")";
+    }
     return {nullptr, Classify(rc), OneLine(std::move(reason))};
 }
 

@@ -2,7 +2,6 @@
 #include "host/render/png_writer.hpp"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <zlib.h>
 
@@ -26,12 +25,10 @@ void PutChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uin
     PutU32(out, static_cast<std::uint32_t>(crc));
 }
 
-/// Sum of the filtered bytes read as signed values: the usual guess at which filter compresses best.
-unsigned long Cost(const std::uint8_t* row, std::size_t size) {
-    unsigned long sum = 0;
-    for (std::size_t i = 0; i < size; ++i)
-        sum += static_cast<unsigned long>(std::abs(static_cast<int>(static_cast<std::int8_t>(row[i]))));
-    return sum;
+/// A filtered byte read as signed, made positive: the usual guess at which filter compresses best
+/// sums these over the row.
+inline unsigned Magnitude(std::uint8_t v) {
+    return v < 128 ? v : 256u - v;
 }
 
 } // namespace
@@ -47,39 +44,56 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
     const std::size_t width = static_cast<std::size_t>(image.width);
     const std::size_t stride = width * channels;
 
-    // Rows with their filter byte in front; `row` and `previous` hold unfiltered pixels.
-    std::vector<std::uint8_t> filtered((stride + 1) * static_cast<std::size_t>(image.height));
-    std::vector<std::uint8_t> row(stride), previous(stride, 0), sub(stride), up(stride);
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint8_t* src = &image.rgba[static_cast<std::size_t>(y) * width * 4];
-        if (opaque)
-            for (std::size_t x = 0; x < width; ++x)
-                std::memcpy(&row[x * 3], &src[x * 4], 3);
-        else
-            std::memcpy(row.data(), src, stride);
-        for (std::size_t i = 0; i < stride; ++i) {
-            sub[i] = static_cast<std::uint8_t>(row[i] - (i >= channels ? row[i - channels] : 0));
-            up[i] = static_cast<std::uint8_t>(row[i] - previous[i]);
-        }
-        const bool useUp = y > 0 && Cost(up.data(), stride) < Cost(sub.data(), stride);
-        std::uint8_t* dst = &filtered[static_cast<std::size_t>(y) * (stride + 1)];
-        dst[0] = useUp ? 2 : 1;
-        std::memcpy(dst + 1, useUp ? up.data() : sub.data(), stride);
-        row.swap(previous);
-    }
-
     z_stream z{};
     if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
         return {};
-    std::vector<std::uint8_t> compressed(deflateBound(&z, static_cast<uLong>(filtered.size())));
-    z.next_in = filtered.data();
-    z.avail_in = static_cast<uInt>(filtered.size());
-    z.next_out = compressed.data();
-    z.avail_out = static_cast<uInt>(compressed.size());
-    const int result = deflate(&z, Z_FINISH);
-    compressed.resize(z.total_out);
+    // Rows are filtered and fed to zlib one at a time; `row` and `previous` hold unfiltered pixels, and
+    // `line` the filtered row behind its filter byte.
+    std::vector<std::uint8_t> compressed;
+    std::vector<std::uint8_t> row(stride), previous(stride, 0), sub(stride), up(stride), line(stride + 1);
+    std::vector<std::uint8_t> chunk(1 << 16);
+    bool ok = true;
+    for (int y = 0; y < image.height && ok; ++y) {
+        const std::uint8_t* src = &image.rgba[static_cast<std::size_t>(y) * width * 4];
+        if (opaque)
+            for (std::size_t x = 0; x < width; ++x) {
+                row[x * 3] = src[x * 4];
+                row[x * 3 + 1] = src[x * 4 + 1];
+                row[x * 3 + 2] = src[x * 4 + 2];
+            }
+        else
+            std::memcpy(row.data(), src, stride);
+        // Plain loops without branches, so the compiler can vectorise them: this is much of the work.
+        unsigned long subCost = 0, upCost = 0;
+        for (std::size_t i = 0; i < channels; ++i)
+            sub[i] = row[i];
+        for (std::size_t i = channels; i < stride; ++i)
+            sub[i] = static_cast<std::uint8_t>(row[i] - row[i - channels]);
+        for (std::size_t i = 0; i < stride; ++i)
+            up[i] = static_cast<std::uint8_t>(row[i] - previous[i]);
+        for (std::size_t i = 0; i < stride; ++i) {
+            subCost += Magnitude(sub[i]);
+            upCost += Magnitude(up[i]);
+        }
+        const bool useUp = y > 0 && upCost < subCost;
+        line[0] = useUp ? 2 : 1;
+        std::memcpy(line.data() + 1, useUp ? up.data() : sub.data(), stride);
+        row.swap(previous);
+
+        const bool last = y + 1 == image.height;
+        z.next_in = line.data();
+        z.avail_in = static_cast<uInt>(line.size());
+        int result = Z_OK;
+        do {
+            z.next_out = chunk.data();
+            z.avail_out = static_cast<uInt>(chunk.size());
+            result = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.insert(compressed.end(), chunk.data(), chunk.data() + (chunk.size() - z.avail_out));
+        } while (result == Z_OK && (z.avail_out == 0 || (last && result != Z_STREAM_END)));
+        ok = last ? result == Z_STREAM_END : result == Z_OK || result == Z_BUF_ERROR;
+    }
     deflateEnd(&z);
-    if (result != Z_STREAM_END)
+    if (!ok)
         return {};
 
     std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

@@ -54,6 +54,8 @@ public:
     virtual void EndLayer() {}
     /// Replaces the whole output with the layer as last drawn; false when there is none.
     virtual bool DrawLayer() { return false; }
+    /// Counts BeginLayer calls, so a caller can tell that someone else has drawn into the layer since.
+    virtual std::uint64_t LayerGeneration() const { return 0; }
 };
 
 } // namespace host

@@ -45,6 +45,16 @@ bool Texture2D::SetPixels(std::span<const Color> colors) {
     return true;
 }
 
+bool Texture2D::IsOpaque() const {
+    if (_opaqueVersion != _version) {
+        _opaque = true;
+        for (std::size_t i = 3; i < _pixels.size() && _opaque; i += 4)
+            _opaque = _pixels[i] == 255;
+        _opaqueVersion = _version;
+    }
+    return _opaque;
+}
+
 Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, _width - 1);
     y = std::clamp(y, 0, _height - 1);

@@ -35,6 +35,9 @@ public:
     std::span<const std::uint8_t> Pixels() const { return _pixels; }
     /// Marks the pixels changed so the device uploads them again.
     void Apply() { ++_version; }
+    /// Whether every texel has full alpha, as of the last Apply (what the device shows); worked out once
+    /// per version.
+    bool IsOpaque() const;
 
     /// Changes whenever the pixels or filter change; render devices key their upload on it.
     std::uint64_t Version() const { return _version; }
@@ -52,6 +55,8 @@ private:
     std::vector<std::uint8_t> _pixels;
     std::uint64_t _version = 1;
     std::uint64_t _id;
+    mutable std::uint64_t _opaqueVersion = 0;
+    mutable bool _opaque = false;
     std::shared_ptr<const void> _lifetime = std::make_shared<char>(0);
 };
 

@@ -40,6 +40,32 @@ bool Overlaps(const Vertex2D* vertices, std::size_t count, float width, float he
     return true;
 }
 
+/// Whether an opaque quad hides the whole output (with a pixel to spare on every side, so no edge
+/// pixel is left to the rasteriser's rounding).
+bool CoversOutput(const Vertex2D* quad, const Texture2D* texture, float width, float height) {
+    if (texture == nullptr || !texture->IsOpaque())
+        return false;
+    for (int k = 0; k < 4; ++k)
+        if (!(quad[k].color.a >= 1.0f))
+            return false;
+    const Vec2 corners[4] = {
+        {-1.0f, -1.0f}, {width + 1.0f, -1.0f}, {width + 1.0f, height + 1.0f}, {-1.0f, height + 1.0f}};
+    // A convex quad holds a point when the point lies on the same side of all four edges.
+    for (const Vec2& p : corners) {
+        int positive = 0, negative = 0;
+        for (int k = 0; k < 4; ++k) {
+            const Vec2 a = quad[k].position;
+            const Vec2 b = quad[(k + 1) % 4].position;
+            const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+            positive += cross > 0.0f ? 1 : 0;
+            negative += cross < 0.0f ? 1 : 0;
+        }
+        if (positive != 4 && negative != 4)
+            return false;
+    }
+    return true;
+}
+
 // A kept layer replaces drawing its renderers with one copy of the whole output, which costs about
 // as much as blending this share of the screen once more.
 constexpr float LayerWorthScreens = 0.5f;
@@ -147,6 +173,16 @@ void WorldRenderer::Render(Scene& scene, const Screen& screen) {
             return a.depth > b.depth;
         return a.sequence < b.sequence;
     });
+    // Whatever lies under an opaque quad over the whole output (a curtain) cannot show: drawing starts at
+    // the topmost such quad.
+    for (std::size_t i = _items.size(); i-- > 1;) {
+        const DrawItem& item = _items[i];
+        if (item.indexCount == 0 && CoversOutput(&_vertices[item.firstVertex], item.texture, width, height)) {
+            _stats.hidden = static_cast<int>(i);
+            _items.erase(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
     Draw(camera->BackgroundColor(), size);
 }
 
@@ -159,6 +195,9 @@ void WorldRenderer::Draw(Color clear, SizeInt size) {
         return;
     }
     const std::size_t common = _previous.CommonPrefix(*this, clear, size);
+    // Another renderer on the same device may have drawn into the layer since.
+    if (_layerValid && _device.LayerGeneration() != _layerGeneration)
+        _layerValid = false;
     const std::size_t held = _layerValid ? _layer.items.size() : 0;
     const bool holds = held > 0 && _layer.CommonPrefix(*this, clear, size) == held;
     // A longer run that has now looked the same three frames running is worth drawing into the layer.
@@ -173,6 +212,7 @@ void WorldRenderer::Draw(Color clear, SizeInt size) {
         _device.EndLayer();
         _layer.Assign(*this, common, clear, size);
         _layerValid = true;
+        _layerGeneration = _device.LayerGeneration();
         _stats.layerRedrawn = true;
         shown = common;
     } else {

@@ -13,8 +13,9 @@ class Screen;
 
 /// Drawing order: ascending sorting order; equal orders draw the farther object first (larger
 /// world z, as the camera looks along +z); equal orders and depths draw in the renderers' creation
-/// order. Consecutive quads and strips on the same texture go to the device as one call. Everything
-/// is in the device's real pixels; the buffers are kept from frame to frame.
+/// order. Renderers under an opaque sprite that covers the whole output are not drawn. Consecutive quads and
+/// strips on the same texture go to the device as one call. Everything is in the device's real pixels; the
+/// buffers are kept from frame to frame.
 ///
 /// On a device with a layer (the software renderer), the longest run of renderers at the bottom of
 /// the drawing order that looked exactly the same two frames running (same device-space vertices,
@@ -29,6 +30,7 @@ public:
         int drawCalls = 0;         // DrawGeometry calls
         int drawn = 0;             // renderers submitted (from the layer or drawn)
         int culled = 0;            // renderers wholly off screen
+        int hidden = 0;            // renderers under an opaque quad that covers the whole output
         int fromLayer = 0;         // renderers shown by copying the kept layer
         bool layerRedrawn = false; // the layer was drawn anew this frame
     };
@@ -75,7 +77,7 @@ private:
 
     void Submit(std::size_t begin, std::size_t end);
     void Flush(const Texture2D* texture);
-    /// Draws the sorted items, through the layer where that pays; returns the number shown from it.
+    /// Draws the sorted items, the bottom run through the layer where that pays.
     void Draw(Color clear, SizeInt size);
     bool WorthKeeping(std::size_t begin, std::size_t end, SizeInt size) const;
 
@@ -91,6 +93,7 @@ private:
     std::size_t _lastCommon = 0; // how many items last frame shared with the one before
     Look _layer;                 // what the device's layer holds; empty when it holds nothing
     bool _layerValid = false;
+    std::uint64_t _layerGeneration = 0; // the device's, when this renderer drew the layer
 };
 
 } // namespace host

@@ -49,6 +49,7 @@ bool SdlRenderDevice::BeginLayer() {
         _layerSize = size;
     }
     _layerDrawn = false;
+    ++_layerGeneration;
     if (SDL_SetRenderTarget(_renderer, _layer) != 0)
         return false;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);

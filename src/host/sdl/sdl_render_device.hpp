@@ -37,6 +37,7 @@ public:
     bool BeginLayer() override;
     void EndLayer() override;
     bool DrawLayer() override;
+    std::uint64_t LayerGeneration() const override { return _layerGeneration; }
 
     /// Number of textures uploaded so far (each new texture or changed version counts once).
     std::uint64_t UploadCount() const { return _uploads; }
@@ -68,6 +69,7 @@ private:
     SDL_Texture* _layer = nullptr;
     SizeInt _layerSize{};
     bool _layerDrawn = false;
+    std::uint64_t _layerGeneration = 0;
 };
 
 } // namespace host

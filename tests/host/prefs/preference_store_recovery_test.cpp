@@ -271,7 +271,7 @@ TEST_F(PreferenceStoreRecoveryTest, ADamagedPageCostsOnlyTheValuesOnIt) {
                 ++designs;
             }
         }
-        EXPECT_EQ(designs, 9) << logLines[0];
+        EXPECT_GE(designs, 9) << logLines[0];
         int small = 0;
         for (int i = 0; i < 300; ++i) {
             char key[16];

@@ -161,7 +161,8 @@ TEST_F(PreferenceStoreSharingTest, AReadOnlyStoreShowsItsValuesAndSavesOnceWrita
         const pid_t game = RunChild([&] {
             if (root && (setgid(65534) != 0 || setuid(65534) != 0))
                 return 9;
-            PreferenceStore store = PreferenceStore::Open(file, [](std::string_view) {});
+            int lines = 0;
+            PreferenceStore store = PreferenceStore::Open(file, [&lines](std::string_view) { ++lines; });
             int code = 0;
             if (store.State() != PreferenceStoreState::ReadOnly)
                 code = 10 + static_cast<int>(store.State());
@@ -177,6 +178,8 @@ TEST_F(PreferenceStoreSharingTest, AReadOnlyStoreShowsItsValuesAndSavesOnceWrita
                 return 50;
             if (code == 0 && !store.Save())
                 code = 60;
+            if (code == 0 && lines != 1)
+                code = 70;
             return code;
         });
         char byte = 0;
@@ -186,7 +189,7 @@ TEST_F(PreferenceStoreSharingTest, AReadOnlyStoreShowsItsValuesAndSavesOnceWrita
         ASSERT_EQ(write(toChild[1], &byte, 1), 1);
         EXPECT_EQ(WaitChild(game), 0)
             << "10+: wrong state, 20: stored value hidden, 30: saved while read-only, "
-               "40: change not shown, 60: no save once writable";
+               "40: change not shown, 60: no save once writable, 70: not one log line";
         for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
             close(fd);
         PreferenceStore store = PreferenceStore::Open(file, [](std::string_view) {});

@@ -316,3 +316,82 @@ TEST_F(WorldRendererTest, AKeptLayerShowsWhatDrawingEverythingShowsAndFollowsThe
 
 } // namespace
 } // namespace host
+
+namespace host {
+namespace {
+
+// An opaque quad over the whole view hides what lies under it, so that goes undrawn; a quad that lets
+// anything through (a translucent tint, a texture with a hole, a view not fully covered) hides nothing.
+TEST_F(WorldRendererTest, AnOpaqueQuadOverTheWholeViewHidesWhatLiesUnderIt) {
+    AddCamera({0.1f, 0.2f, 0.3f, 1.0f});
+    AddSprite("Wall", {0, 0}, {20, 10}, Red, -30);
+    AddSprite("Course", {-5, 0}, {2, 2}, Yellow, -10);
+    SpriteRenderer& curtain = AddSprite("Curtain", {0, 0}, {20.5f, 10.5f}, {0.0f, 0.25f, 0.5f, 1.0f}, -4);
+    AddSprite("Grid", {3, 0}, {0.5f, 8}, Green, -3);
+    auto holed = std::make_shared<Texture2D>(2, 1, "Holed");
+    holed->SetPixel(0, 0, {1, 1, 1, 1});
+    holed->SetPixel(1, 0, {1, 1, 1, 0.5f});
+    holed->Apply();
+    const auto holedSprite = Sprite::FromTexture(holed, 2.0f, "Holed");
+
+    struct Case {
+        const char* what;
+        Color tint;
+        Vec2 scale;
+        std::shared_ptr<Sprite> sprite;
+        int hidden;
+    };
+    const Case cases[] = {
+        {"opaque over the whole view", {0.0f, 0.25f, 0.5f, 1.0f}, {20.5f, 10.5f}, white, 2},
+        {"translucent", {0.0f, 0.25f, 0.5f, 0.99f}, {20.5f, 10.5f}, white, 0},
+        {"a texture with a hole", {0.0f, 0.25f, 0.5f, 1.0f}, {20.5f, 21.0f}, holedSprite, 0}, // 1 x 0.5 m
+        {"short of the edge", {0.0f, 0.25f, 0.5f, 1.0f}, {19.5f, 10.5f}, white, 0},
+    };
+    for (const Case& c : cases) {
+        curtain.SetColor(c.tint);
+        curtain.SetSprite(c.sprite);
+        curtain.Object().SetLocalScale(c.scale);
+        WorldRenderer renderer(platform->Device());
+        renderer.Render(scene, screen);
+        EXPECT_EQ(renderer.LastStats().hidden, c.hidden) << c.what;
+        ASSERT_TRUE(platform->Device().ReadPixels(image));
+        if (c.hidden > 0)
+            ExpectPixels({{"the curtain", {-5, 0}, {0, 64, 128}}, {"the grid over it", {3, 0}, {0, 255, 0}}},
+                         "curtain.png");
+    }
+}
+
+} // namespace
+} // namespace host
+
+namespace host {
+namespace {
+
+// Two renderers taking turns on one device (two scenes shown alternately) never show each other's layer.
+TEST_F(WorldRendererTest, RenderersSharingADeviceNeverShowEachOthersLayer) {
+    AddCamera({0.1f, 0.2f, 0.3f, 1.0f});
+    AddSprite("Wall", {0, 0}, {20, 10}, {1.0f, 0.0f, 0.0f, 0.9f}, 0);
+    Scene other{"Other", HostServices{.time = &time, .screen = &screen}};
+    Camera& otherCamera = other.CreateObject("Main Camera").AddComponent<Camera>();
+    otherCamera.Object().SetPosition({0.0f, 0.0f, -10.0f});
+    otherCamera.SetBackgroundColor({0.1f, 0.2f, 0.3f, 1.0f});
+    GameObject& otherWall = other.CreateObject("Wall");
+    otherWall.SetLocalScale({20, 10});
+    auto& otherView = otherWall.AddComponent<SpriteRenderer>();
+    otherView.SetSprite(white);
+    otherView.SetColor({0.0f, 0.0f, 1.0f, 0.9f});
+
+    WorldRenderer first(platform->Device());
+    WorldRenderer second(platform->Device());
+    for (int i = 0; i < 6; ++i) {
+        first.Render(scene, screen);
+        ASSERT_TRUE(platform->Device().ReadPixels(image));
+        ExpectPixels({{"the first scene's wall", {0, 0}, {232, 5, 8}}}, "first.png");
+        second.Render(other, screen);
+        ASSERT_TRUE(platform->Device().ReadPixels(image));
+        ExpectPixels({{"the second scene's wall", {0, 0}, {3, 5, 237}}}, "second.png");
+    }
+}
+
+} // namespace
+} // namespace host

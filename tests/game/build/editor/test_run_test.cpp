@@ -133,6 +133,19 @@ TEST(TestRun, RestartAndEditAgainBankNothingOfAnUnfinishedRun) {
     EXPECT_EQ(vehicles, 0u);
 }
 
+TEST(TestRun, LaunchingAgainKeepsOneCarOnTheCourse) {
+    test::EditorSceneLoop loop(1);
+    S1BuildEditorController& editor = StartWithExampleCar(loop);
+    editor.Launch();
+    loop.RunFrames(30);
+    editor.Launch();
+    loop.RunFrame();
+    std::size_t vehicles = 0;
+    loop.GetScene().ForEach<VehicleRuntime>([&vehicles](VehicleRuntime&) { ++vehicles; });
+    EXPECT_EQ(vehicles, 1u);
+    EXPECT_LT(editor.RunStatus().elapsed, 0.1f);
+}
+
 TEST(TestRun, RestartWithoutALaunchCopyDoesNothing) {
     test::EditorSceneLoop loop(1);
     S1BuildEditorController& editor = StartWithExampleCar(loop);
