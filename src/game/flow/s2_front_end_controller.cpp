@@ -11,7 +11,6 @@
 #include "host/screen/screen.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 namespace game {
 

@@ -64,25 +64,31 @@ public:
         return out;
     }
 
-    /// A mouse press and release at a GUI point, over two frames, then one more frame to show the result.
-    void TapAt(host::Vec2 gui) {
+    /// A press and release at a GUI point over two frames, with the mouse or a finger, then one more frame
+    /// to show the result.
+    void TapAt(host::Vec2 gui, bool touch = false) {
         using K = host::InputEvent::Kind;
         const host::Vec2 p{gui.x, static_cast<float>(_stepper->GetScreen().Height()) - gui.y};
         const long frame = _stepper->FrameIndex();
-        _script.Add(frame, host::InputEvent::Mouse(K::MouseMove, p));
-        _script.Add(frame, host::InputEvent::Mouse(K::MouseDown, p));
-        _script.Add(frame + 1, host::InputEvent::Mouse(K::MouseUp, p));
+        if (touch) {
+            _script.Add(frame, host::InputEvent::Finger(K::FingerDown, ++_finger, p));
+            _script.Add(frame + 1, host::InputEvent::Finger(K::FingerUp, _finger, p));
+        } else {
+            _script.Add(frame, host::InputEvent::Mouse(K::MouseMove, p));
+            _script.Add(frame, host::InputEvent::Mouse(K::MouseDown, p));
+            _script.Add(frame + 1, host::InputEvent::Mouse(K::MouseUp, p));
+        }
         Frame();
         Frame();
         Frame();
     }
     /// Presses the element showing exactly `text` at its centre; false when nothing shows it.
-    bool Press(std::string_view text) {
+    bool Press(std::string_view text, bool touch = false) {
         const host::GuiDrawRecord* record = Find(text);
         if (record == nullptr)
             return false;
         const host::Rect r = record->rect;
-        TapAt({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+        TapAt({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, touch);
         return true;
     }
 
@@ -99,6 +105,7 @@ private:
     host::Resources _resources;
     host::SceneLoader _loader;
     host::InputScript _script;
+    std::int64_t _finger = 0;
     mutable std::optional<host::FrameStepper>
         _stepper; // mutable: the stepper only hands out its GUI non-const
 };

@@ -205,8 +205,9 @@ TEST_F(FrontEndTest, ALockedCardSelectsButCannotBeEntered) {
     loop.TapAt({thumb[0].rect.x + 20, thumb[0].rect.y + 20});
     EXPECT_EQ(loop.controller->SelectedLevel(), 3);
 
-    ASSERT_TRUE(loop.Press("02"));
-    ASSERT_TRUE(loop.Press("进入造车  ▶"));
+    // A finger does what the mouse does.
+    ASSERT_TRUE(loop.Press("02", true));
+    ASSERT_TRUE(loop.Press("进入造车  ▶", true));
     EXPECT_EQ(S2Session::SelectedLevelId(), 2);
     EXPECT_EQ(loop.SceneName(), S2FrontEndController::EditorSceneName);
 }
