@@ -1,5 +1,6 @@
 #include "app/scene_registry.hpp"
 
+#include "app/editor_scene.hpp"
 #include "app/host_demo_scene.hpp"
 #include "app/prototype_scene.hpp"
 
@@ -10,12 +11,12 @@ std::string DefaultSceneName() {
 }
 
 std::vector<std::string> SceneFlags() {
-    return {ScenarioFlag};
+    return {ScenarioFlag, LevelFlag};
 }
 
 bool RegisterScenes(host::SceneLoader& loader, const AppOptions& options, std::string& error) {
     loader.Register(HostDemoSceneName, BuildHostDemoScene);
-    return RegisterPrototypeScene(loader, options, error);
+    return RegisterPrototypeScene(loader, options, error) && RegisterEditorScene(loader, options, error);
 }
 
 } // namespace app

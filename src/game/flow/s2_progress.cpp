@@ -158,4 +158,9 @@ std::optional<EditableBlueprint> S2Progress::LoadBlueprint(std::int32_t levelId)
     return BlueprintJson::Read(text).blueprint;
 }
 
+bool S2Progress::HasStoredBlueprint(std::int32_t levelId) {
+    return _store != nullptr &&
+           !_store->GetString(LevelKey(levelId, "Blueprint")).value_or(std::string()).empty();
+}
+
 } // namespace game

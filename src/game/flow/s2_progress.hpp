@@ -63,6 +63,8 @@ public:
     /// The level's stored design, or nothing when there is none or its text is not a design (the text is
     /// left stored as it is).
     static std::optional<EditableBlueprint> LoadBlueprint(std::int32_t levelId);
+    /// Whether some text is stored for the level's design, readable or not.
+    static bool HasStoredBlueprint(std::int32_t levelId);
 
 private:
     static host::PreferenceStore* _store;

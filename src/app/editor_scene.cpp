@@ -1,0 +1,57 @@
+// The build editor scene's objects and its --level flag.
+#include "app/editor_scene.hpp"
+
+#include "game/build/editor/s1_build_editor_controller.hpp"
+#include "game/domain/build_rules.hpp"
+#include "game/domain/s0_prototype_config.hpp"
+#include "game/flow/s2_level_catalog.hpp"
+#include "game/flow/s2_session.hpp"
+#include "host/render/camera.hpp"
+#include "host/runtime/scene_loader.hpp"
+#include "host/scene/scene.hpp"
+
+#include <charconv>
+
+namespace app {
+
+bool LevelFromSceneArgs(const std::vector<std::pair<std::string, std::string>>& sceneArgs,
+                        std::optional<std::int32_t>& level, std::string& error) {
+    level.reset();
+    const std::int32_t count = game::S2LevelCatalog::Count();
+    for (const auto& [flag, value] : sceneArgs) {
+        if (flag != LevelFlag)
+            continue;
+        std::int32_t parsed = 0;
+        const char* end = value.data() + value.size();
+        const auto [ptr, ec] = std::from_chars(value.data(), end, parsed);
+        if (ec != std::errc() || ptr != end || parsed < 1 || parsed > count) {
+            error = std::string(LevelFlag) + " needs a level number from 1 to " + std::to_string(count) +
+                    ", not \"" + value + "\"";
+            return false;
+        }
+        level = parsed;
+    }
+    return true;
+}
+
+void BuildEditorScene(host::Scene& scene) {
+    host::GameObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.SetLocalPosition({0.0f, 0.0f, -10.0f});
+    cameraObject.AddComponent<host::Camera>().SetMain(true);
+
+    host::GameObject& controllerObject = scene.CreateObject("S1 Build Editor");
+    controllerObject.AddComponent<game::S1BuildEditorController>().EditorConfigure(game::S0PrototypeConfig{},
+                                                                                   game::BuildRules{});
+}
+
+bool RegisterEditorScene(host::SceneLoader& loader, const AppOptions& options, std::string& error) {
+    std::optional<std::int32_t> level;
+    if (!LevelFromSceneArgs(options.sceneArgs, level, error))
+        return false;
+    if (level)
+        game::S2Session::SetSelectedLevelId(*level);
+    loader.Register(EditorSceneName, BuildEditorScene);
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,37 @@
+// The build editor scene "S1_BuildEditor": the main camera and the object carrying the editor controller
+// with the game's configuration and build rules.
+#pragma once
+
+#include "app/app_options.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace host {
+class Scene;
+class SceneLoader;
+} // namespace host
+
+namespace app {
+
+inline constexpr const char* EditorSceneName = "S1_BuildEditor";
+/// The scene flag that opens the editor on a level, 1 … 10.
+inline constexpr const char* LevelFlag = "--level";
+
+/// The level of the last --level among the scene flags, nothing without one; false with a message for
+/// anything but a whole number from 1 to the number of levels.
+bool LevelFromSceneArgs(const std::vector<std::pair<std::string, std::string>>& sceneArgs,
+                        std::optional<std::int32_t>& level, std::string& error);
+
+/// Builds the scene's objects: "Main Camera" (the controller places it) and "S1 Build Editor" with the
+/// controller and the default configuration and rules.
+void BuildEditorScene(host::Scene& scene);
+
+/// Registers "S1_BuildEditor". A --level on the command line becomes the session's level once, before
+/// the first scene, as if the player had chosen it on the front end. False with a message for a bad level.
+bool RegisterEditorScene(host::SceneLoader& loader, const AppOptions& options, std::string& error);
+
+} // namespace app

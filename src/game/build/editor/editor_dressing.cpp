@@ -1,0 +1,217 @@
+// The editor scene's dressing: the backdrop, the build area, the assembly curtain with its grid, the
+// example-car guide and the snap and stroke markers; the backdrop and the curtain follow the camera.
+#include "game/build/editor/s1_build_editor_controller.hpp"
+#include "game/domain/text_format.hpp"
+#include "game/vehicle/prototype_sprites.hpp"
+#include "game/vehicle/sci_fi_visuals.hpp"
+#include "host/render/camera.hpp"
+#include "host/render/line_renderer.hpp"
+#include "host/render/sprite_renderer.hpp"
+#include "host/resources/resources.hpp"
+#include "host/scene/scene.hpp"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+
+constexpr const char* BackdropPictureName = "WorkshopBackdrop";
+constexpr float DefaultGoalX = 24.0f;
+constexpr int VerticalGridLines = 15;
+constexpr int HorizontalGridLines = 9;
+constexpr float GridLineThickness = 0.018f;
+constexpr Rgba CurtainColor{0.025f, 0.065f, 0.105f, 1.0f};
+constexpr float GuideAlpha = 0.2f;
+
+Rgba WithAlpha(Rgba color, float alpha) {
+    color.a = alpha;
+    return color;
+}
+
+} // namespace
+
+void S1BuildEditorController::CreateWorkshopBackdrop() {
+    host::Scene& scene = GetScene();
+    std::shared_ptr<host::Sprite> picture =
+        Host().resources != nullptr ? Host().resources->LoadSprite(BackdropPictureName) : nullptr;
+    if (picture) {
+        host::GameObject& art = scene.CreateObject("Workshop Backdrop Art");
+        host::SpriteRenderer& view = art.AddComponent<host::SpriteRenderer>();
+        view.SetSprite(picture);
+        view.SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+        view.SetSortingOrder(-100);
+        _artBackdrop = &art;
+        _artBackdropView = &view;
+        RefreshArtBackdrop();
+        return;
+    }
+    // Without the picture a painted wall stands behind the whole course; it never moves.
+    const float g = _level.id > 0 && _level.goalX > 0.0f ? _level.goalX : DefaultGoalX;
+    SciFiVisuals::CreateWorkshopBackdrop(Object(), {(g - 2.0f) * 0.5f, 2.6f},
+                                         {std::max(g + 12.0f, 16.0f), 8.4f}, -30);
+}
+
+void S1BuildEditorController::RefreshArtBackdrop() {
+    host::GameObject* art = _artBackdrop.Get();
+    host::SpriteRenderer* view = _artBackdropView.Get();
+    host::Camera* camera = _camera.Get();
+    if (art == nullptr || view == nullptr || !view->GetSprite() || camera == nullptr)
+        return;
+    const float h = 2.0f * camera->OrthographicSize();
+    const host::SizeInt pixels = camera->PixelSize();
+    const float aspect = static_cast<float>(pixels.width) / std::max(static_cast<float>(pixels.height), 1.0f);
+    const Vec2 spriteSize = view->GetSprite()->WorldSize();
+    const host::Vec3 cameraPosition = camera->Object().Position();
+    art->SetPosition({cameraPosition.x, cameraPosition.y - 0.35f, 2.0f});
+    // The art fills the view's height exactly and its width at any landscape aspect.
+    art->SetLocalScale({h * std::max(aspect, 1.0f) / spriteSize.x, h / spriteSize.y});
+}
+
+void S1BuildEditorController::CreateBuildArea() {
+    const Rect& bounds = rules.buildBounds;
+    host::GameObject& area = GetScene().CreateObject("Build Area");
+    area.SetPosition({bounds.x + bounds.width * 0.5f, bounds.y + bounds.height * 0.5f, 0.0f});
+    area.SetLocalScale({bounds.width, bounds.height});
+    host::SpriteRenderer& view = area.AddComponent<host::SpriteRenderer>();
+    view.SetSprite(PrototypeSprites::White());
+    view.SetColor(WithAlpha(SciFiVisuals::Cyan, 0.035f));
+    view.SetSortingOrder(-5);
+}
+
+void S1BuildEditorController::CreateAssemblyCurtain() {
+    host::Scene& scene = GetScene();
+    host::GameObject& curtain = scene.CreateObject("Vehicle Assembly Curtain");
+    _assemblyCurtain = &curtain;
+    host::GameObject& background = scene.CreateObject("Curtain", &curtain);
+    host::SpriteRenderer& backgroundView = background.AddComponent<host::SpriteRenderer>();
+    backgroundView.SetSprite(PrototypeSprites::White());
+    backgroundView.SetColor(CurtainColor);
+    backgroundView.SetSortingOrder(-4);
+    _assemblyCurtainBackground = &backgroundView;
+    _assemblyGridLines.clear();
+    for (int i = 0; i < VerticalGridLines; ++i)
+        _assemblyGridLines.emplace_back(&CreateCurtainLine(Format("GridV_{0}", {i}), -3));
+    for (int i = 0; i < HorizontalGridLines; ++i)
+        _assemblyGridLines.emplace_back(&CreateCurtainLine(Format("GridH_{0}", {i}), -3));
+    curtain.SetActive(false);
+}
+
+host::SpriteRenderer& S1BuildEditorController::CreateCurtainLine(std::string name, int order) {
+    // Made straight under the curtain, so its local placement is the one it is created with.
+    host::GameObject& line = GetScene().CreateObject(std::move(name), _assemblyCurtain.Get());
+    host::SpriteRenderer& view = line.AddComponent<host::SpriteRenderer>();
+    view.SetSprite(PrototypeSprites::White());
+    view.SetColor(WithAlpha(SciFiVisuals::Cyan, 0.11f));
+    view.SetSortingOrder(order);
+    return view;
+}
+
+void S1BuildEditorController::RefreshAssemblyCurtain() {
+    host::GameObject* curtain = _assemblyCurtain.Get();
+    host::Camera* camera = _camera.Get();
+    if (curtain == nullptr || camera == nullptr)
+        return;
+    // While the player builds with the drawer open the course hides behind a plain canvas.
+    const bool show = _drawerExpanded && !_simulating && !_levelOverview;
+    curtain->SetActive(show);
+    if (host::GameObject* ground = _ground.Get())
+        ground->SetActive(!show);
+    if (!show)
+        return;
+
+    ExpandBuildBoundsToAssemblyCanvas();
+    const float h = 2.0f * camera->OrthographicSize();
+    const float w = h * std::max(camera->Aspect(), 1.0f);
+    const host::Vec3 cameraPosition = camera->Object().Position();
+    curtain->SetPosition({cameraPosition.x, cameraPosition.y, 1.0f});
+    if (host::SpriteRenderer* background = _assemblyCurtainBackground.Get())
+        background->Object().SetLocalScale({w + 0.5f, h + 0.5f});
+    // Decoration tied to the view, not the snapping grid: the lines stay put on the screen.
+    for (std::size_t i = 0; i < _assemblyGridLines.size(); ++i) {
+        host::SpriteRenderer* line = _assemblyGridLines[i].Get();
+        if (line == nullptr)
+            continue;
+        host::GameObject& object = line->Object();
+        if (i < VerticalGridLines) {
+            const float t = static_cast<float>(i) / (VerticalGridLines - 1);
+            object.SetLocalPosition({-0.46f * w + 0.92f * w * t, 0.0f, 0.0f});
+            object.SetLocalScale({GridLineThickness, 0.78f * h});
+        } else {
+            const float t = static_cast<float>(i - VerticalGridLines) / (HorizontalGridLines - 1);
+            object.SetLocalPosition({0.0f, -0.36f * h + 0.72f * h * t, 0.0f});
+            object.SetLocalScale({0.92f * w, GridLineThickness});
+        }
+    }
+}
+
+void S1BuildEditorController::ExpandBuildBoundsToAssemblyCanvas() {
+    host::Camera* camera = _camera.Get();
+    if (camera == nullptr)
+        return;
+    // The canvas the dock, the top bar and the open drawer leave visible: the same bands the pointer
+    // ignores. The bounds only ever grow, and only for this scene (the rules are its own copy).
+    const EditorLayout layout = Layout();
+    const Vec2 a = camera->ScreenToWorld(layout.CanvasLowerLeft());
+    const Vec2 b = camera->ScreenToWorld(layout.CanvasUpperRight());
+    if (!(a.x < b.x && a.y < b.y))
+        return;
+    Rect& bounds = rules.buildBounds;
+    const float left = std::min(bounds.x, a.x);
+    const float bottom = std::min(bounds.y, a.y);
+    const float right = std::max(bounds.XMax(), b.x);
+    const float top = std::max(bounds.YMax(), b.y);
+    bounds = {left, bottom, right - left, top - bottom};
+}
+
+void S1BuildEditorController::CreateExampleGuide() {
+    host::GameObject& guide = GetScene().CreateObject("Example Car Guide");
+    _exampleGuide = &guide;
+    // Where the example car's wheels and engine sit.
+    FadeGuide(SciFiVisuals::CreateWheelVisual(guide, "左轮廓", {-1.05f, 1.35f}, 0.9f, true, 1), GuideAlpha);
+    FadeGuide(SciFiVisuals::CreateWheelVisual(guide, "右轮廓", {1.05f, 1.35f}, 0.9f, true, 1), GuideAlpha);
+    FadeGuide(SciFiVisuals::CreateEngineVisual(guide, "发动机轮廓", {0.0f, 1.35f}, {0.62f, 0.46f}, true, 1),
+              GuideAlpha);
+}
+
+void S1BuildEditorController::FadeGuide(host::GameObject& root, float alpha) {
+    for (host::SpriteRenderer* view : root.GetComponentsInChildren<host::SpriteRenderer>(true)) {
+        Rgba color = view->Color();
+        color.a *= alpha;
+        view->SetColor(color);
+    }
+}
+
+void S1BuildEditorController::CreateInteractionFeedback() {
+    _snapPoint = &CreateMarker("Snap Point", 0.28f, SciFiVisuals::Cyan, 32);
+    _snapPoint->SetActive(false);
+
+    host::GameObject& lineObject = GetScene().CreateObject("Snap Connection");
+    host::LineRenderer& line = lineObject.AddComponent<host::LineRenderer>();
+    line.SetStartWidth(0.045f);
+    line.SetEndWidth(0.045f);
+    line.SetStartColor(SciFiVisuals::CyanSoft);
+    line.SetEndColor(SciFiVisuals::CyanSoft);
+    line.SetSortingOrder(31);
+    lineObject.SetActive(false);
+    _snapLine = &line;
+
+    _drawStartMarker = &CreateMarker("Draw Start", 0.24f, SciFiVisuals::Cyan, 29);
+    _drawEndMarker = &CreateMarker("Draw End", 0.2f, SciFiVisuals::Orange, 30);
+    _editMarker = &CreateMarker("Edit Handle", 0.34f, WithAlpha(SciFiVisuals::Orange, 0.72f), 30);
+    for (host::GameObject* marker : {_drawStartMarker.Get(), _drawEndMarker.Get(), _editMarker.Get()})
+        marker->SetActive(false);
+}
+
+host::GameObject& S1BuildEditorController::CreateMarker(std::string name, float diameter, Rgba color,
+                                                        int order) {
+    host::GameObject& marker = GetScene().CreateObject(std::move(name));
+    marker.SetLocalScale({diameter, diameter});
+    host::SpriteRenderer& view = marker.AddComponent<host::SpriteRenderer>();
+    view.SetSprite(PrototypeSprites::Circle());
+    view.SetColor(color);
+    view.SetSortingOrder(order);
+    return marker;
+}
+
+} // namespace game

@@ -1,0 +1,110 @@
+// The example car as one undoable edit, and the carry-over card's two choices.
+#include "editor_scene_loop.hpp"
+#include "fixtures/blueprint_fixtures.hpp"
+#include "game/build/editor/example_car.hpp"
+#include "game/build/editor/inheritance_choice.hpp"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+using Probe = S1BuildEditorControllerProbe;
+
+TEST(ExampleCarLoad, ReplacesTheDesignAsOneUndoStepOrRefusesWhole) {
+    auto store = host::PreferenceStore::OpenInMemory();
+    S2Progress::Bind(&store);
+    S2Progress::SaveBlueprint(1, fixtures::StandardDesign());
+    test::EditorSceneLoop loop(1, &store);
+    S1BuildEditorController& editor = loop.Start();
+    const EditableBlueprint before = editor.CurrentBlueprint();
+
+    editor.LoadExampleCar();
+    EXPECT_EQ(Probe::Message(editor), ExampleCar::LoadedText);
+    EXPECT_EQ(editor.CurrentBlueprint().wheels.size(), 2u);
+    EXPECT_EQ(editor.CurrentBlueprint().wheels[0].size, WheelSize::Small);
+    EXPECT_EQ(Probe::History(editor).UndoDepth(), 1u);
+    EXPECT_EQ(S2Progress::LoadBlueprint(1), editor.CurrentBlueprint()) << "stored at once";
+    Probe::History(editor).Undo();
+    EXPECT_EQ(editor.CurrentBlueprint(), before);
+
+    editor.LoadExampleCar();
+    editor.LoadExampleCar();
+    EXPECT_EQ(Probe::History(editor).UndoDepth(), 2u) << "loading over itself is accepted again";
+
+    Probe::MutableRules(editor).maxEngines = 0;
+    const EditableBlueprint loaded = editor.CurrentBlueprint();
+    editor.LoadExampleCar();
+    EXPECT_EQ(Probe::Message(editor), "示例车载入失败");
+    EXPECT_EQ(editor.CurrentBlueprint(), loaded);
+    EXPECT_EQ(Probe::History(editor).UndoDepth(), 2u);
+}
+
+class CarryOver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        S2Progress::Bind(&store);
+        S2Progress::SaveBlueprint(1, fixtures::StandardDesign());
+        S2Progress::SaveBlueprint(2, fixtures::StandardDesign());
+        S2Progress::Bind(nullptr);
+    }
+    host::PreferenceStore store = host::PreferenceStore::OpenInMemory();
+};
+
+TEST_F(CarryOver, KeepingAddsNoUndoStepAndStoresTheDesign) {
+    test::EditorSceneLoop loop(3, &store);
+    S1BuildEditorController& editor = loop.Start();
+    ASSERT_TRUE(Probe::AwaitingInheritanceChoice(editor));
+    EXPECT_FALSE(S2Progress::LoadBlueprint(3).has_value()) << "nothing stored while the card is open";
+    editor.KeepInheritedBlueprint();
+    EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor));
+    EXPECT_EQ(Probe::Message(editor), "已带入第二关蓝图：现在调整轴距、坑口离地高度和重心");
+    EXPECT_EQ(Probe::History(editor).UndoDepth(), 0u);
+    EXPECT_EQ(S2Progress::LoadBlueprint(3), editor.CurrentBlueprint());
+}
+
+TEST_F(CarryOver, ClearingIsOneUndoStepBackToTheCarriedDesign) {
+    test::EditorSceneLoop loop(3, &store);
+    S1BuildEditorController& editor = loop.Start();
+    const EditableBlueprint carried = editor.CurrentBlueprint();
+    editor.ClearInheritedBlueprint();
+    EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor));
+    EXPECT_EQ(Probe::Message(editor), InheritanceChoice::ClearedText);
+    EXPECT_TRUE(editor.CurrentBlueprint().beams.empty());
+    const std::optional<EditableBlueprint> stored = S2Progress::LoadBlueprint(3);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->beams.empty());
+    Probe::History(editor).Undo();
+    EXPECT_EQ(editor.CurrentBlueprint(), carried);
+}
+
+TEST_F(CarryOver, ClearingAnEmptyCarriedDesignStillClosesTheCard) {
+    S2Progress::Bind(&store);
+    S2Progress::SaveBlueprint(3, EditableBlueprint{});
+    S2Progress::Bind(nullptr);
+    test::EditorSceneLoop loop(4, &store);
+    S1BuildEditorController& editor = loop.Start();
+    ASSERT_TRUE(Probe::AwaitingInheritanceChoice(editor));
+    editor.ClearInheritedBlueprint();
+    EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor));
+    EXPECT_EQ(Probe::Message(editor), InheritanceChoice::ClearedText);
+    EXPECT_EQ(Probe::History(editor).UndoDepth(), 0u);
+}
+
+TEST_F(CarryOver, LeavingForTheLevelListStoresTheCarriedDesign) {
+    test::EditorSceneLoop loop(3, &store);
+    S1BuildEditorController& editor = loop.Start();
+    editor.ReturnToLevels();
+    EXPECT_EQ(S2Progress::LoadBlueprint(3), editor.CurrentBlueprint());
+}
+
+TEST(CarryOverTexts, BodyByLevel) {
+    EXPECT_EQ(InheritanceChoice::BodyText(2),
+              "上一关专门练习轮距、离地高度和重心。你可以先带着上一关的车测试，再针对障碍调整。");
+    EXPECT_EQ(InheritanceChoice::BodyText(3).substr(0, 27), "带入第二关的坡道车");
+    EXPECT_EQ(InheritanceChoice::KeptText(4), "已带入第三关蓝图：现在决定单/双发动机，并调整低底盘和轮距");
+    EXPECT_EQ(InheritanceChoice::KeptText(2), "已带入上一关蓝图：现在调整轮距、离地高度和重心");
+}
+
+} // namespace
+} // namespace game

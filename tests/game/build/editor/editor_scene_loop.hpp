@@ -1,0 +1,197 @@
+// The build editor scene driven frame by frame as the host loop drives it (1/60 s frames), with scripted
+// mouse, touch and wheel input through the real gesture router, an in-memory progress store, and a probe
+// into the controller's private state.
+#pragma once
+
+#include "game/build/blueprint_operations.hpp"
+#include "game/build/blueprint_view.hpp"
+#include "game/build/editor/s1_build_editor_controller.hpp"
+#include "game/flow/s2_progress.hpp"
+#include "game/flow/s2_session.hpp"
+#include "game/input/gesture_router.hpp"
+#include "host/input/input.hpp"
+#include "host/log/log.hpp"
+#include "host/prefs/preference_store.hpp"
+#include "host/render/camera.hpp"
+#include "host/render/line_renderer.hpp"
+#include "host/render/sprite_renderer.hpp"
+#include "host/resources/resources.hpp"
+#include "host/runtime/scene_loader.hpp"
+#include "host/scene/scene.hpp"
+#include "host/screen/screen.hpp"
+#include "host/time/time.hpp"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace game {
+
+/// Reads and sets the controller's private state for tests, the way the HUD and the drawer would.
+struct S1BuildEditorControllerProbe {
+    using C = S1BuildEditorController;
+    static const std::string& Message(const C& c) { return c._message; }
+    static BuildTool Tool(const C& c) { return c._tool; }
+    static void SetTool(C& c, BuildTool tool) { c._tool = tool; }
+    static const BuildRules& Rules(const C& c) { return c.rules; }
+    static BuildRules& MutableRules(C& c) { return c.rules; }
+    static const S0PrototypeConfig& Config(const C& c) { return c.config; }
+    static BlueprintHistory& History(C& c) { return *c._history; }
+    static const std::vector<Vec2>& DrawWorld(const C& c) { return c._drawWorld; }
+    static float DrawLength(const C& c) { return c._drawLength; }
+    static float DrawAngle(const C& c) { return c._drawAngle; }
+    static Vec2 DrawLabelWorld(const C& c) { return c._drawLabelWorld; }
+    static bool& SmartFrameAssist(C& c) { return c._smartFrameAssist; }
+    static bool& DrawerExpanded(C& c) { return c._drawerExpanded; }
+    static bool& LevelOverview(C& c) { return c._levelOverview; }
+    static bool& Simulating(C& c) { return c._simulating; }
+    static bool& ShowExampleGuide(C& c) { return c._showExampleGuide; }
+    static bool AwaitingInheritanceChoice(const C& c) { return c._awaitingInheritanceChoice; }
+    static bool PartDragging(const C& c) { return c._partDragging; }
+    static bool SnapValid(const C& c) { return c._snapValid; }
+    static const std::string& GhostReason(const C& c) { return c._ghostReason; }
+    static Vec2 SnapLabelWorld(const C& c) { return c._snapLabelWorld; }
+    static const S2LevelDefinition& Level(const C& c) { return c._level; }
+    static host::GameObject* Ghost(const C& c) { return c._ghost.Get(); }
+    static host::SpriteRenderer* GhostView(const C& c) { return c._ghostView.Get(); }
+    static host::GameObject* SnapPoint(const C& c) { return c._snapPoint.Get(); }
+    static host::LineRenderer* SnapLine(const C& c) { return c._snapLine.Get(); }
+    static host::GameObject* DrawStartMarker(const C& c) { return c._drawStartMarker.Get(); }
+    static host::GameObject* DrawEndMarker(const C& c) { return c._drawEndMarker.Get(); }
+    static host::GameObject* EditMarker(const C& c) { return c._editMarker.Get(); }
+    static host::LineRenderer* Preview(const C& c) { return c._preview.Get(); }
+    static host::GameObject* Ground(const C& c) { return c._ground.Get(); }
+    static host::GameObject* Curtain(const C& c) { return c._assemblyCurtain.Get(); }
+    static host::GameObject* ExampleGuide(const C& c) { return c._exampleGuide.Get(); }
+    static std::vector<host::SpriteRenderer*> GridLines(const C& c) {
+        std::vector<host::SpriteRenderer*> lines;
+        for (const auto& line : c._assemblyGridLines)
+            lines.push_back(line.Get());
+        return lines;
+    }
+    static BlueprintView* View(const C& c) { return c._view.Get(); }
+    static host::Camera* Camera(const C& c) { return c._camera.Get(); }
+    // The test run, the milestones and the toast.
+    static const std::string& ToastText(const C& c) { return c._rewardToastText; }
+    static float ToastTime(const C& c) { return c._rewardToastTime; }
+    static std::int32_t ConstructionRewardPoints(const C& c) { return c._constructionRewardPoints; }
+    static const std::set<std::string>& Milestones(const C& c) { return c._constructionMilestones; }
+    static float SlopeFootStuckTime(const C& c) { return c._slopeFootStuckTime; }
+};
+
+namespace test {
+
+class EditorSceneLoop {
+public:
+    /// A scene on `levelId` (set in the session), a 1280 x 720 screen and no backdrop picture unless
+    /// `resourceFolders` hold one. The progress store is `store` when given, else a fresh in-memory one.
+    explicit EditorSceneLoop(std::int32_t levelId = 1, host::PreferenceStore* store = nullptr,
+                             std::vector<std::filesystem::path> resourceFolders = {})
+        : _resources(std::move(resourceFolders)) {
+        if (store == nullptr) {
+            _ownStore.emplace(host::PreferenceStore::OpenInMemory());
+            store = &*_ownStore;
+        }
+        _store = store;
+        S2Progress::Bind(_store);
+        S2Session::SetSelectedLevelId(levelId);
+    }
+    ~EditorSceneLoop() {
+        _scene.reset();
+        S2Progress::Bind(nullptr);
+        S2Session::SetSelectedLevelId(1);
+    }
+
+    host::Scene& GetScene() { return *_scene; }
+    host::Screen& GetScreen() { return _screen; }
+    host::Input& GetInput() { return _input; }
+    host::PreferenceStore& Store() { return *_store; }
+
+    /// Builds the camera and the controller object, then runs one frame so the scene has started.
+    S1BuildEditorController& Start(const S0PrototypeConfig& config = {}, const BuildRules& rules = {}) {
+        _scene.emplace("S1_BuildEditor", host::HostServices{.time = &_time,
+                                                            .input = &_input,
+                                                            .screen = &_screen,
+                                                            .log = &_log,
+                                                            .loader = &_loader,
+                                                            .resources = &_resources});
+        host::GameObject& cameraObject = _scene->CreateObject("Main Camera");
+        cameraObject.SetLocalPosition({0.0f, 0.0f, -10.0f});
+        cameraObject.AddComponent<host::Camera>().SetMain(true);
+        _controller = &_scene->CreateObject("S1 Build Editor").AddComponent<S1BuildEditorController>();
+        _controller->EditorConfigure(config, rules);
+        RunFrame();
+        return *_controller;
+    }
+    S1BuildEditorController& Controller() { return *_controller; }
+    host::Camera& Camera() { return *host::Camera::Main(*_scene); }
+
+    /// One frame with these input events.
+    void RunFrame(std::vector<host::InputEvent> events = {}) {
+        _input.BeginFrame(events);
+        const int steps = _time.BeginFrame(1.0f / 60.0f);
+        for (int i = 0; i < steps; ++i) {
+            _time.BeginFixedStep();
+            _scene->RunFixedUpdate(_time.FixedDeltaTime());
+            _time.EndFixedStep();
+            _scene->FlushDestroyed();
+        }
+        _scene->RunUpdate();
+        _scene->FlushDestroyed();
+        _scene->RunBeforeRender(_time.InterpolationAlpha());
+    }
+    void RunFrames(int count) {
+        for (int i = 0; i < count; ++i)
+            RunFrame();
+    }
+
+    /// The screen pixel (origin bottom left) over a world point, through the camera as it is now.
+    Vec2 ScreenOf(Vec2 world) { return Camera().WorldToScreen(world); }
+
+    // Mouse gestures in screen pixels; each call is one frame.
+    void MouseDown(Vec2 screen) {
+        RunFrame({host::InputEvent::Mouse(host::InputEvent::Kind::MouseDown, screen)});
+    }
+    void MouseMove(Vec2 screen) {
+        RunFrame({host::InputEvent::Mouse(host::InputEvent::Kind::MouseMove, screen)});
+    }
+    void MouseUp(Vec2 screen) {
+        RunFrame({host::InputEvent::Mouse(host::InputEvent::Kind::MouseUp, screen)});
+    }
+    /// Down at `from`, `moves` frames along the line, up at `to`.
+    void MouseDrag(Vec2 from, Vec2 to, int moves = 6) {
+        MouseDown(from);
+        for (int i = 1; i <= moves; ++i)
+            MouseMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves)));
+        MouseUp(to);
+    }
+    /// The same in world metres, mapped through the camera at the press.
+    void DragWorld(Vec2 from, Vec2 to, int moves = 6) { MouseDrag(ScreenOf(from), ScreenOf(to), moves); }
+    void TapWorld(Vec2 at) {
+        MouseDown(ScreenOf(at));
+        MouseUp(ScreenOf(at));
+    }
+    void Wheel(float notches) { RunFrame({host::InputEvent::WheelBy(notches)}); }
+
+    // Touches.
+    void Finger(host::InputEvent::Kind kind, std::int64_t id, Vec2 screen) {
+        RunFrame({host::InputEvent::Finger(kind, id, screen)});
+    }
+
+private:
+    std::optional<host::PreferenceStore> _ownStore;
+    host::PreferenceStore* _store = nullptr;
+    std::vector<std::string> _logLines;
+    host::Log _log = host::Log::Capturing(_logLines);
+    host::Time _time;
+    host::Input _input;
+    host::Screen _screen;
+    host::Resources _resources;
+    host::SceneLoader _loader;
+    std::optional<host::Scene> _scene;
+    S1BuildEditorController* _controller = nullptr;
+};
+
+} // namespace test
+} // namespace game

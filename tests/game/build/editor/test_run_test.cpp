@@ -1,0 +1,204 @@
+// The editor's test run through the controller: launch and its refusal, a whole run to the finish with
+// stars, best time and banked points, failures that still bank, pause, restart and back to editing, and
+// the design being edited never changing.
+#include "editor_scene_loop.hpp"
+#include "game/build/editor/example_car.hpp"
+#include "game/build/editor/test_run_judge.hpp"
+#include "game/domain/blueprint_metrics_calculator.hpp"
+#include "game/flow/s2_level_catalog.hpp"
+#include "game/vehicle/vehicle_runtime.hpp"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+using Probe = S1BuildEditorControllerProbe;
+
+/// Frames until the run has a result, at most `limit`.
+void RunToEnd(test::EditorSceneLoop& loop, int limit = 60 * 60) {
+    for (int i = 0; i < limit && !loop.Controller().RunStatus().finished; ++i)
+        loop.RunFrame();
+}
+
+S1BuildEditorController& StartWithExampleCar(test::EditorSceneLoop& loop) {
+    S1BuildEditorController& editor = loop.Start();
+    editor.LoadExampleCar();
+    return editor;
+}
+
+TEST(TestRun, RefusedLaunchNamesTheFirstTwoProblemsAndStartsNothing) {
+    test::EditorSceneLoop loop(1);
+    S1BuildEditorController& editor = loop.Start();
+    editor.Launch();
+    const std::string& message = Probe::Message(editor);
+    EXPECT_FALSE(editor.IsSimulating());
+    EXPECT_FALSE(editor.LaunchBlueprint().has_value());
+    ASSERT_NE(message.find("；"), std::string::npos) << message;
+    EXPECT_EQ(message.find("；", message.find("；") + 1), std::string::npos) << "at most two: " << message;
+}
+
+TEST(TestRun, ExampleCarFinishesLevelOneWithThreeStarsAndBanksSixtyPoints) {
+    test::EditorSceneLoop loop(1);
+    S1BuildEditorController& editor = StartWithExampleCar(loop);
+    const EditableBlueprint edited = editor.CurrentBlueprint();
+    const std::int32_t pointsBefore = S2Progress::EngineeringPoints();
+
+    editor.Launch();
+    EXPECT_TRUE(editor.IsSimulating());
+    EXPECT_EQ(Probe::Message(editor), "模拟中：观察结构、重心与通过能力");
+    ASSERT_NE(editor.Runtime(), nullptr);
+    EXPECT_FALSE(Probe::View(editor)->Object().ActiveSelf());
+    EXPECT_TRUE(Probe::Ground(editor)->ActiveSelf());
+    // The launch copy starts centred on the start line, its wheels 0.04 m above the ground.
+    const Vec2 rear = editor.Runtime()->Wheels()[0].body->Position();
+    EXPECT_NEAR(rear.x, -1.05f, 1e-4f);
+    EXPECT_NEAR(rear.y, 0.04f + 0.45f, 1e-4f);
+
+    RunToEnd(loop);
+    const TestRunStatus run = editor.RunStatus();
+    ASSERT_TRUE(run.finished);
+    EXPECT_TRUE(run.success);
+    EXPECT_EQ(run.result, "已到达终点");
+    EXPECT_EQ(Probe::Message(editor), "已到达终点");
+    EXPECT_EQ(run.checkpoints, 3);
+    EXPECT_EQ(run.runPoints, 3 * 10 + 30);
+    EXPECT_EQ(run.stars, 3);
+    EXPECT_LT(run.elapsed, S2LevelCatalog::Get(1).targetTime);
+    EXPECT_EQ(S2Progress::EngineeringPoints(), pointsBefore + 60);
+    EXPECT_EQ(S2Progress::Stars(1), 3);
+    EXPECT_FLOAT_EQ(S2Progress::BestTime(1), run.elapsed);
+    EXPECT_TRUE(S2Progress::IsUnlocked(2));
+    EXPECT_EQ(editor.CurrentBlueprint(), edited) << "a run never changes the design being edited";
+
+    // Frozen where it finished: no more movement, and pause cannot undo the finish.
+    const Vec2 end = editor.Runtime()->MainBody()->Position();
+    loop.RunFrames(30);
+    EXPECT_EQ(editor.Runtime()->MainBody()->Position(), end);
+    editor.TogglePause();
+    EXPECT_TRUE(editor.RunStatus().paused);
+    EXPECT_EQ(S2Progress::EngineeringPoints(), pointsBefore + 60) << "banked once";
+}
+
+TEST(TestRun, AFailureStillBanksItsCheckpoints) {
+    // On level 3 the example car's short wheelbase drops a wheel into the pit after one checkpoint.
+    test::EditorSceneLoop loop(3);
+    S1BuildEditorController& editor = StartWithExampleCar(loop);
+    const std::int32_t pointsBefore = S2Progress::EngineeringPoints();
+    editor.Launch();
+    RunToEnd(loop);
+    const TestRunStatus run = editor.RunStatus();
+    ASSERT_TRUE(run.finished);
+    EXPECT_FALSE(run.success);
+    EXPECT_EQ(run.result, TestRunJudge::PitWheelText);
+    EXPECT_EQ(run.checkpoints, 1);
+    EXPECT_EQ(S2Progress::EngineeringPoints(), pointsBefore + 10);
+    EXPECT_EQ(S2Progress::Stars(3), 0);
+    EXPECT_FALSE(S2Progress::IsUnlocked(4));
+}
+
+TEST(TestRun, RestartAndEditAgainBankNothingOfAnUnfinishedRun) {
+    test::EditorSceneLoop loop(1);
+    S1BuildEditorController& editor = StartWithExampleCar(loop);
+    const std::int32_t pointsBefore = S2Progress::EngineeringPoints();
+    editor.Launch();
+    for (int i = 0; i < 60 * 10 && editor.RunStatus().checkpoints < 1; ++i)
+        loop.RunFrame();
+    ASSERT_EQ(editor.RunStatus().runPoints, 10);
+    EXPECT_EQ(Probe::ToastText(editor), "点火成功  +10 工程分");
+    EXPECT_EQ(editor.RunStatus().result, "点火成功  ·  检查点 1/3");
+
+    const VehicleRuntime* first = editor.Runtime();
+    editor.RestartSimulation();
+    EXPECT_EQ(Probe::Message(editor), "已从发车前设计重新测试");
+    EXPECT_TRUE(editor.IsSimulating());
+    EXPECT_EQ(editor.RunStatus().runPoints, 0);
+    EXPECT_EQ(editor.RunStatus().elapsed, 0.0f);
+    EXPECT_NE(editor.Runtime(), first);
+    loop.RunFrame();
+    EXPECT_NEAR(editor.Runtime()->MainBody()->Position().x, 0.0f, 0.05f) << "back on the start line";
+
+    loop.RunFrames(60);
+    editor.EditAgain();
+    EXPECT_FALSE(editor.IsSimulating());
+    EXPECT_EQ(editor.Runtime(), nullptr);
+    EXPECT_TRUE(Probe::View(editor)->Object().ActiveSelf());
+    EXPECT_EQ(Probe::Message(editor), "已恢复发车前蓝图，可继续调整");
+    EXPECT_TRUE(editor.LaunchBlueprint().has_value()) << "the launch copy outlives the run";
+    EXPECT_EQ(S2Progress::EngineeringPoints(), pointsBefore);
+    std::size_t vehicles = 0;
+    loop.GetScene().ForEach<VehicleRuntime>([&vehicles](VehicleRuntime&) { ++vehicles; });
+    EXPECT_EQ(vehicles, 0u);
+}
+
+TEST(TestRun, RestartWithoutALaunchCopyDoesNothing) {
+    test::EditorSceneLoop loop(1);
+    S1BuildEditorController& editor = StartWithExampleCar(loop);
+    const std::string message = Probe::Message(editor);
+    editor.RestartSimulation();
+    EXPECT_FALSE(editor.IsSimulating());
+    EXPECT_EQ(Probe::Message(editor), message);
+}
+
+TEST(TestRun, PauseStopsTheClockTheStallTimersAndTheCar) {
+    test::EditorSceneLoop loop(1);
+    S1BuildEditorController& editor = StartWithExampleCar(loop);
+    editor.Launch();
+    loop.RunFrames(45);
+    editor.TogglePause();
+    EXPECT_EQ(Probe::Message(editor), "测试已暂停");
+    const TestRunStatus paused = editor.RunStatus();
+    const Vec2 where = editor.Runtime()->MainBody()->Position();
+    const float camera = loop.Camera().Object().Position().x;
+    loop.RunFrames(120);
+    EXPECT_EQ(editor.RunStatus().elapsed, paused.elapsed);
+    EXPECT_EQ(editor.Runtime()->MainBody()->Position(), where);
+    EXPECT_EQ(loop.Camera().Object().Position().x, camera);
+    EXPECT_FALSE(editor.RunStatus().finished) << "a pause longer than the time limit is no time-out";
+
+    editor.TogglePause();
+    EXPECT_EQ(Probe::Message(editor), "测试继续");
+    loop.RunFrames(30);
+    EXPECT_NEAR(editor.RunStatus().elapsed, paused.elapsed + 0.5f, 1e-3f);
+    EXPECT_GT(editor.Runtime()->MainBody()->Position().x, where.x);
+}
+
+TEST(TestRun, StarsComeFromTheLaunchCopysCost) {
+    // Material added to the canvas during the run pushes the design past the three-star cost; the car
+    // that drove did not carry it.
+    test::EditorSceneLoop loop(1);
+    S1BuildEditorController& editor = StartWithExampleCar(loop);
+    editor.Launch();
+    editor.Execute(
+        [](EditableBlueprint& design) {
+            const BuildRules rules;
+            bool all = true;
+            for (float y : {2.5f, 3.0f, 3.5f, 4.0f, 4.5f})
+                all &=
+                    BlueprintOperations::AddPolyline(design, std::vector<Vec2>{{-2.9f, y}, {3.9f, y}}, rules);
+            return all;
+        },
+        "", "");
+    ASSERT_GT(BlueprintMetricsCalculator::Calculate(editor.CurrentBlueprint().ToRuntime(), {}).Cost(),
+              S2LevelCatalog::Get(1).threeStarCost);
+    RunToEnd(loop);
+    ASSERT_TRUE(editor.RunStatus().success);
+    EXPECT_EQ(editor.RunStatus().stars, 3);
+}
+
+TEST(TestRun, LevelOverviewFramesTheWholeCourse) {
+    test::EditorSceneLoop loop(1);
+    S1BuildEditorController& editor = loop.Start();
+    loop.GetScreen().SetSize(1280, 720);
+    editor.FitLevelOverview();
+    EXPECT_TRUE(Probe::LevelOverview(editor));
+    EXPECT_FALSE(Probe::DrawerExpanded(editor));
+    EXPECT_EQ(Probe::Tool(editor), BuildTool::View);
+    EXPECT_EQ(Probe::Message(editor), "关卡全览：单指拖动画布，双指缩放；点击“装配视角”返回造车区");
+    // Finish 24 m: the strip −4.5 … 28 across a 16:9 view.
+    EXPECT_FLOAT_EQ(loop.Camera().Object().Position().x, (28.0f - 4.5f) * 0.5f);
+    EXPECT_FLOAT_EQ(loop.Camera().OrthographicSize(), 32.5f / (1280.0f / 720.0f * 2.0f) + 0.8f);
+}
+
+} // namespace
+} // namespace game
