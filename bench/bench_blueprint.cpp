@@ -3,11 +3,14 @@
 // working copy, the stroke's rollback copy and the undo entry); the refused stroke clones it twice. Clone
 // goes through the design's JSON text; the baseline is a plain copy of the same records, measured in the same
 // run.
+#include "app/check_command.hpp"
 #include "fixtures/blueprint_fixtures.hpp"
 #include "game/build/blueprint_history.hpp"
 #include "game/build/blueprint_operations.hpp"
 #include "game/domain/blueprint_json.hpp"
+#include "game/domain/preflight_validator.hpp"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -107,12 +110,99 @@ void BM_ReadText(benchmark::State& state) {
     Record(state);
 }
 
+// Designs at the reader's caps (1,024 elements in every list), as a hostile or damaged text can hold them:
+// every wheel and engine unattached, and the frame chain listed from its far end. On the grid each part
+// is near a few beams; on the crossing frame every beam runs corner to corner past every part, so no part
+// is ruled out cheaply.
+game::EditableBlueprint CapsDesign(bool crossing) {
+    constexpr int Count = static_cast<int>(game::BlueprintJson::MaxElementsPerList);
+    constexpr int Columns = 32;
+    game::EditableBlueprint design;
+    design.id = crossing ? "caps-crossing" : "caps-grid";
+    for (int i = 0; i < Count; ++i) {
+        const float f = static_cast<float>(i);
+        // The grid runs back and forth, so consecutive nodes are always neighbours.
+        const int row = i / Columns;
+        const int column = row % 2 == 0 ? i % Columns : Columns - 1 - i % Columns;
+        const game::Vec2 p = crossing ? (i % 2 == 0 ? game::Vec2{-2.9f + 0.0005f * f, 0.3f}
+                                                    : game::Vec2{3.9f, 4.7f - 0.0005f * f})
+                                      : game::Vec2{-2.9f + 0.2f * static_cast<float>(column),
+                                                   0.3f + 0.14f * static_cast<float>(row)};
+        design.nodes.push_back({design.AllocateId(), p});
+    }
+    // Node ids are 1..Count: the first beam joins nodes 1 and 2, then the chain runs back from the end.
+    design.beams.push_back({design.AllocateId(), 1, 2});
+    for (int n = Count; n > 2; --n)
+        design.beams.push_back({design.AllocateId(), n, n - 1});
+    design.beams.push_back({design.AllocateId(), 1, 3});
+    for (int i = 0; i < Count; ++i) {
+        const float f = static_cast<float>(i);
+        // Cell middles on the grid; the upper left, far from the diagonal, on the crossing frame.
+        const game::Vec2 p =
+            crossing ? game::Vec2{-2.5f + 2.5f * static_cast<float>(i % 32) / 32.0f, 3.0f + 1.5f * f / Count}
+                     : game::Vec2{-2.8f + 0.2f * static_cast<float>(i % (Columns - 1)),
+                                  0.37f + 0.14f * static_cast<float>(i / Columns)};
+        design.wheels.push_back({design.AllocateId(), p, game::WheelSize::Small});
+        design.engines.push_back({design.AllocateId(), p + game::Vec2{0.0f, 0.001f}});
+    }
+    return design;
+}
+
+// The pre-launch check of a design at the caps (target: under 10 ms).
+void BM_PreflightAtCaps(benchmark::State& state) {
+    const game::EditableBlueprint design = CapsDesign(state.range(0) != 0);
+    const game::S0PrototypeConfig config;
+    const game::BuildRules rules;
+    std::vector<std::string> messages = game::PreflightValidator::Validate(design, config, rules);
+    if (std::find(messages.begin(), messages.end(), "1024 个轮胎未连接车架") == messages.end()) {
+        state.SkipWithError("the caps design should have every wheel unattached");
+        return;
+    }
+    for (auto _ : state) {
+        messages = game::PreflightValidator::Validate(design, config, rules);
+        benchmark::DoNotOptimize(messages);
+    }
+    state.counters["messages"] = static_cast<double>(messages.size());
+    Record(state);
+}
+
+// What `vantorel check` does with the text of that design: read it, then the metrics and the check.
+void BM_CheckTextAtCaps(benchmark::State& state) {
+    const std::string text = game::BlueprintJson::Write(CapsDesign(state.range(0) != 0));
+    const game::S0PrototypeConfig config;
+    const game::BuildRules rules;
+    std::string error;
+    for (auto _ : state) {
+        std::optional<app::CheckReport> report = app::CheckDesignText(text, rules, config, error);
+        if (!report) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(report);
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+    Record(state);
+}
+
+// Reading the same text alone, the share of a check no rule of the check can speed up.
+void BM_ReadTextAtCaps(benchmark::State& state) {
+    const std::string text = game::BlueprintJson::Write(CapsDesign(state.range(0) != 0));
+    for (auto _ : state) {
+        game::BlueprintReadResult read = game::BlueprintJson::Read(text);
+        benchmark::DoNotOptimize(read);
+    }
+    Record(state);
+}
+
 BENCHMARK(BM_PlainCopy);
 BENCHMARK(BM_Clone);
 BENCHMARK(BM_WriteText);
 BENCHMARK(BM_ReadText);
 BENCHMARK(BM_ExecuteAcceptedStroke);
 BENCHMARK(BM_ExecuteRefusedStroke);
+BENCHMARK(BM_PreflightAtCaps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckTextAtCaps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTextAtCaps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time per iteration so that main can print the ratios against the plain copy.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -58,7 +58,7 @@ std::vector<std::string> PreflightValidator::Validate(const EditableBlueprint& b
             messages.emplace_back("存在过短车架梁");
 
     const NodeIndex nodes(blueprint.nodes);
-    const std::vector<FrameSegment> frame = FrameSegments(blueprint, nodes);
+    const Frame frame = FrameOf(blueprint, nodes, AttachTolerance);
     const auto unattachedWheels =
         std::count_if(blueprint.wheels.begin(), blueprint.wheels.end(),
                       [&](const auto& w) { return !IsAttached(frame, w.position, AttachTolerance); });
@@ -76,38 +76,69 @@ std::vector<std::string> PreflightValidator::Validate(const EditableBlueprint& b
     return messages;
 }
 
-std::vector<PreflightValidator::FrameSegment>
-PreflightValidator::FrameSegments(const EditableBlueprint& blueprint, const NodeIndex& nodes) {
-    std::vector<FrameSegment> frame;
-    frame.reserve(blueprint.beams.size());
+PreflightValidator::Frame PreflightValidator::FrameOf(const EditableBlueprint& blueprint,
+                                                      const NodeIndex& nodes, float tolerance) {
+    Frame frame;
     for (const EditableBeam& beam : blueprint.beams) {
         const Vec2 a = NodePosition(nodes, beam.nodeA);
         const Vec2 b = NodePosition(nodes, beam.nodeB);
-        frame.push_back(
-            {a, b, {std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}});
+        const Vec2 low{std::min(a.x, b.x), std::min(a.y, b.y)};
+        const Vec2 high{std::max(a.x, b.x), std::max(a.y, b.y)};
+        // A part the exact test holds lies within the tolerance of the beam, so within this much of its
+        // box and line; float rounding in either test stays below a millionth of the coordinates.
+        const float reach = tolerance + 1e-5f * (tolerance + std::max(MaxAbs(low), MaxAbs(high)));
+        Vec2 normal{0.0f, 0.0f};
+        const Vec2 ab = b - a;
+        if (ab.LengthSquared() >= 1e-6f) {
+            const float length = ab.Length();
+            normal = Vec2{-ab.y / length, ab.x / length};
+        }
+        frame.a.push_back(a);
+        frame.b.push_back(b);
+        frame.lowX.push_back(low.x - reach);
+        frame.lowY.push_back(low.y - reach);
+        frame.highX.push_back(high.x + reach);
+        frame.highY.push_back(high.y + reach);
+        frame.normalX.push_back(normal.x);
+        frame.normalY.push_back(normal.y);
+        frame.offset.push_back(normal.Dot(a));
+        frame.reach.push_back(reach);
     }
     return frame;
 }
 
-bool PreflightValidator::IsAttached(std::span<const FrameSegment> frame, Vec2 position, float tolerance) {
-    for (const FrameSegment& beam : frame) {
-        // The closest point lies in the beam's box, so a part farther than the tolerance from the box is
-        // not held by it. The margin dwarfs any rounding of the exact test below, which alone decides.
-        const float reach =
-            tolerance +
-            1e-3f * (tolerance + std::max({MaxAbs(beam.low), MaxAbs(beam.high), MaxAbs(position)}));
-        if (position.x < beam.low.x - reach || position.x > beam.high.x + reach ||
-            position.y < beam.low.y - reach || position.y > beam.high.y + reach)
-            continue;
-        const Vec2 ab = beam.b - beam.a;
-        const float lengthSquared = ab.LengthSquared();
-        Vec2 closest = beam.a;
-        if (lengthSquared >= 1e-6f) {
-            const float t = std::clamp((position - beam.a).Dot(ab) / lengthSquared, 0.0f, 1.0f);
-            closest = beam.a + ab * t;
+bool PreflightValidator::IsAttached(const Frame& frame, Vec2 position, float tolerance) {
+    // Blocks of beams: first the cheap tests of the whole block without branches, then the rule itself
+    // for the few beams that pass them.
+    constexpr std::size_t Block = 64;
+    const std::size_t count = frame.a.size();
+    for (std::size_t start = 0; start < count; start += Block) {
+        const std::size_t end = std::min(count, start + Block);
+        int candidates = 0;
+        for (std::size_t i = start; i < end; ++i) {
+            const float line =
+                frame.normalX[i] * position.x + frame.normalY[i] * position.y - frame.offset[i];
+            candidates |= static_cast<int>(position.x >= frame.lowX[i]) &
+                          static_cast<int>(position.x <= frame.highX[i]) &
+                          static_cast<int>(position.y >= frame.lowY[i]) &
+                          static_cast<int>(position.y <= frame.highY[i]) &
+                          static_cast<int>(std::abs(line) <= frame.reach[i]);
         }
-        if (Distance(position, closest) <= tolerance)
-            return true;
+        if (candidates == 0)
+            continue;
+        for (std::size_t i = start; i < end; ++i) {
+            // The closest point of the beam, within the tolerance.
+            const Vec2 a = frame.a[i];
+            const Vec2 ab = frame.b[i] - a;
+            const float lengthSquared = ab.LengthSquared();
+            Vec2 closest = a;
+            if (lengthSquared >= 1e-6f) {
+                const float t = std::clamp((position - a).Dot(ab) / lengthSquared, 0.0f, 1.0f);
+                closest = a + ab * t;
+            }
+            if (Distance(position, closest) <= tolerance)
+                return true;
+        }
     }
     return false;
 }

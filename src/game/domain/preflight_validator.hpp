@@ -23,18 +23,21 @@ public:
                                              const S0PrototypeConfig& config, const BuildRules& rules);
 
 private:
-    /// One beam with both ends looked up, and the box around it.
-    struct FrameSegment {
-        Vec2 a;
-        Vec2 b;
-        Vec2 low;
-        Vec2 high;
+    /// The beams with both ends looked up, one array per quantity so that the cheap tests of many beams run
+    /// side by side: each beam's box and line, widened by the tolerance and a margin far above any
+    /// rounding, rule out most parts at the cost of a few comparisons.
+    struct Frame {
+        std::vector<Vec2> a;
+        std::vector<Vec2> b;
+        std::vector<float> lowX, lowY, highX, highY;
+        std::vector<float> normalX, normalY; // unit normal of the line, or zero for a beam too short for one
+        std::vector<float> offset;           // normal · a
+        std::vector<float> reach;            // tolerance plus margin
     };
 
     // The attachment rule is the validator's own ("within", where placing a part needs "strictly within").
-    static bool IsAttached(std::span<const FrameSegment> frame, Vec2 position, float tolerance);
-    static std::vector<FrameSegment> FrameSegments(const EditableBlueprint& blueprint,
-                                                   const NodeIndex& nodes);
+    static bool IsAttached(const Frame& frame, Vec2 position, float tolerance);
+    static Frame FrameOf(const EditableBlueprint& blueprint, const NodeIndex& nodes, float tolerance);
     static Vec2 NodePosition(const NodeIndex& nodes, std::int32_t id);
     static std::set<std::int32_t> DisconnectedBeamIds(const EditableBlueprint& blueprint);
     static int CountWheelInterferences(const EditableBlueprint& blueprint, const BuildRules& rules,

@@ -1,6 +1,7 @@
 // Drawing strokes into frame beams: shared nodes, crossings, refusals and the limits.
 #include "fixtures/blueprint_fixtures.hpp"
 #include "game/build/blueprint_operations.hpp"
+#include "game/build/build_geometry.hpp"
 #include "game/domain/blueprint_json.hpp"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,40 @@ TEST(AddPolylineTest, CrossingSeveralBeamsCutsTheStrokeInDistanceOrder) {
         const BeamData& piece = runtime.beams[4 + static_cast<std::size_t>(i)];
         EXPECT_EQ(piece.a, expected[i][0]) << i;
         EXPECT_EQ(piece.b, expected[i][1]) << i;
+    }
+}
+
+TEST(AddPolylineTest, EverySegmentOfAStrokeIsTried) {
+    // Node N at (0, 1) on a beam to (-1, 3). Points B and C both snap to N, so the segment B–C is refused
+    // (its snapped ends coincide) while the segments around it are laid.
+    const Vec2 a{-2.0f, 1.0f};
+    const Vec2 b{0.1f, 1.05f};
+    const Vec2 c{0.15f, 0.8f};
+    const Vec2 d{2.0f, 3.0f};
+    struct Case {
+        const char* what;
+        Points stroke;
+        bool accepted;
+        std::size_t beamsAdded;
+    };
+    const Case cases[] = {
+        {"refused in the middle", {a, b, c, d}, true, 2},
+        {"refused first", {b, c, d}, true, 1},
+        {"refused last", {a, b, c}, true, 1},
+        {"refused only", {b, c}, false, 0},
+    };
+    for (const Case& k : cases) {
+        EditableBlueprint design;
+        design.nodes = {{1, {0.0f, 1.0f}}, {2, {-1.0f, 3.0f}}};
+        design.beams = {{3, 1, 2}};
+        design.nextId = 4;
+        ASSERT_EQ(BuildGeometry::Simplify(k.stroke, Rules.simplifyTolerance).size(), k.stroke.size())
+            << k.what;
+        EXPECT_EQ(BlueprintOperations::AddPolyline(design, k.stroke, Rules), k.accepted) << k.what;
+        EXPECT_EQ(design.beams.size(), 1 + k.beamsAdded) << k.what;
+        for (std::size_t i = 1; i < design.beams.size(); ++i)
+            EXPECT_TRUE(design.beams[i].nodeA == 1 || design.beams[i].nodeB == 1)
+                << k.what << ": joined at N";
     }
 }
 

@@ -1,6 +1,6 @@
 // Random editing sessions through the history: after every step the design keeps its invariants,
 // undo and redo return exactly the designs a model of the history expects, and every state survives
-// Clone and its stored text unchanged.
+// Clone and its stored text unchanged. The sessions depend on the seed alone, not on the standard library.
 #include "game/build/blueprint_history.hpp"
 #include "game/build/blueprint_operations.hpp"
 #include "game/domain/blueprint_json.hpp"
@@ -117,9 +117,15 @@ private:
         ASSERT_EQ(*read.blueprint, d) << where;
     }
 
-    bool Chance(float p) { return std::uniform_real_distribution<float>(0.0f, 1.0f)(_random) < p; }
-    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(_random); }
-    float Real(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(_random); }
+    // The engine's output is the same on every standard library, its distributions are not: the draws
+    // are mapped here, so a seed replays the same session everywhere.
+    float Unit() { return static_cast<float>(_random() >> 8) * 0x1.0p-24f; } // [0, 1), 24 bits
+    bool Chance(float p) { return Unit() < p; }
+    int Int(int lo, int hi) {
+        const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo + 1);
+        return lo + static_cast<int>(static_cast<std::uint64_t>(_random()) * span >> 32);
+    }
+    float Real(float lo, float hi) { return lo + (hi - lo) * Unit(); }
 
     // Anywhere around the build area, a little beyond its edges; sometimes exactly on an existing node.
     Vec2 Point() {

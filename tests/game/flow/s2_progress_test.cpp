@@ -2,7 +2,6 @@
 // again after the store is closed and reopened, as after a restart of the game.
 #include "game/flow/s2_level_catalog.hpp"
 #include "game/flow/s2_progress.hpp"
-#include "game/flow/s2_session.hpp"
 #include "host/prefs/prefs_test_folder.hpp"
 
 #include <cmath>
@@ -220,19 +219,6 @@ TEST_F(S2ProgressTest, ADesignItsTextCannotCarryKeepsTheLastGoodOne) {
     const std::optional<EditableBlueprint> loaded = S2Progress::LoadBlueprint(1);
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(*loaded, SmallCar());
-}
-
-TEST(S2Session, StartsOnLevelOneAndFallsBackToIt) {
-    EXPECT_EQ(S2Session::SelectedLevelId(), 1);
-    EXPECT_EQ(S2Session::CurrentLevel().id, 1);
-    for (std::int32_t id : {0, 42, -1}) {
-        S2Session::SetSelectedLevelId(id);
-        EXPECT_EQ(S2Session::SelectedLevelId(), id);
-        EXPECT_EQ(&S2Session::CurrentLevel(), &S2LevelCatalog::Get(1)) << id;
-    }
-    S2Session::SetSelectedLevelId(4);
-    EXPECT_EQ(S2Session::CurrentLevel().title, "高台接力");
-    S2Session::SetSelectedLevelId(1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "game/vehicle/vehicle_runtime.hpp"
 #include "game/vehicle/vehicle_test_scene.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace game {
@@ -27,7 +28,9 @@ TEST(DriveModel, DemandFollowsTheThreeRegimes) {
         {"rolling backwards counts as standing", config, -2.0f, 1.0f},
         {"blocked boost", config, 1.0f, 4.5f / 5.5f}, // 0.818 > 0.8
         {"blocked boost floor", config, 1.19f, 0.8f}, // 0.784 lifted to 0.8
-        {"linear fall", config, 3.0f, 2.5f / 5.5f},   // 0.4545
+        {"just below the blocked speed", config, std::nextafter(1.2f, 0.0f), 0.8f},
+        {"at the blocked speed: no boost", config, 1.2f, 4.3f / 5.5f}, // 0.7818, below the floor
+        {"linear fall", config, 3.0f, 2.5f / 5.5f},                    // 0.4545
         {"at target", config, 5.5f, 0.0f},
         {"above target", config, 9.0f, 0.0f},
         {"zero target, blocked", zeroTarget, 1.0f, 0.8f},
@@ -154,6 +157,29 @@ TEST_F(DriveOnGround, HeldAtStandstillReachesFullTorqueAfterTwentySteps) {
     }
     EXPECT_NEAR(drive.PowerRatio(), 1.0f, Eps);
     EXPECT_NEAR(drive.LastAppliedTorque(), 48.0f, 1e-4f);
+}
+
+TEST_F(DriveOnGround, OnlyGroundedWheelsAreDriven) {
+    // One controller over a wheel of a car standing on the ground and a wheel of a car falling far above
+    // it: the torque goes to the grounded wheel alone, the airborne one keeps spinning freely.
+    VehicleRuntime& standing = SpawnStandard();
+    VehicleRuntime& falling = SpawnStandard({20.0f, 40.0f});
+    standing.Drive()->SetEnabled(false);
+    falling.Drive()->SetEnabled(false);
+    Settle();
+    DriveController& drive = GetScene().CreateObject("Drive").AddComponent<DriveController>();
+    drive.SetEnabled(false);
+    drive.Configure(standing.MainBody(), {falling.Wheels()[0], standing.Wheels()[0]}, 1, &config);
+    for (host::Rigidbody2D* body : {standing.Wheels()[0].body.Get(), falling.Wheels()[0].body.Get()})
+        body->SetAngularVelocity(0.0f);
+    standing.MainBody()->SetLinearVelocity({0.0f, 0.0f});
+
+    drive.SimulateStep(Step);
+    ASSERT_EQ(drive.GroundedWheelCount(), 1);
+    EXPECT_NEAR(drive.LastAppliedTorque(), 2.4f, Eps);
+    World().Step(Step);
+    EXPECT_LT(standing.Wheels()[0].body->AngularVelocity(), 0.0f);
+    EXPECT_EQ(falling.Wheels()[0].body->AngularVelocity(), 0.0f) << "an airborne wheel got torque";
 }
 
 } // namespace
