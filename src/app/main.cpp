@@ -28,7 +28,8 @@ void PrintUsage(std::FILE* to) {
                  "                [--safe-area L,T,R,B] [--headless] [--frames N] [--screenshot FILE.png]\n"
                  "                [--script FILE] [--scenario Flat|Slope|Pit]\n"
                  "       vantorel check DESIGN.json [--json] [--level N]\n"
-                 "       vantorel sim --prototype Flat|Slope|Pit --steps N [--json]\n");
+                 "       vantorel sim --prototype Flat|Slope|Pit --steps N [--json]\n"
+                 "       vantorel sim --level N --design DESIGN.json [--json] [--trace RUN.csv]\n");
 }
 
 host::PreferenceStore OpenPreferences(const app::AppOptions& options, host::Log& log) {

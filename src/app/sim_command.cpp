@@ -1,5 +1,6 @@
 #include "app/sim_command.hpp"
 
+#include "app/level_sim.hpp"
 #include "app/prototype_scene.hpp"
 #include "game/domain/text_format.hpp"
 #include "game/level/s0_scene_controller.hpp"
@@ -11,6 +12,7 @@
 #include "host/resources/resources.hpp"
 #include "host/runtime/frame_stepper.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -154,6 +156,9 @@ void PrintSimReadout(const SimReadout& r, bool json, std::ostream& out) {
 }
 
 int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    // A level run is its own mode of the tool.
+    if (std::find(args.begin(), args.end(), "--level") != args.end())
+        return RunLevelSimCommand(args, out, err);
     const SimOptionsResult parsed = ParseSimOptions(args);
     if (!parsed.options) {
         err << "vantorel sim: " << parsed.error << "\n"

@@ -163,7 +163,8 @@ private:
     // The test run's frame: timing, camera, checkpoints and judgement.
     VehicleBlueprint CreateLaunchRuntime(const EditableBlueprint& source) const;
     void SetRuntimeSimulated(bool value);
-    /// Builds the vehicle from the launch copy and resets the run's counters, timers and flags.
+    /// Replaces the vehicle with a new one from the launch copy and resets the run's counters, timers and
+    /// flags.
     void StartLaunchVehicle();
     void MonitorSimulation();
     void FollowSimulationCamera(float vehicleX);

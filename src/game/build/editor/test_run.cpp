@@ -69,6 +69,9 @@ void S1BuildEditorController::Launch() {
 }
 
 void S1BuildEditorController::StartLaunchVehicle() {
+    // One car on the course at a time, however often launch is pressed.
+    if (VehicleRuntime* vehicle = _runtime.Get())
+        GetScene().Destroy(vehicle->Object());
     _runtime =
         &PrototypeVehicleFactory::Create(GetScene(), CreateLaunchRuntime(*_launchBlueprint), config, {});
     _runRewardPoints = 0;
@@ -191,8 +194,6 @@ void S1BuildEditorController::TogglePause() {
 void S1BuildEditorController::RestartSimulation() {
     if (!_launchBlueprint)
         return;
-    if (VehicleRuntime* vehicle = _runtime.Get())
-        GetScene().Destroy(vehicle->Object());
     StartLaunchVehicle();
     _message = "已从发车前设计重新测试";
 }

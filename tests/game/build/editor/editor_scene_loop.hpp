@@ -1,6 +1,5 @@
-// The build editor scene driven frame by frame as the host loop drives it (1/60 s frames), with scripted
-// mouse, touch and wheel input through the real gesture router, an in-memory progress store, and a probe
-// into the controller's private state.
+// The build editor scene stepped by the game's frame stepper, with scripted mouse, touch and wheel input
+// through the real gesture router, an in-memory progress store, and a probe into the controller's state.
 #pragma once
 
 #include "game/build/blueprint_operations.hpp"
@@ -9,20 +8,19 @@
 #include "game/flow/s2_progress.hpp"
 #include "game/flow/s2_session.hpp"
 #include "game/input/gesture_router.hpp"
-#include "host/input/input.hpp"
+#include "host/input/input_script.hpp"
 #include "host/log/log.hpp"
+#include "host/platform/null_platform.hpp"
 #include "host/prefs/preference_store.hpp"
 #include "host/render/camera.hpp"
 #include "host/render/line_renderer.hpp"
 #include "host/render/sprite_renderer.hpp"
 #include "host/resources/resources.hpp"
-#include "host/runtime/scene_loader.hpp"
-#include "host/scene/scene.hpp"
-#include "host/screen/screen.hpp"
-#include "host/time/time.hpp"
+#include "host/runtime/frame_stepper.hpp"
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,13 +91,18 @@ struct S1BuildEditorControllerProbe {
 
 namespace test {
 
+/// The editor scene stepped by the game's own frame stepper, by default on a platform with no screen
+/// (1280 x 720); frames are not drawn unless captured.
 class EditorSceneLoop {
 public:
-    /// A scene on `levelId` (set in the session), a 1280 x 720 screen and no backdrop picture unless
-    /// `resourceFolders` hold one. The progress store is `store` when given, else a fresh in-memory one.
+    /// A scene on `levelId` (set in the session) with no backdrop picture unless `resourceFolders` hold
+    /// one. The progress store is `store` when given, else a fresh in-memory one; it is bound for the
+    /// loop's life.
     explicit EditorSceneLoop(std::int32_t levelId = 1, host::PreferenceStore* store = nullptr,
-                             std::vector<std::filesystem::path> resourceFolders = {})
-        : _resources(std::move(resourceFolders)) {
+                             std::vector<std::filesystem::path> resourceFolders = {},
+                             std::unique_ptr<host::Platform> platform = nullptr)
+        : _resources(std::move(resourceFolders)),
+          _platform(platform ? std::move(platform) : std::make_unique<host::NullPlatform>()) {
         if (store == nullptr) {
             _ownStore.emplace(host::PreferenceStore::OpenInMemory());
             store = &*_ownStore;
@@ -109,48 +112,46 @@ public:
         S2Session::SetSelectedLevelId(levelId);
     }
     ~EditorSceneLoop() {
-        _scene.reset();
+        _stepper.reset();
         S2Progress::Bind(nullptr);
         S2Session::SetSelectedLevelId(1);
     }
 
-    host::Scene& GetScene() { return *_scene; }
-    host::Screen& GetScreen() { return _screen; }
-    host::Input& GetInput() { return _input; }
+    host::Scene& GetScene() { return *_stepper->CurrentScene(); }
+    host::FrameStepper& Stepper() { return *_stepper; }
     host::PreferenceStore& Store() { return *_store; }
 
-    /// Builds the camera and the controller object, then runs one frame so the scene has started.
+    /// Builds the camera and the controller object as the game's scene does, and runs the first frame.
     S1BuildEditorController& Start(const S0PrototypeConfig& config = {}, const BuildRules& rules = {}) {
-        _scene.emplace("S1_BuildEditor", host::HostServices{.time = &_time,
-                                                            .input = &_input,
-                                                            .screen = &_screen,
-                                                            .log = &_log,
-                                                            .loader = &_loader,
-                                                            .resources = &_resources});
-        host::GameObject& cameraObject = _scene->CreateObject("Main Camera");
-        cameraObject.SetLocalPosition({0.0f, 0.0f, -10.0f});
-        cameraObject.AddComponent<host::Camera>().SetMain(true);
-        _controller = &_scene->CreateObject("S1 Build Editor").AddComponent<S1BuildEditorController>();
-        _controller->EditorConfigure(config, rules);
+        _loader.Register(S1BuildEditorController::SceneName, [this, config, rules](host::Scene& scene) {
+            host::GameObject& cameraObject = scene.CreateObject("Main Camera");
+            cameraObject.SetLocalPosition({0.0f, 0.0f, -10.0f});
+            cameraObject.AddComponent<host::Camera>().SetMain(true);
+            _controller = &scene.CreateObject("S1 Build Editor").AddComponent<S1BuildEditorController>();
+            _controller->EditorConfigure(config, rules);
+        });
+        _stepper.emplace(*_platform, _loader, _log, _resources, _store);
+        _stepper->SetInputScript(&_script);
+        _stepper->Start(S1BuildEditorController::SceneName);
         RunFrame();
         return *_controller;
     }
     S1BuildEditorController& Controller() { return *_controller; }
-    host::Camera& Camera() { return *host::Camera::Main(*_scene); }
+    host::Camera& Camera() { return *host::Camera::Main(GetScene()); }
 
     /// One frame with these input events.
     void RunFrame(std::vector<host::InputEvent> events = {}) {
-        _input.BeginFrame(events);
-        const int steps = _time.BeginFrame(1.0f / 60.0f);
-        for (int i = 0; i < steps; ++i) {
-            _time.BeginFixedStep();
-            _scene->RunFixedUpdate(_time.FixedDeltaTime());
-            _time.EndFixedStep();
-            _scene->FlushDestroyed();
-        }
-        _scene->RunUpdate();
-        _scene->FlushDestroyed();
-        _scene->RunBeforeRender(_time.InterpolationAlpha());
+        const long frame = _stepper->FrameIndex();
+        for (const host::InputEvent& e : events)
+            _script.Add(frame, e);
+        _stepper->Step(host::FrameDrawing::Skip);
+    }
+    /// One drawn frame read back into `image` (empty on a platform that cannot read back).
+    void CaptureFrame(host::Image& image, std::vector<host::InputEvent> events = {}) {
+        const long frame = _stepper->FrameIndex();
+        for (const host::InputEvent& e : events)
+            _script.Add(frame, e);
+        _stepper->Step(host::FrameDrawing::Draw, &image);
     }
     void RunFrames(int count) {
         for (int i = 0; i < count; ++i)
@@ -185,22 +186,16 @@ public:
     }
     void Wheel(float notches) { RunFrame({host::InputEvent::WheelBy(notches)}); }
 
-    // Touches.
-    void Finger(host::InputEvent::Kind kind, std::int64_t id, Vec2 screen) {
-        RunFrame({host::InputEvent::Finger(kind, id, screen)});
-    }
-
 private:
     std::optional<host::PreferenceStore> _ownStore;
     host::PreferenceStore* _store = nullptr;
     std::vector<std::string> _logLines;
     host::Log _log = host::Log::Capturing(_logLines);
-    host::Time _time;
-    host::Input _input;
-    host::Screen _screen;
     host::Resources _resources;
     host::SceneLoader _loader;
-    std::optional<host::Scene> _scene;
+    std::unique_ptr<host::Platform> _platform;
+    host::InputScript _script;
+    std::optional<host::FrameStepper> _stepper;
     S1BuildEditorController* _controller = nullptr;
 };
 

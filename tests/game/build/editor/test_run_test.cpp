@@ -2,12 +2,14 @@
 // stars, best time and banked points, failures that still bank, pause, restart and back to editing, and
 // the design being edited never changing.
 #include "editor_scene_loop.hpp"
+#include "fixtures/reference_designs.hpp"
 #include "game/build/editor/example_car.hpp"
 #include "game/build/editor/test_run_judge.hpp"
 #include "game/domain/blueprint_metrics_calculator.hpp"
 #include "game/flow/s2_level_catalog.hpp"
 #include "game/vehicle/vehicle_runtime.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace game {
@@ -131,6 +133,19 @@ TEST(TestRun, RestartAndEditAgainBankNothingOfAnUnfinishedRun) {
     EXPECT_EQ(vehicles, 0u);
 }
 
+TEST(TestRun, LaunchingAgainKeepsOneCarOnTheCourse) {
+    test::EditorSceneLoop loop(1);
+    S1BuildEditorController& editor = StartWithExampleCar(loop);
+    editor.Launch();
+    loop.RunFrames(30);
+    editor.Launch();
+    loop.RunFrame();
+    std::size_t vehicles = 0;
+    loop.GetScene().ForEach<VehicleRuntime>([&vehicles](VehicleRuntime&) { ++vehicles; });
+    EXPECT_EQ(vehicles, 1u);
+    EXPECT_LT(editor.RunStatus().elapsed, 0.1f);
+}
+
 TEST(TestRun, RestartWithoutALaunchCopyDoesNothing) {
     test::EditorSceneLoop loop(1);
     S1BuildEditorController& editor = StartWithExampleCar(loop);
@@ -140,7 +155,7 @@ TEST(TestRun, RestartWithoutALaunchCopyDoesNothing) {
     EXPECT_EQ(Probe::Message(editor), message);
 }
 
-TEST(TestRun, PauseStopsTheClockTheStallTimersAndTheCar) {
+TEST(TestRun, PauseStopsTheClockTheCameraAndTheCar) {
     test::EditorSceneLoop loop(1);
     S1BuildEditorController& editor = StartWithExampleCar(loop);
     editor.Launch();
@@ -161,6 +176,31 @@ TEST(TestRun, PauseStopsTheClockTheStallTimersAndTheCar) {
     loop.RunFrames(30);
     EXPECT_NEAR(editor.RunStatus().elapsed, paused.elapsed + 0.5f, 1e-3f);
     EXPECT_GT(editor.Runtime()->MainBody()->Position().x, where.x);
+}
+
+TEST(TestRun, PauseHoldsTheStallTimer) {
+    // On level 2 a nose hanging low ahead of the front wheel digs into the slope foot.
+    const std::vector<fixtures::ReferenceDesign> references = fixtures::ReferenceDesigns();
+    const auto lowNose = std::find_if(references.begin(), references.end(),
+                                      [](const auto& r) { return r.name == "low-nose-car"; });
+    ASSERT_NE(lowNose, references.end());
+    auto store = host::PreferenceStore::OpenInMemory();
+    S2Progress::Bind(&store);
+    S2Progress::SaveBlueprint(2, lowNose->design);
+    test::EditorSceneLoop loop(2, &store);
+    S1BuildEditorController& editor = loop.Start();
+    editor.Launch();
+    for (int i = 0; i < 60 * 10 && Probe::SlopeFootStuckTime(editor) < 0.4f; ++i)
+        loop.RunFrame();
+    ASSERT_GE(Probe::SlopeFootStuckTime(editor), 0.4f);
+    editor.TogglePause();
+    const float stuck = Probe::SlopeFootStuckTime(editor);
+    loop.RunFrames(120);
+    EXPECT_EQ(Probe::SlopeFootStuckTime(editor), stuck);
+    EXPECT_FALSE(editor.RunStatus().finished);
+    editor.TogglePause();
+    RunToEnd(loop);
+    EXPECT_EQ(editor.RunStatus().result, TestRunJudge::SlopeFootStallText);
 }
 
 TEST(TestRun, StarsComeFromTheLaunchCopysCost) {
@@ -189,7 +229,6 @@ TEST(TestRun, StarsComeFromTheLaunchCopysCost) {
 TEST(TestRun, LevelOverviewFramesTheWholeCourse) {
     test::EditorSceneLoop loop(1);
     S1BuildEditorController& editor = loop.Start();
-    loop.GetScreen().SetSize(1280, 720);
     editor.FitLevelOverview();
     EXPECT_TRUE(Probe::LevelOverview(editor));
     EXPECT_FALSE(Probe::DrawerExpanded(editor));

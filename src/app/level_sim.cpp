@@ -1,0 +1,324 @@
+// The level run of the sim tool: the editor scene stepped by the game's frame stepper on a platform with
+// no screen, with the design launched as the drawer's launch button launches it.
+#include "app/level_sim.hpp"
+
+#include "app/editor_scene.hpp"
+#include "game/build/editor/s1_build_editor_controller.hpp"
+#include "game/build/editor/test_run_judge.hpp"
+#include "game/domain/blueprint_json.hpp"
+#include "game/domain/blueprint_metrics_calculator.hpp"
+#include "game/domain/preflight_validator.hpp"
+#include "game/domain/text_format.hpp"
+#include "game/flow/level_build_rules.hpp"
+#include "game/flow/s2_level_catalog.hpp"
+#include "game/flow/s2_progress.hpp"
+#include "game/flow/s2_session.hpp"
+#include "game/physics/determinism_signature.hpp"
+#include "game/vehicle/drive_controller.hpp"
+#include "game/vehicle/vehicle_runtime.hpp"
+#include "host/json/json_object_writer.hpp"
+#include "host/log/log.hpp"
+#include "host/platform/null_platform.hpp"
+#include "host/prefs/preference_store.hpp"
+#include "host/resources/resources.hpp"
+#include "host/runtime/frame_stepper.hpp"
+#include "host/runtime/scene_loader.hpp"
+
+#include <charconv>
+#include <fstream>
+
+namespace app {
+
+using game::Format;
+
+namespace {
+
+constexpr const char* Usage = "usage: vantorel sim --level N --design FILE [--json] [--trace FILE.csv]\n";
+// The longest time limit is under a minute; this only guards against a run that never ends.
+constexpr long MaximumFrames = 60L * 600;
+
+struct JsonResult {
+    std::int32_t level = 0;
+    bool success = false;
+    std::string result;
+    float elapsed = 0.0f;
+    std::int32_t stars = 0;
+    std::int32_t runPoints = 0;
+    std::int32_t checkpoints = 0;
+    float launchCost = 0.0f;
+    std::string signature;
+    std::vector<std::string> problems;
+    template <class F, class S> static void DeclareFields(F& fields, S& self) {
+        fields.Field("level", self.level);
+        fields.Field("success", self.success);
+        fields.Field("result", self.result);
+        fields.Field("elapsed", self.elapsed);
+        fields.Field("stars", self.stars);
+        fields.Field("runPoints", self.runPoints);
+        fields.Field("checkpoints", self.checkpoints);
+        fields.Field("launchCost", self.launchCost);
+        fields.Field("signature", self.signature);
+        fields.Field("problems", self.problems);
+    }
+};
+
+bool ParseLevel(const std::string& text, std::int32_t& level) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, level);
+    return ec == std::errc() && ptr == end;
+}
+
+/// The file's text, refusing files far larger than any design before reading them whole.
+std::optional<std::string> ReadDesignFile(const std::filesystem::path& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot open " + path.string();
+        return std::nullopt;
+    }
+    std::string text(game::BlueprintJson::MaxTextBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad()) {
+        error = "cannot read " + path.string();
+        return std::nullopt;
+    }
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    return text;
+}
+
+/// Puts the game's static bindings back however the run ends.
+class BindingGuard {
+public:
+    BindingGuard() : _store(game::S2Progress::Bound()), _level(game::S2Session::SelectedLevelId()) {}
+    ~BindingGuard() {
+        game::S2Progress::Bind(_store);
+        game::S2Session::SetSelectedLevelId(_level);
+    }
+    BindingGuard(const BindingGuard&) = delete;
+    BindingGuard& operator=(const BindingGuard&) = delete;
+
+private:
+    host::PreferenceStore* _store;
+    std::int32_t _level;
+};
+
+std::string CsvText(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+} // namespace
+
+LevelSimOptionsResult ParseLevelSimOptions(const std::vector<std::string>& args) {
+    LevelSimOptions options;
+    bool haveLevel = false;
+    bool haveDesign = false;
+    auto fail = [](std::string message) { return LevelSimOptionsResult{std::nullopt, std::move(message)}; };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (flag == "--level") {
+            if (!hasValue || !ParseLevel(args[i + 1], options.level))
+                return fail("--level needs a level number");
+            haveLevel = true;
+            ++i;
+        } else if (flag == "--design") {
+            if (!hasValue)
+                return fail("--design needs a design file");
+            options.design = args[++i];
+            haveDesign = true;
+        } else if (flag == "--trace") {
+            if (!hasValue)
+                return fail("--trace needs a file to write");
+            options.trace = args[++i];
+        } else if (flag == "--json") {
+            options.json = true;
+        } else {
+            return fail("unknown argument: " + flag);
+        }
+    }
+    if (!haveLevel)
+        return fail("missing --level N");
+    if (!haveDesign)
+        return fail("missing --design FILE");
+    return LevelSimOptionsResult{options, {}};
+}
+
+std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design, std::int32_t level,
+                                          std::vector<LevelTraceRow>* trace, LevelSimError& error) {
+    const std::int32_t count = game::S2LevelCatalog::Count();
+    if (level < 1 || level > count) {
+        error = {2, "no level " + std::to_string(level) + " (levels are 1.." + std::to_string(count) + ")"};
+        return std::nullopt;
+    }
+    const game::S2LevelDefinition& definition = game::S2LevelCatalog::Get(level);
+    if (!definition.available) {
+        error = {2, "level " + std::to_string(level) + " is still in development and cannot be played"};
+        return std::nullopt;
+    }
+
+    // The run plays in a progress of its own: the player's is never read or written, and the stars are
+    // those a first finish records.
+    BindingGuard guard;
+    host::PreferenceStore store = host::PreferenceStore::OpenInMemory();
+    game::S2Progress::Bind(&store);
+    if (!game::S2Progress::SaveBlueprint(level, design)) {
+        error = {1, "the design cannot be stored as a level's design"};
+        return std::nullopt;
+    }
+    game::S2Session::SetSelectedLevelId(level);
+
+    std::string logged;
+    host::Log log([&logged](std::string_view line) { logged.append(line).append("\n"); });
+    host::Resources resources;
+    host::SceneLoader scenes;
+    scenes.Register(EditorSceneName, BuildEditorScene);
+    host::NullPlatform platform;
+    host::FrameStepper stepper(platform, scenes, log, resources, &store);
+    stepper.Start(EditorSceneName);
+    stepper.Step(host::FrameDrawing::Skip); // scene start
+
+    host::Ref<game::S1BuildEditorController> editor;
+    stepper.CurrentScene()->ForEach<game::S1BuildEditorController>(
+        [&editor](game::S1BuildEditorController& c) { editor = &c; });
+    if (!editor) {
+        error = {1, "the editor scene has no controller"};
+        return std::nullopt;
+    }
+
+    LevelSimResult result;
+    result.level = level;
+    const game::S0PrototypeConfig config;
+    result.problems = game::PreflightValidator::Validate(
+        editor->CurrentBlueprint(), config, game::LevelBuildRules(game::BuildRules{}, definition));
+    // As the drawer's launch button does, between two frames.
+    editor->Launch();
+    if (!editor->IsSimulating()) {
+        result.result = game::TestRunJudge::LaunchRefusalText(result.problems);
+        return result;
+    }
+    result.launched = true;
+    result.launchCost =
+        game::BlueprintMetricsCalculator::Calculate(editor->LaunchBlueprint()->ToRuntime(), config).Cost();
+    // The signature watches the launched car from its first fixed step on; it only reads the body.
+    auto& signature =
+        stepper.CurrentScene()->CreateObject("Run Signature").AddComponent<game::DeterminismSignature>();
+    signature.Bind(editor->Runtime());
+
+    std::int32_t checkpoints = 0;
+    while (editor && !editor->RunStatus().finished) {
+        if (stepper.FrameIndex() >= MaximumFrames) {
+            error = {1, "the run did not end" + (logged.empty() ? std::string() : ": " + logged)};
+            return std::nullopt;
+        }
+        stepper.Step(host::FrameDrawing::Skip);
+        if (!editor)
+            break;
+        const game::TestRunStatus run = editor->RunStatus();
+        const game::VehicleRuntime* vehicle = editor->Runtime();
+        if (trace != nullptr && vehicle != nullptr && vehicle->MainBody() != nullptr) {
+            const host::Rigidbody2D& body = *vehicle->MainBody();
+            LevelTraceRow row;
+            row.time = run.elapsed;
+            row.x = body.Position().x;
+            row.y = body.Position().y;
+            row.angle = body.Rotation();
+            row.speed = body.LinearVelocity().Length();
+            row.groundedWheels = vehicle->Drive() != nullptr ? vehicle->Drive()->GroundedWheelCount() : 0;
+            row.checkpointIndex = run.checkpoints;
+            if (run.finished || run.checkpoints != checkpoints)
+                row.event = run.result;
+            trace->push_back(std::move(row));
+        }
+        checkpoints = run.checkpoints;
+    }
+    if (!editor) {
+        error = {1, "the editor scene ended before the run"};
+        return std::nullopt;
+    }
+    const game::TestRunStatus run = editor->RunStatus();
+    result.success = run.success;
+    result.result = run.result;
+    result.elapsed = run.elapsed;
+    result.stars = run.success ? run.stars : 0;
+    result.runPoints = run.runPoints;
+    result.checkpoints = run.checkpoints;
+    result.signature = signature.Hash();
+    result.fixedSteps = signature.FixedFrames();
+    return result;
+}
+
+void PrintLevelSimResult(const LevelSimResult& r, bool json, std::ostream& out) {
+    const std::string signature = Format("{0:X8}", {r.signature});
+    if (json) {
+        const JsonResult value{r.level,     r.success,     r.result,     r.elapsed, r.stars,
+                               r.runPoints, r.checkpoints, r.launchCost, signature, r.problems};
+        out << host::JsonObjectWriter::Write(value) << '\n';
+        return;
+    }
+    out << "level " << r.level << "\n"
+        << "success " << (r.success ? "true" : "false") << "\n"
+        << "result " << r.result << "\n";
+    if (!r.launched) {
+        for (const std::string& problem : r.problems)
+            out << "problem " << problem << "\n";
+        return;
+    }
+    out << "elapsed " << Format("{0:F2}", {r.elapsed}) << "\n"
+        << "stars " << r.stars << "\n"
+        << "runPoints " << r.runPoints << "\n"
+        << "checkpoints " << r.checkpoints << "\n"
+        << "launchCost " << Format("{0:F2}", {r.launchCost}) << "\n"
+        << "signature " << signature << "\n";
+}
+
+void WriteLevelTrace(const std::vector<LevelTraceRow>& rows, std::ostream& out) {
+    out << "time,x,y,angle,speed,groundedWheels,checkpointIndex,event\n";
+    for (const LevelTraceRow& row : rows)
+        out << Format("{0:F4},{1:F4},{2:F4},{3:F2},{4:F4},", {row.time, row.x, row.y, row.angle, row.speed})
+            << row.groundedWheels << ',' << row.checkpointIndex << ','
+            << (row.event.empty() ? std::string() : CsvText(row.event)) << '\n';
+}
+
+int RunLevelSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const LevelSimOptionsResult parsed = ParseLevelSimOptions(args);
+    if (!parsed.options) {
+        err << "vantorel sim: " << parsed.error << "\n" << Usage;
+        return 2;
+    }
+    const LevelSimOptions& options = *parsed.options;
+    std::string reason;
+    const std::optional<std::string> text = ReadDesignFile(options.design, reason);
+    if (!text) {
+        err << "vantorel sim: " << reason << "\n";
+        return 1;
+    }
+    const game::BlueprintReadResult read = game::BlueprintJson::Read(*text);
+    if (!read) {
+        err << "vantorel sim: " << options.design.string() << " is not a design: " << read.error << "\n";
+        return 1;
+    }
+
+    std::vector<LevelTraceRow> trace;
+    LevelSimError error;
+    const std::optional<LevelSimResult> result =
+        RunLevelSim(*read.blueprint, options.level, options.trace ? &trace : nullptr, error);
+    if (!result) {
+        err << "vantorel sim: " << error.message << "\n";
+        return error.exitCode;
+    }
+    if (options.trace) {
+        std::ofstream file(*options.trace, std::ios::binary | std::ios::trunc);
+        WriteLevelTrace(trace, file);
+        file.flush();
+        if (!file) {
+            err << "vantorel sim: cannot write " << options.trace->string() << "\n";
+            return 1;
+        }
+    }
+    PrintLevelSimResult(*result, options.json, out);
+    return 0;
+}
+
+} // namespace app

@@ -1,0 +1,81 @@
+// `vantorel sim --level N --design FILE [--json] [--trace FILE.csv]`: the editor's own test run of a
+// stored design on a level, headless, in a progress store of its own, until the run has a result.
+#pragma once
+
+#include "game/domain/editable_blueprint.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct LevelSimOptions {
+    std::int32_t level = 0;
+    std::filesystem::path design;
+    bool json = false;
+    std::optional<std::filesystem::path> trace;
+};
+
+struct LevelSimOptionsResult {
+    std::optional<LevelSimOptions> options;
+    std::string error;
+};
+
+/// Parses the words after "sim": --level N --design FILE [--json] [--trace FILE.csv]. Any level number
+/// parses; whether the level exists and can be played is the run's question.
+LevelSimOptionsResult ParseLevelSimOptions(const std::vector<std::string>& args);
+
+/// One rendered frame of a run, for plotting where a car lost speed or flipped.
+struct LevelTraceRow {
+    float time = 0.0f; ///< run seconds
+    float x = 0.0f;
+    float y = 0.0f;
+    float angle = 0.0f; ///< degrees
+    float speed = 0.0f; ///< metres per second
+    std::int32_t groundedWheels = 0;
+    std::int32_t checkpointIndex = 0;
+    std::string event; ///< a checkpoint's line or the result, when this frame had one
+};
+
+/// What a run ends with.
+struct LevelSimResult {
+    std::int32_t level = 0;
+    bool launched = false; ///< false: the pre-launch check refused the design
+    bool success = false;
+    std::string result; ///< as the player reads it
+    float elapsed = 0.0f;
+    std::int32_t stars = 0; ///< as a fresh progress records them
+    std::int32_t runPoints = 0;
+    std::int32_t checkpoints = 0;
+    float launchCost = 0.0f;
+    std::uint32_t signature = 0;
+    std::int32_t fixedSteps = 0;
+    std::vector<std::string> problems; ///< the pre-launch check's findings
+};
+
+/// Why a run could not be made: a level that is not in the table or cannot be played (2), anything
+/// else (1).
+struct LevelSimError {
+    int exitCode = 1;
+    std::string message;
+};
+
+/// Runs the editor scene on `level` with `design` as the level's stored design, launches it and steps
+/// 1/60 s frames until the run ends. Fills `trace` with one row per frame when given. Binds the game's
+/// progress to an in-memory store for the run and restores the binding and the session's level after.
+std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design, std::int32_t level,
+                                          std::vector<LevelTraceRow>* trace, LevelSimError& error);
+
+void PrintLevelSimResult(const LevelSimResult& result, bool json, std::ostream& out);
+/// "time,x,y,angle,speed,groundedWheels,checkpointIndex,event" and one line per row.
+void WriteLevelTrace(const std::vector<LevelTraceRow>& rows, std::ostream& out);
+
+/// The command: 0 with a result (a refused launch included), 1 for an unreadable design or a run that
+/// could not be made, 2 for bad arguments and levels that cannot be played.
+int RunLevelSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace app

@@ -1,0 +1,184 @@
+// `vantorel sim --level`: the levels are proven solvable by the game's own test run, the output and its
+// exit codes, the trace, two processes agreeing, and the player's progress left alone.
+#include "app/level_sim.hpp"
+#include "app/sim_command.hpp"
+#include "fixtures/blueprint_fixtures.hpp"
+#include "fixtures/reference_designs.hpp"
+#include "game/domain/blueprint_json.hpp"
+#include "game/flow/s2_progress.hpp"
+#include "game/flow/s2_session.hpp"
+#include "host/prefs/preference_store.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace app {
+namespace {
+
+TEST(LevelSolvability, EveryPlayableLevelHasAThreeStarDesignAndAFailingOne) {
+    for (const fixtures::ReferenceDesign& reference : fixtures::ReferenceDesigns()) {
+        SCOPED_TRACE(reference.name + " on level " + std::to_string(reference.level));
+        ASSERT_TRUE(reference.drawn) << "drawn under the level's rules";
+        LevelSimError error;
+        const std::optional<LevelSimResult> run =
+            RunLevelSim(reference.design, reference.level, nullptr, error);
+        ASSERT_TRUE(run) << error.message;
+        ASSERT_TRUE(run->launched) << run->result;
+        EXPECT_EQ(run->success, reference.winsThreeStars);
+        EXPECT_EQ(run->result, reference.result);
+        const game::S2LevelDefinition& level = game::S2LevelCatalog::Get(reference.level);
+        if (reference.winsThreeStars) {
+            EXPECT_EQ(run->stars, 3);
+            EXPECT_LE(run->elapsed, level.targetTime);
+            EXPECT_LE(run->launchCost, level.threeStarCost);
+            EXPECT_EQ(run->checkpoints, static_cast<std::int32_t>(level.checkpointXs.size()));
+            EXPECT_EQ(run->runPoints, run->checkpoints * 10 + 30);
+        } else {
+            EXPECT_EQ(run->stars, 0);
+            EXPECT_EQ(run->runPoints, run->checkpoints * 10);
+        }
+    }
+}
+
+TEST(LevelSolvability, ExampleCarFinishesLevelOne) {
+    LevelSimError error;
+    const std::optional<LevelSimResult> run = RunLevelSim(fixtures::ExampleCarDesign(1), 1, nullptr, error);
+    ASSERT_TRUE(run) << error.message;
+    EXPECT_TRUE(run->success);
+    EXPECT_EQ(run->result, "已到达终点");
+}
+
+class LevelSimCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("vantorel-level-sim-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        example = Write("example.json", game::BlueprintJson::Write(fixtures::ExampleCarDesign(1)));
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::filesystem::path path = folder / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    int Run(std::vector<std::string> args) {
+        out.str({});
+        err.str({});
+        return RunSimCommand(args, out, err);
+    }
+    /// The binary in its own process; its standard output.
+    std::string RunProcess(const std::string& arguments, int& exitCode) {
+        const std::string command = std::string("\"") + VANTOREL_BINARY + "\" " + arguments + " 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string text;
+        char buffer[4096];
+        while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+            text += buffer;
+        const int status = pipe != nullptr ? pclose(pipe) : -1;
+        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return text;
+    }
+
+    std::filesystem::path folder;
+    std::string example;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(LevelSimCommand, TwoProcessesPrintTheSameResult) {
+    int first = -1;
+    int second = -1;
+    const std::string args = "sim --level 1 --design \"" + example + "\" --json";
+    const std::string a = RunProcess(args, first);
+    const std::string b = RunProcess(args, second);
+    ASSERT_EQ(first, 0);
+    ASSERT_EQ(second, 0);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.find("\"level\":1,\"success\":true,\"result\":\"已到达终点\",\"elapsed\":"),
+              std::string::npos)
+        << a;
+    EXPECT_NE(a.find("\"stars\":3,\"runPoints\":60,\"checkpoints\":3,\"launchCost\":"), std::string::npos)
+        << a;
+    EXPECT_NE(a.find("\"signature\":\""), std::string::npos) << a;
+
+    // The in-process run agrees with the processes, signature and all.
+    ASSERT_EQ(Run({"--level", "1", "--design", example, "--json"}), 0) << err.str();
+    EXPECT_EQ(out.str(), a);
+}
+
+TEST_F(LevelSimCommand, PrintsTheResultAsLines) {
+    ASSERT_EQ(Run({"--level", "1", "--design", example}), 0) << err.str();
+    const std::string text = out.str();
+    for (const char* line : {"level 1\n", "success true\n", "result 已到达终点\n", "stars 3\n",
+                             "runPoints 60\n", "checkpoints 3\n", "launchCost 41.4"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+}
+
+TEST_F(LevelSimCommand, ARefusedLaunchIsAResult) {
+    const std::string empty = Write("empty.json", game::BlueprintJson::Write(game::EditableBlueprint{}));
+    ASSERT_EQ(Run({"--level", "2", "--design", empty, "--json"}), 0) << err.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("\"success\":false"), std::string::npos) << text;
+    EXPECT_NE(text.find("；"), std::string::npos) << "the player's two problems: " << text;
+    EXPECT_NE(text.find("\"problems\":[\""), std::string::npos) << text;
+}
+
+TEST_F(LevelSimCommand, ExitCodesForBadInput) {
+    const std::string broken = Write("broken.json", "{\"nodes\": [");
+    EXPECT_EQ(Run({"--level", "1", "--design", broken}), 1);
+    EXPECT_NE(err.str().find("is not a design"), std::string::npos) << err.str();
+    EXPECT_EQ(Run({"--level", "1", "--design", (folder / "absent.json").string()}), 1);
+    for (const char* level : {"0", "11", "-1"}) {
+        EXPECT_EQ(Run({"--level", level, "--design", example}), 2) << level;
+        EXPECT_NE(err.str().find("levels are 1..10"), std::string::npos) << err.str();
+    }
+    EXPECT_EQ(Run({"--level", "5", "--design", example}), 2);
+    EXPECT_NE(err.str().find("still in development"), std::string::npos) << err.str();
+    EXPECT_EQ(Run({"--level", "x", "--design", example}), 2);
+    EXPECT_EQ(Run({"--level", "1"}), 2);
+    EXPECT_EQ(Run({"--level", "1", "--design", example, "--steps", "3"}), 2);
+}
+
+TEST_F(LevelSimCommand, TraceHasOneRowPerFrameEndingOnTheResult) {
+    const std::filesystem::path trace = folder / "run.csv";
+    ASSERT_EQ(Run({"--level", "1", "--design", example, "--trace", trace.string()}), 0) << err.str();
+    std::ifstream file(trace);
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(file, line))
+        lines.push_back(line);
+    ASSERT_GT(lines.size(), 60u * 5);
+    EXPECT_EQ(lines.front(), "time,x,y,angle,speed,groundedWheels,checkpointIndex,event");
+    EXPECT_NE(lines.back().find(",3,\"已到达终点\""), std::string::npos) << lines.back();
+    int checkpointRows = 0;
+    for (const std::string& row : lines)
+        checkpointRows += row.find("检查点") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(checkpointRows, 3);
+}
+
+TEST_F(LevelSimCommand, LeavesThePlayersProgressAlone) {
+    host::PreferenceStore store = host::PreferenceStore::OpenInMemory();
+    game::S2Progress::Bind(&store);
+    game::S2Progress::SaveBlueprint(1, fixtures::StandardDesign());
+    game::S2Progress::AddEngineeringPoints(5);
+    game::S2Session::SetSelectedLevelId(3);
+    ASSERT_EQ(Run({"--level", "1", "--design", example}), 0) << err.str();
+    EXPECT_EQ(game::S2Progress::Bound(), &store);
+    EXPECT_EQ(game::S2Session::SelectedLevelId(), 3);
+    EXPECT_EQ(game::S2Progress::EngineeringPoints(), 5);
+    EXPECT_EQ(game::S2Progress::Stars(1), 0);
+    EXPECT_EQ(game::S2Progress::LoadBlueprint(1), fixtures::StandardDesign());
+    game::S2Progress::Bind(nullptr);
+    game::S2Session::SetSelectedLevelId(1);
+}
+
+} // namespace
+} // namespace app
