@@ -98,8 +98,7 @@ TEST(EditorHud, ConceptCardShowsOnLevelsTwoToFourWithTheDrawerCollapsed) {
         EXPECT_FALSE(loop.Shows("本关只练三个概念")) << "not while the drawer is open, level " << c.level;
         ASSERT_TRUE(loop.Press("收起  →"));
         EXPECT_EQ(loop.Shows("本关只练三个概念"), c.line != nullptr) << c.level;
-        if (c.line != nullptr)
-            EXPECT_TRUE(loop.Shows(c.line)) << c.level;
+        EXPECT_TRUE(c.line == nullptr || loop.Shows(c.line)) << c.level;
     }
 }
 
