@@ -7,12 +7,19 @@
 #include "host/scene/game_object.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
 namespace {
 
 constexpr float BudgetTolerance = 0.001f;
+
+/// The switch's rounded track and knob are drawn in slices that meet at half their height: on whole pixels
+/// with an even height the slices meet exactly, where a fraction of a pixel would show a seam.
+Rect OnWholePixels(Rect r) {
+    return {std::round(r.x), std::round(r.y), std::round(r.width), 2.0f * std::round(r.height / 2.0f)};
+}
 
 } // namespace
 
@@ -178,9 +185,10 @@ void S1BuildEditorController::DrawSmartAssistToggle(Rect rect, float scale) {
     gui.Label({rect.x + 14.0f * s, rect.y + 20.0f * s, 210.0f * s, 18.0f * s}, "角度 15°  ·  长度 0.25m",
               _styles.partDataStyle);
     const float tx = rect.x + rect.width - 68.0f * s;
-    gui.Box({tx, rect.y + 7.0f * s, 54.0f * s, 26.0f * s},
+    gui.Box(OnWholePixels({tx, rect.y + 7.0f * s, 54.0f * s, 26.0f * s}),
             _smartFrameAssist ? _styles.toggleOnStyle : _styles.toggleOffStyle, paint);
-    gui.Box({_smartFrameAssist ? tx + 30.0f * s : tx + 2.0f * s, rect.y + 9.0f * s, 22.0f * s, 22.0f * s},
+    gui.Box(OnWholePixels({_smartFrameAssist ? tx + 30.0f * s : tx + 2.0f * s, rect.y + 9.0f * s, 22.0f * s,
+                           22.0f * s}),
             _styles.toggleKnobStyle, paint);
     // The whole card is the switch; the button over it draws nothing.
     if (gui.Button(rect, "", gui.Skin().none)) {

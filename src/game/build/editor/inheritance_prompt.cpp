@@ -16,8 +16,11 @@ void S1BuildEditorController::DrawInheritancePrompt(Rect safe, float top, float 
     gui.Box({x0, y0, 620.0f * s, 300.0f * s}, _styles.onboardingStyle);
     gui.Label({x0 + 34.0f * s, y0 + 28.0f * s, 552.0f * s, 42.0f * s}, InheritanceChoice::Title,
               _styles.onboardingTitleStyle);
+    // The body has room for two lines and the longer texts need them: it wraps rather than losing its end.
+    host::GuiStyle body = _styles.bodyStyle;
+    body.wordWrap = true;
     gui.Label({x0 + 34.0f * s, y0 + 82.0f * s, 552.0f * s, 58.0f * s}, InheritanceChoice::BodyText(_level.id),
-              _styles.bodyStyle);
+              body);
     if (gui.Button({x0 + 34.0f * s, y0 + 212.0f * s, 250.0f * s, 54.0f * s}, InheritanceChoice::KeepButton,
                    _styles.launchStyle))
         KeepInheritedBlueprint();

@@ -15,6 +15,7 @@
 #include "host/resources/resources.hpp"
 #include "host/runtime/frame_stepper.hpp"
 #include "host/runtime/play_script_runner.hpp"
+#include "host/sdl/sdl_platforms.hpp"
 
 #include <memory>
 #include <optional>
@@ -36,11 +37,20 @@ class EditorGuiLoop {
 public:
     static constexpr const char* FrontEnd = "S2_Frontend";
 
+    /// Whether frames are painted by the software renderer (for screenshots) or discarded.
+    enum class Pixels : std::uint8_t { Discard, Render };
+
     /// The scene on `levelId` on a `size` screen; the progress store is `store` when given (so a test can
     /// fill it before the scene starts), else a fresh one in memory.
     explicit EditorGuiLoop(std::int32_t levelId = 1, host::SizeInt size = {1280, 720}, SafeInsets insets = {},
-                           host::PreferenceStore* store = nullptr)
-        : _platform(size) {
+                           host::PreferenceStore* store = nullptr, Pixels pixels = Pixels::Discard) {
+        if (pixels == Pixels::Render) {
+            std::string error;
+            _platform = host::CreateHeadlessPlatform(size, error);
+            _rendered = _platform != nullptr;
+        }
+        if (!_platform)
+            _platform = std::make_unique<host::NullPlatform>(size);
         if (store == nullptr) {
             _ownStore.emplace(host::PreferenceStore::OpenInMemory());
             store = &*_ownStore;
@@ -56,7 +66,7 @@ public:
                 .EditorConfigure(S0PrototypeConfig{}, BuildRules{});
         });
         _loader.Register(FrontEnd, [](host::Scene&) {});
-        _stepper = std::make_unique<host::FrameStepper>(_platform, _loader, _log, _resources, store);
+        _stepper = std::make_unique<host::FrameStepper>(*_platform, _loader, _log, _resources, store);
         _stepper->GetScreen().SetInsets(insets.left, insets.top, insets.right, insets.bottom);
         _stepper->Start(S1BuildEditorController::SceneName);
         _stepper->SetInputScript(&_script);
@@ -75,9 +85,17 @@ public:
         return *_stepper->CurrentScene()->Find("S1 Build Editor")->GetComponent<S1BuildEditorController>();
     }
 
+    /// Frames as the game runs them; with rendered pixels only the last one is painted, to keep long runs
+    /// quick (what Find and Shows read is that last frame's).
     void Frames(int count) {
         for (int i = 0; i < count; ++i)
-            _stepper->Step();
+            _stepper->Step(_rendered && i + 1 < count ? host::FrameDrawing::Skip : host::FrameDrawing::Draw);
+    }
+    /// One frame, read back as the player would see it (empty unless the pixels are rendered).
+    host::Image Capture() {
+        host::Image image;
+        _stepper->Step(host::FrameDrawing::Draw, &image);
+        return image;
     }
 
     /// Plays a script; 0 when it ran to its end, else the runner's code with its complaint in Error().
@@ -132,12 +150,12 @@ public:
     /// The GUI pixel over a world point through the camera as it is now.
     host::Vec2 GuiOf(host::Vec2 world) {
         const host::Vec2 p = host::Camera::Main(*_stepper->CurrentScene())->WorldToScreen(world);
-        return {p.x, static_cast<float>(_platform.DrawableSize().height) - p.y};
+        return {p.x, static_cast<float>(_platform->DrawableSize().height) - p.y};
     }
 
 private:
     host::Vec2 ToScreen(host::Vec2 gui) const {
-        return {gui.x, static_cast<float>(_platform.DrawableSize().height) - gui.y};
+        return {gui.x, static_cast<float>(_platform->DrawableSize().height) - gui.y};
     }
     void Queue(host::InputEvent event) { _script.Add(_stepper->FrameIndex(), event); }
 
@@ -146,7 +164,8 @@ private:
     host::Log _log = host::Log::Capturing(_logLines);
     host::Resources _resources;
     host::SceneLoader _loader;
-    host::NullPlatform _platform;
+    std::unique_ptr<host::Platform> _platform;
+    bool _rendered = false;
     host::InputScript _script;
     std::unique_ptr<host::FrameStepper> _stepper;
     std::string _error;
