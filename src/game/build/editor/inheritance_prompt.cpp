@@ -19,6 +19,7 @@ void S1BuildEditorController::DrawInheritancePrompt(Rect safe, float top, float 
     // The body has room for two lines and the longer texts need them: it wraps rather than losing its end.
     host::GuiStyle body = _styles.bodyStyle;
     body.wordWrap = true;
+    body.name = "bodyStyle.wrap";
     gui.Label({x0 + 34.0f * s, y0 + 82.0f * s, 552.0f * s, 58.0f * s}, InheritanceChoice::BodyText(_level.id),
               body);
     if (gui.Button({x0 + 34.0f * s, y0 + 212.0f * s, 250.0f * s, 54.0f * s}, InheritanceChoice::KeepButton,
