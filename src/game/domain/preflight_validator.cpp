@@ -108,6 +108,14 @@ PreflightValidator::Frame PreflightValidator::FrameOf(const EditableBlueprint& b
 }
 
 bool PreflightValidator::IsAttached(const Frame& frame, Vec2 position, float tolerance) {
+    auto mayHold = [&frame, position](std::size_t i) {
+        const float line = frame.normalX[i] * position.x + frame.normalY[i] * position.y - frame.offset[i];
+        return static_cast<int>(position.x >= frame.lowX[i]) &
+               static_cast<int>(position.x <= frame.highX[i]) &
+               static_cast<int>(position.y >= frame.lowY[i]) &
+               static_cast<int>(position.y <= frame.highY[i]) &
+               static_cast<int>(std::abs(line) <= frame.reach[i]);
+    };
     // Blocks of beams: first the cheap tests of the whole block without branches, then the rule itself
     // for the few beams that pass them.
     constexpr std::size_t Block = 64;
@@ -115,18 +123,13 @@ bool PreflightValidator::IsAttached(const Frame& frame, Vec2 position, float tol
     for (std::size_t start = 0; start < count; start += Block) {
         const std::size_t end = std::min(count, start + Block);
         int candidates = 0;
-        for (std::size_t i = start; i < end; ++i) {
-            const float line =
-                frame.normalX[i] * position.x + frame.normalY[i] * position.y - frame.offset[i];
-            candidates |= static_cast<int>(position.x >= frame.lowX[i]) &
-                          static_cast<int>(position.x <= frame.highX[i]) &
-                          static_cast<int>(position.y >= frame.lowY[i]) &
-                          static_cast<int>(position.y <= frame.highY[i]) &
-                          static_cast<int>(std::abs(line) <= frame.reach[i]);
-        }
+        for (std::size_t i = start; i < end; ++i)
+            candidates |= mayHold(i);
         if (candidates == 0)
             continue;
         for (std::size_t i = start; i < end; ++i) {
+            if (mayHold(i) == 0)
+                continue;
             // The closest point of the beam, within the tolerance.
             const Vec2 a = frame.a[i];
             const Vec2 ab = frame.b[i] - a;

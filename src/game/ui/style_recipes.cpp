@@ -21,7 +21,7 @@ Rgba StyleRecipes::Pressed(Rgba c, const ButtonShading& shading) {
 host::GuiStyle StyleRecipes::Panel(Rgba color, std::string name) const {
     host::GuiStyle style = _skin.box;
     style.name = std::move(name);
-    style.normal.background = TextureMaker::Solid(color, style.name);
+    style.normal.background = TextureMaker::MakeTexture(color, style.name);
     style.border = {};
     style.padding = {};
     return style;
@@ -50,9 +50,9 @@ host::GuiStyle StyleRecipes::Button(Rgba background, Rgba text, float size, host
     style.name = std::move(name);
     style.fontSize = Size(size);
     style.fontStyle = bold ? host::FontStyle::Bold : host::FontStyle::Normal;
-    style.normal = {TextureMaker::Solid(background, style.name), text};
-    style.hover = {TextureMaker::Solid(Hover(background), style.name + ".hover"), text};
-    style.active = {TextureMaker::Solid(Pressed(background, shading), style.name + ".active"), text};
+    style.normal = {TextureMaker::MakeTexture(background, style.name), text};
+    style.hover = {TextureMaker::MakeTexture(Hover(background), style.name + ".hover"), text};
+    style.active = {TextureMaker::MakeTexture(Pressed(background, shading), style.name + ".active"), text};
     if (shading.focusedLikeNormal)
         style.focused = style.normal;
     style.alignment = anchor;

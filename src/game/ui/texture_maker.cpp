@@ -17,14 +17,14 @@ int ClampLowFirst(int value, int low, int high) {
 
 } // namespace
 
-std::shared_ptr<host::Texture2D> TextureMaker::Solid(Rgba color, std::string name) {
+std::shared_ptr<host::Texture2D> TextureMaker::MakeTexture(Rgba color, std::string name) {
     auto texture = std::make_shared<host::Texture2D>(1, 1, std::move(name));
     texture->SetPixel(0, 0, color);
     texture->Apply();
     return texture;
 }
 
-PixelCanvas TextureMaker::RoundedCanvas(int width, int height, int radius, Rgba color) {
+PixelCanvas TextureMaker::RoundedTextureCanvas(int width, int height, int radius, Rgba color) {
     PixelCanvas canvas(width, height);
     const long long r2 = static_cast<long long>(radius) * radius;
     for (int y = 0; y < canvas.Height(); ++y) {
@@ -38,9 +38,9 @@ PixelCanvas TextureMaker::RoundedCanvas(int width, int height, int radius, Rgba 
     return canvas;
 }
 
-std::shared_ptr<host::Texture2D> TextureMaker::Rounded(int width, int height, int radius, Rgba color,
-                                                       std::string name) {
-    return FromCanvas(RoundedCanvas(width, height, radius, color), std::move(name));
+std::shared_ptr<host::Texture2D> TextureMaker::MakeRoundedTexture(int width, int height, int radius,
+                                                                  Rgba color, std::string name) {
+    return FromCanvas(RoundedTextureCanvas(width, height, radius, color), std::move(name));
 }
 
 std::shared_ptr<host::Texture2D> TextureMaker::FromCanvas(const PixelCanvas& canvas, std::string name,

@@ -192,5 +192,43 @@ TEST(PreflightValidatorTest, AFrameListedFromItsFarEndIsStillOneFrame) {
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "存在红色孤立车架"), 1);
 }
 
+TEST(PreflightValidatorTest, AttachmentNearTheToleranceFollowsTheRuleOnSlantedBeams) {
+    // The rule, as the player's parts are judged: the closest point of some beam within 0.06 m.
+    auto held = [](Vec2 p, Vec2 a, Vec2 b) {
+        const Vec2 ab = b - a;
+        const float lengthSquared = ab.LengthSquared();
+        Vec2 closest = a;
+        if (lengthSquared >= 1e-6f)
+            closest = a + ab * std::clamp((p - a).Dot(ab) / lengthSquared, 0.0f, 1.0f);
+        return Distance(p, closest) <= 0.06f;
+    };
+    // Parts in a thin band around the tolerance, beside slanted beams near and far from the origin and
+    // beyond their ends, where a shortcut that rules parts out early would first go wrong.
+    int heldCount = 0;
+    int freeCount = 0;
+    for (const float scale : {1.0f, 250.0f, 20000.0f}) {
+        const Vec2 a{0.3f * scale, 0.2f * scale};
+        const Vec2 b = a + Vec2{3.0f, 4.0f};
+        const Vec2 normal{-0.8f, 0.6f};
+        for (const float along : {-0.01f, 0.0f, 0.37f, 0.5f, 1.0f, 1.01f}) {
+            for (int step = -4; step <= 4; ++step) {
+                const float offset = 0.06f + static_cast<float>(step) * 2e-8f * scale;
+                for (const float side : {1.0f, -1.0f}) {
+                    const Vec2 p = a + (b - a) * along + normal * (side * offset);
+                    const EditableBlueprint design = Design({a, b}, {{1, 2}}, {}, {p});
+                    const Messages messages = Validate(design);
+                    const bool reported =
+                        std::find(messages.begin(), messages.end(), "1 个发动机未连接车架") != messages.end();
+                    EXPECT_EQ(!reported, held(p, a, b))
+                        << "scale " << scale << " along " << along << " step " << step << " side " << side;
+                    (held(p, a, b) ? heldCount : freeCount) += 1;
+                }
+            }
+        }
+    }
+    EXPECT_GT(heldCount, 20);
+    EXPECT_GT(freeCount, 20);
+}
+
 } // namespace
 } // namespace game

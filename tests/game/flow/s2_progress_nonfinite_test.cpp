@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace game {
 namespace {
@@ -23,7 +24,10 @@ protected:
         store.reset();
         PrefsTestFolder::TearDown();
     }
-    std::optional<float> StoredBestTime() { return store->GetFloat("S2.Level.1.BestTime"); }
+    // What the store itself holds, not what the progress reads make of it.
+    std::optional<float> StoredBestTime() const {
+        return std::as_const(*store).GetFloat("S2.Level.1.BestTime");
+    }
 
     std::optional<host::PreferenceStore> store;
 };

@@ -11,8 +11,8 @@ namespace {
 constexpr Rgba Clear{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr Rgba Ink{0.1f, 0.72f, 1.0f, 1.0f};
 
-TEST(TextureMakerTest, SolidIsOneTexelOfTheColour) {
-    const auto texture = TextureMaker::Solid({0.2f, 0.4f, 0.6f, 0.8f}, "Flat");
+TEST(TextureMakerTest, MakeTextureIsOneTexelOfTheColour) {
+    const auto texture = TextureMaker::MakeTexture({0.2f, 0.4f, 0.6f, 0.8f}, "Flat");
     EXPECT_EQ(texture->Width(), 1);
     EXPECT_EQ(texture->Height(), 1);
     EXPECT_EQ(texture->Name(), "Flat");
@@ -22,7 +22,7 @@ TEST(TextureMakerTest, SolidIsOneTexelOfTheColour) {
 }
 
 TEST(TextureMakerTest, ARoundedBoxAsHighAsTwiceItsRadiusIsAStadium) {
-    const PixelCanvas c = TextureMaker::RoundedCanvas(64, 32, 16, Ink);
+    const PixelCanvas c = TextureMaker::RoundedTextureCanvas(64, 32, 16, Ink);
     struct Case {
         int x, y;
         bool filled;
@@ -36,7 +36,7 @@ TEST(TextureMakerTest, ARoundedBoxAsHighAsTwiceItsRadiusIsAStadium) {
     for (const Case& k : cases)
         EXPECT_EQ(c.At(k.x, k.y), k.filled ? Ink : Clear) << k.x << "," << k.y;
 
-    const auto texture = TextureMaker::Rounded(64, 32, 16, Ink, "Switch");
+    const auto texture = TextureMaker::MakeRoundedTexture(64, 32, 16, Ink, "Switch");
     EXPECT_EQ(texture->Width(), 64);
     EXPECT_EQ(texture->Height(), 32);
     EXPECT_EQ(texture->Filter(), host::FilterMode::Bilinear);
@@ -46,7 +46,7 @@ TEST(TextureMakerTest, ARoundedBoxAsHighAsTwiceItsRadiusIsAStadium) {
 
 TEST(TextureMakerTest, ARoundedBoxWithNoStraightPartIsStillADisc) {
     // 32 x 32 with radius 16: the clamp's bounds cross, below 16 it gives 16 and from 16 on 15.
-    const PixelCanvas c = TextureMaker::RoundedCanvas(32, 32, 16, Ink);
+    const PixelCanvas c = TextureMaker::RoundedTextureCanvas(32, 32, 16, Ink);
     EXPECT_EQ(c.At(16, 16), Ink);
     EXPECT_EQ(c.At(15, 15), Ink);
     EXPECT_EQ(c.At(0, 16), Clear);

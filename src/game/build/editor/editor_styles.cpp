@@ -31,7 +31,7 @@ Rgba WithAlpha(Rgba c, float alpha) {
 host::GuiStyle Switch(const host::GuiSkin& skin, int width, Rgba color, const char* name) {
     host::GuiStyle style = skin.box;
     style.name = name;
-    style.normal.background = TextureMaker::Rounded(width, 32, 16, color, name);
+    style.normal.background = TextureMaker::MakeRoundedTexture(width, 32, 16, color, name);
     style.border = host::RectOffset::All(16);
     return style;
 }
