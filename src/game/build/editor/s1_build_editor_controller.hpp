@@ -5,7 +5,9 @@
 
 #include "game/build/blueprint_history.hpp"
 #include "game/build/editor/build_tool.hpp"
+#include "game/build/editor/design_readout.hpp"
 #include "game/build/editor/editor_layout.hpp"
+#include "game/build/editor/editor_styles.hpp"
 #include "game/build/editor/test_run_status.hpp"
 #include "game/domain/build_rules.hpp"
 #include "game/domain/editable_blueprint.hpp"
@@ -28,6 +30,7 @@
 namespace host {
 class Camera;
 class GameObject;
+class Gui;
 class LineRenderer;
 class SpriteRenderer;
 } // namespace host
@@ -118,6 +121,12 @@ public:
     /// Replaces the design with the example car as one undo step, or refuses it whole.
     void LoadExampleCar();
 
+    // The drawer's texts.
+    /// What the message line says when `tool` is chosen (the frame tool's text follows the assist switch).
+    std::string_view ToolInstruction(BuildTool tool) const;
+    /// The most urgent thing the design lacks before it may launch.
+    std::string NextRequirement();
+
     // Distances and sizes the tools work with.
     static constexpr float GridStep = 0.25f;
     static constexpr float NodeSnapFactor = 2.2f;
@@ -133,6 +142,9 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    /// The HUD, the build drawer and the carry-over card, drawn anew in every GUI pass; their buttons act
+    /// at once, inside the pass.
+    void OnGui() override;
 
 private:
     friend struct S1BuildEditorControllerProbe; // tests read and set the private state
@@ -178,6 +190,32 @@ private:
     host::SpriteRenderer& CreateCurtainLine(std::string name, int order);
     host::GameObject& CreateMarker(std::string name, float diameter, Rgba color, int order);
     static void FadeGuide(host::GameObject& root, float alpha);
+
+    // The GUI pass: the HUD's parts, the drawer and the carry-over card.
+    void EnsureStyles();
+    host::Gui& ActiveGui() const;
+    /// The design's metrics, counts and check results, worked out again only when the design changed.
+    const DesignReadout& Readout();
+    void DrawTopBar(const EditorLayout& layout);
+    void DrawFloatingLabels(float scale);
+    void DrawConceptCard(const EditorLayout& layout);
+    void DrawOnboardingCard(const EditorLayout& layout);
+    void DrawCheckPanel(const EditorLayout& layout);
+    void DrawTestRunDock(const EditorLayout& layout, float dockTop);
+    void DrawResultCard(const EditorLayout& layout);
+    void WorldLabel(Vec2 world, std::string_view text, const host::GuiStyle& style, float width,
+                    float height);
+    void StatusLine(float x, float y, float width, float scale, bool ok, std::string_view label,
+                    std::string_view value);
+    void DrawStep(float x, float y, float width, float scale, std::string_view text, bool done);
+    void DrawBuildDrawer(Rect safe, float drawerY, float scale);
+    void DrawLaunchButton(Rect rect);
+    void DrawSmartAssistToggle(Rect rect, float scale);
+    void PartDrawerRow(float x, float y, float width, float height, float scale, std::string_view title,
+                       std::string_view detail, BuildTool tool, const host::Texture2D* icon);
+    void ToolButton(float& x, float y, float width, float height, float scale, std::string_view label,
+                    BuildTool tool);
+    void DrawInheritancePrompt(Rect safe, float top, float scale);
 
     S0PrototypeConfig config;
     BuildRules rules;
@@ -237,6 +275,10 @@ private:
     S2LevelDefinition _level;
     bool _awaitingInheritanceChoice = false;
     std::int32_t _earnedStars = 0;
+    /// The look of the HUD and the drawer, built at the first GUI pass and again when the screen height
+    /// changes the scale.
+    EditorStyles _styles;
+    DesignReadoutCache _readout;
     /// Set at scene start when the level's stored text is not a readable design: that text stays stored
     /// until the player's first accepted change replaces it.
     bool _keepUnreadableStoredDesign = false;

@@ -77,6 +77,17 @@ struct S1BuildEditorControllerProbe {
     static std::int32_t ConstructionRewardPoints(const C& c) { return c._constructionRewardPoints; }
     static const std::set<std::string>& Milestones(const C& c) { return c._constructionMilestones; }
     static float SlopeFootStuckTime(const C& c) { return c._slopeFootStuckTime; }
+    // What the HUD and the drawer show and set.
+    static bool& ShowBuildOnboarding(C& c) { return c._showBuildOnboarding; }
+    static std::vector<Vec2>& MutableDrawWorld(C& c) { return c._drawWorld; }
+    static void ShowToast(C& c, std::string text, float seconds) {
+        c._rewardToastText = std::move(text);
+        c._rewardToastTime = seconds;
+    }
+    static void FinishRun(C& c, bool success, std::string_view result) {
+        c.FinishSimulation(success, result);
+    }
+    static const EditorStyles& Styles(const C& c) { return c._styles; }
 };
 
 namespace test {

@@ -1,0 +1,52 @@
+// The design's readout for the HUD and the drawer, and its cache.
+#include "game/build/editor/design_readout.hpp"
+
+#include "game/build/blueprint_operations.hpp"
+#include "game/domain/blueprint_metrics_calculator.hpp"
+#include "game/domain/preflight_validator.hpp"
+
+namespace game {
+
+namespace {
+
+bool Mounted(const EditableBlueprint& design, Vec2 position) {
+    Vec2 snapped;
+    return BlueprintOperations::TrySnapToFrame(design, position, DesignReadout::MountTolerance, snapped);
+}
+
+} // namespace
+
+DesignReadout DesignReadout::Of(const EditableBlueprint& design, const S0PrototypeConfig& config,
+                                const BuildRules& rules) {
+    DesignReadout r;
+    r.metrics = BlueprintMetricsCalculator::Calculate(design.ToRuntime(), config);
+    r.problems = PreflightValidator::Validate(design, config, rules);
+    r.beams = static_cast<int>(design.beams.size());
+    r.nodes = static_cast<int>(design.nodes.size());
+    r.wheels = static_cast<int>(design.wheels.size());
+    for (const EditableWheel& wheel : design.wheels) {
+        if (wheel.size == WheelSize::Small)
+            ++r.smallWheels;
+        if (!Mounted(design, wheel.position))
+            ++r.unmountedWheels;
+    }
+    r.largeWheels = r.wheels - r.smallWheels;
+    r.engines = static_cast<int>(design.engines.size());
+    for (const EditableEngine& engine : design.engines)
+        if (!Mounted(design, engine.position))
+            ++r.unmountedEngines;
+    r.disconnectedBeams = static_cast<int>(BlueprintOperations::DisconnectedBeamIds(design).size());
+    r.wheelInterferences = BlueprintOperations::CountWheelInterferences(design, rules, &config);
+    return r;
+}
+
+const DesignReadout& DesignReadoutCache::For(const EditableBlueprint& design, const S0PrototypeConfig& config,
+                                             const BuildRules& rules) {
+    if (!_design || !(*_design == design)) {
+        _readout = DesignReadout::Of(design, config, rules);
+        _design = design;
+    }
+    return _readout;
+}
+
+} // namespace game

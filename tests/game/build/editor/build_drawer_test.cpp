@@ -1,0 +1,201 @@
+// The build drawer pressed as a player presses it: every button once by its text, with the state it
+// leaves and the message it shows; the launch control offered only for a clean design; the material line
+// and the next requirement.
+#include "editor_gui_loop.hpp"
+#include "game/build/editor/example_car.hpp"
+#include "game/domain/blueprint_metrics_calculator.hpp"
+#include "game/domain/text_format.hpp"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+using Probe = S1BuildEditorControllerProbe;
+
+constexpr const char* LaunchText = "发车测试  ▶";
+
+TEST(BuildDrawer, SwitchAndCollapseOpenAndCloseTheDrawerWithTheirMessages) {
+    test::EditorGuiLoop loop;
+    S1BuildEditorController& editor = loop.Controller();
+    EXPECT_TRUE(loop.Shows("车辆改造舱"));
+
+    ASSERT_TRUE(loop.Press("关闭车辆改造舱  →")) << loop.Error();
+    EXPECT_FALSE(Probe::DrawerExpanded(editor));
+    EXPECT_EQ(Probe::Message(editor), "车辆改造舱已收起：保留画布观察车辆");
+    EXPECT_EQ(loop.Find("收起  →"), nullptr) << "the panel is gone";
+    EXPECT_EQ(loop.Find("车架模块"), nullptr);
+
+    ASSERT_TRUE(loop.Press("打开车辆改造舱  ←")) << loop.Error();
+    EXPECT_TRUE(Probe::DrawerExpanded(editor));
+    EXPECT_EQ(Probe::Message(editor), "车辆改造舱已打开：选择零件后在大画布中安装");
+
+    ASSERT_TRUE(loop.Press("收起  →")) << loop.Error();
+    EXPECT_FALSE(Probe::DrawerExpanded(editor));
+    EXPECT_EQ(Probe::Message(editor), "车辆改造舱已收起");
+    EXPECT_NE(loop.Find("打开车辆改造舱  ←"), nullptr);
+}
+
+TEST(BuildDrawer, PartRowsAndToolButtonsChooseTheirToolAndSayHowToUseIt) {
+    test::EditorGuiLoop loop;
+    S1BuildEditorController& editor = loop.Controller();
+    const struct {
+        const char* text;
+        BuildTool tool;
+        const char* message;
+    } cases[] = {
+        {"小型轮组", BuildTool::SmallWheel, "拖到车架接口；出现蓝色连接线和“松手安装”时松手"},
+        {"大型轮组", BuildTool::LargeWheel, "大型轮组更重，但越障能力更强"},
+        {"动力模块", BuildTool::Engine, "拖到车架接口；动力箭头显示车辆前进方向"},
+        {"移动部件", BuildTool::Move, "拖动轮胎、发动机或蓝色车架端点进行调整"},
+        {"删除部件", BuildTool::Delete, "点击要删除的轮胎、发动机或车架梁"},
+        {"车架模块", BuildTool::Frame, "智能校正：一次拖出一根直梁，角度 15°、长度 0.25m 吸附，端点优先连接"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(loop.Press(c.text)) << loop.Error();
+        EXPECT_EQ(Probe::Tool(editor), c.tool) << c.text;
+        EXPECT_EQ(Probe::Message(editor), c.message) << c.text;
+    }
+    // The chosen row and tool button show as chosen.
+    ASSERT_TRUE(loop.Press("删除部件"));
+    EXPECT_EQ(loop.Find("删除部件")->styleName, "toolSelectedStyle");
+    EXPECT_EQ(loop.Find("移动部件")->styleName, "toolStyle");
+    EXPECT_EQ(editor.ToolInstruction(BuildTool::View), "拖动画布；滚轮或双指缩放");
+}
+
+TEST(BuildDrawer, AssistSwitchFlipsTheAssistDropsTheStrokeAndKeepsTheTool) {
+    test::EditorGuiLoop loop;
+    S1BuildEditorController& editor = loop.Controller();
+    ASSERT_TRUE(loop.Press("动力模块"));
+    Probe::MutableDrawWorld(editor) = {{0.0f, 1.0f}, {1.0f, 1.0f}};
+
+    ASSERT_TRUE(loop.Press("智能校正")) << loop.Error();
+    EXPECT_FALSE(Probe::SmartFrameAssist(editor));
+    EXPECT_TRUE(Probe::DrawWorld(editor).empty()) << "the unfinished stroke is dropped";
+    EXPECT_EQ(Probe::Tool(editor), BuildTool::Engine);
+    EXPECT_EQ(Probe::Message(editor), "自由绘制：沿手势生成多段车架，端点对齐 0.25m 网格");
+
+    ASSERT_TRUE(loop.Press("角度 15°  ·  长度 0.25m")) << "the whole card is the switch";
+    EXPECT_TRUE(Probe::SmartFrameAssist(editor));
+    EXPECT_EQ(Probe::Message(editor), "智能校正：一次拖出一根直梁，角度 15°、长度 0.25m 吸附，端点优先连接");
+}
+
+TEST(BuildDrawer, ExampleUndoRedoAndClearChangeTheDesignAsOneStepEach) {
+    test::EditorGuiLoop loop;
+    S1BuildEditorController& editor = loop.Controller();
+
+    ASSERT_TRUE(loop.Press("示例车")) << loop.Error();
+    EXPECT_EQ(Probe::Message(editor), ExampleCar::LoadedText);
+    const EditableBlueprint example = editor.CurrentBlueprint();
+    EXPECT_FALSE(example.beams.empty());
+    EXPECT_EQ(example.wheels.size(), 2u);
+    EXPECT_EQ(example.engines.size(), 1u);
+
+    ASSERT_TRUE(loop.Press("撤销"));
+    EXPECT_EQ(Probe::Message(editor), "已撤销");
+    EXPECT_TRUE(editor.CurrentBlueprint().beams.empty());
+    ASSERT_TRUE(loop.Press("重做"));
+    EXPECT_EQ(Probe::Message(editor), "已重做");
+    EXPECT_EQ(editor.CurrentBlueprint(), example);
+    // With nothing to bring back, redo still says what it did.
+    ASSERT_TRUE(loop.Press("重做"));
+    EXPECT_EQ(Probe::Message(editor), "已重做");
+    EXPECT_EQ(editor.CurrentBlueprint(), example);
+
+    ASSERT_TRUE(loop.Press("清空"));
+    EXPECT_EQ(Probe::Message(editor), "已清空：从车架开始");
+    EXPECT_TRUE(editor.CurrentBlueprint().beams.empty());
+    EXPECT_EQ(*S2Progress::LoadBlueprint(1), editor.CurrentBlueprint()) << "stored at once";
+    const std::size_t depth = Probe::History(editor).UndoDepth();
+    ASSERT_TRUE(loop.Press("清空"));
+    EXPECT_EQ(Probe::Message(editor), "当前已经是空的");
+    EXPECT_EQ(Probe::History(editor).UndoDepth(), depth) << "an empty design is left as it is";
+}
+
+TEST(BuildDrawer, LaunchIsOfferedOnlyForACleanDesignAndStartsTheRun) {
+    test::EditorGuiLoop loop;
+    S1BuildEditorController& editor = loop.Controller();
+    // An empty design: a box that says what is missing, not a button.
+    const host::GuiDrawRecord* refused = loop.Find("还不能发车\n先画一根车架");
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->kind, host::GuiElementKind::Box);
+    EXPECT_EQ(loop.Find(LaunchText), nullptr);
+    const host::Vec2 centre{refused->rect.x + refused->rect.width / 2.0f,
+                            refused->rect.y + refused->rect.height / 2.0f};
+    loop.MouseDown(centre);
+    loop.MouseUp(centre);
+    EXPECT_FALSE(editor.IsSimulating());
+
+    ASSERT_TRUE(loop.Press("示例车"));
+    const host::GuiDrawRecord* launch = loop.Find(LaunchText);
+    ASSERT_NE(launch, nullptr);
+    EXPECT_EQ(launch->kind, host::GuiElementKind::Button);
+    EXPECT_FALSE(loop.Shows("还不能发车"));
+
+    ASSERT_TRUE(loop.Press(LaunchText));
+    EXPECT_TRUE(editor.IsSimulating());
+    EXPECT_EQ(Probe::Message(editor), "模拟中：观察结构、重心与通过能力");
+    EXPECT_FALSE(loop.Shows("车辆改造舱")) << "no drawer during a run";
+}
+
+TEST(BuildDrawer, NextRequirementNamesTheMostUrgentMissingPart) {
+    test::EditorGuiLoop loop;
+    S1BuildEditorController& editor = loop.Controller();
+    BlueprintHistory& history = Probe::History(editor);
+    const BuildRules& rules = Probe::Rules(editor);
+    const S0PrototypeConfig& config = Probe::Config(editor);
+    auto edit = [&](auto mutation) {
+        ASSERT_TRUE(history.Execute(mutation));
+        loop.Frames(1);
+    };
+
+    edit([&](EditableBlueprint& b) {
+        return BlueprintOperations::AddSegment(b, {-1.0f, 1.5f}, {1.0f, 1.5f}, rules);
+    });
+    EXPECT_EQ(editor.NextRequirement(), "还需 2 个轮胎");
+    EXPECT_NE(loop.Find("还不能发车\n还需 2 个轮胎"), nullptr);
+    edit([&](EditableBlueprint& b) {
+        return BlueprintOperations::AddWheel(b, {-1.0f, 1.5f}, WheelSize::Small, rules, &config);
+    });
+    EXPECT_EQ(editor.NextRequirement(), "还需 1 个轮胎");
+    edit([&](EditableBlueprint& b) {
+        return BlueprintOperations::AddWheel(b, {1.0f, 1.5f}, WheelSize::Small, rules, &config);
+    });
+    EXPECT_EQ(editor.NextRequirement(), "还需 1 个发动机");
+    edit([&](EditableBlueprint& b) { return BlueprintOperations::AddEngine(b, {0.0f, 1.5f}, rules); });
+    EXPECT_EQ(editor.NextRequirement(), "检查车辆");
+    EXPECT_NE(loop.Find(LaunchText), nullptr);
+}
+
+TEST(BuildDrawer, MaterialLineCountsPartsAndNamesWhatIsOverTheLimits) {
+    test::EditorGuiLoop loop;
+    S1BuildEditorController& editor = loop.Controller();
+    const BuildRules& rules = Probe::Rules(editor);
+    EXPECT_TRUE(loop.Shows(Format("材料  ·  梁 0/{0}   节点 0/{1}   轮胎 0/{2}   发动机 0/{3}",
+                                  {rules.maxBeams, rules.maxNodes, rules.maxWheels, rules.maxEngines})));
+    ASSERT_TRUE(loop.Press("示例车"));
+    const EditableBlueprint& car = editor.CurrentBlueprint();
+    EXPECT_TRUE(loop.Shows(Format("材料  ·  梁 {0}/{1}   节点 {2}/{3}   轮胎 2/{4}   发动机 1/{5}",
+                                  {car.beams.size(), rules.maxBeams, car.nodes.size(), rules.maxNodes,
+                                   rules.maxWheels, rules.maxEngines})));
+    EXPECT_TRUE(loop.Shows("已装 2  ·  轻巧  ·  8 C"));
+    EXPECT_TRUE(loop.Shows("已装 0  ·  越障强  ·  14 C"));
+
+    // Over a count only.
+    Probe::MutableRules(editor).maxBeams = 2;
+    ASSERT_TRUE(loop.Press("撤销"));
+    ASSERT_TRUE(loop.Press("重做"));
+    EXPECT_TRUE(loop.Shows("材料数量超过关卡上限"));
+    EXPECT_NE(loop.Find("!"), nullptr);
+    // Over the budget as well: the cost wins.
+    const float cost =
+        BlueprintMetricsCalculator::Calculate(editor.CurrentBlueprint().ToRuntime(), {}).Cost();
+    Probe::MutableRules(editor).budget = cost - 2.0f;
+    ASSERT_TRUE(loop.Press("撤销"));
+    ASSERT_TRUE(loop.Press("重做"));
+    EXPECT_TRUE(loop.Shows(Format("材料超出  2.0 C  ·  当前 {0:F1}/{1:F0} C", {cost, cost - 2.0f})));
+    EXPECT_FALSE(loop.Shows("材料数量超过关卡上限"));
+}
+
+} // namespace
+} // namespace game

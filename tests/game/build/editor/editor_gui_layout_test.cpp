@@ -1,0 +1,272 @@
+// The editor's GUI on the screens it is played on: desktop, full HD, a wide phone and an old 4:3 screen,
+// with and without a notch. In every state each element stays inside the safe area, no two buttons
+// overlap, every text fits its rectangle, and where a decoration or a later button lies over a button the
+// topmost-press rule decides.
+#include "editor_gui_loop.hpp"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+
+namespace game {
+namespace {
+
+using Probe = S1BuildEditorControllerProbe;
+using Kind = host::GuiElementKind;
+
+const host::GuiStyle* StyleNamed(const EditorStyles& s, std::string_view name) {
+    static const std::pair<const char*, host::GuiStyle EditorStyles::*> table[] = {
+        {"topPanel", &EditorStyles::topPanel},
+        {"dockStyle", &EditorStyles::dockStyle},
+        {"onboardingStyle", &EditorStyles::onboardingStyle},
+        {"railStyle", &EditorStyles::railStyle},
+        {"titleStyle", &EditorStyles::titleStyle},
+        {"metaStyle", &EditorStyles::metaStyle},
+        {"messageStyle", &EditorStyles::messageStyle},
+        {"onboardingTitleStyle", &EditorStyles::onboardingTitleStyle},
+        {"bodyStyle", &EditorStyles::bodyStyle},
+        {"partTitleStyle", &EditorStyles::partTitleStyle},
+        {"partDataStyle", &EditorStyles::partDataStyle},
+        {"dangerStyle", &EditorStyles::dangerStyle},
+        {"dangerMetaStyle", &EditorStyles::dangerMetaStyle},
+        {"statusStyle", &EditorStyles::statusStyle},
+        {"materialStyle", &EditorStyles::materialStyle},
+        {"stepStyle", &EditorStyles::stepStyle},
+        {"stepDoneStyle", &EditorStyles::stepDoneStyle},
+        {"toolStyle", &EditorStyles::toolStyle},
+        {"toolSelectedStyle", &EditorStyles::toolSelectedStyle},
+        {"utilityStyle", &EditorStyles::utilityStyle},
+        {"launchStyle", &EditorStyles::launchStyle},
+        {"disabledLaunchStyle", &EditorStyles::disabledLaunchStyle},
+        {"partCardStyle", &EditorStyles::partCardStyle},
+        {"partCardSelectedStyle", &EditorStyles::partCardSelectedStyle},
+        {"floatingStyle", &EditorStyles::floatingStyle},
+        {"rewardStyle", &EditorStyles::rewardStyle},
+        {"quietDrawerStyle", &EditorStyles::quietDrawerStyle},
+        {"dangerBadgeStyle", &EditorStyles::dangerBadgeStyle},
+    };
+    for (const auto& [styleName, member] : table)
+        if (name == styleName)
+            return &(s.*member);
+    return nullptr;
+}
+
+struct Screen {
+    const char* name;
+    host::SizeInt size;
+    test::SafeInsets insets;
+};
+
+const Screen Screens[] = {
+    {"1280x720", {1280, 720}, {}},
+    {"1920x1080", {1920, 1080}, {}},
+    {"2400x1080", {2400, 1080}, {}},
+    {"1024x768", {1024, 768}, {}},
+    {"2400x1080 notch", {2400, 1080}, {110, 0, 110, 36}},
+    {"1920x1080 notch", {1920, 1080}, {120, 0, 120, 40}},
+};
+
+/// The safe area in GUI pixels (origin top left).
+host::Rect SafeGuiRect(const Screen& screen) {
+    const auto& i = screen.insets;
+    return {static_cast<float>(i.left), static_cast<float>(i.top),
+            static_cast<float>(screen.size.width - i.left - i.right),
+            static_cast<float>(screen.size.height - i.top - i.bottom)};
+}
+
+bool Inside(const host::Rect& r, const host::Rect& area) {
+    constexpr float e = 0.5f;
+    return r.x >= area.x - e && r.y >= area.y - e && r.XMax() <= area.XMax() + e &&
+           r.YMax() <= area.YMax() + e;
+}
+
+float OverlapArea(const host::Rect& a, const host::Rect& b) {
+    const float w = std::min(a.XMax(), b.XMax()) - std::max(a.x, b.x);
+    const float h = std::min(a.YMax(), b.YMax()) - std::max(a.y, b.y);
+    return w > 0.0f && h > 0.0f ? w * h : 0.0f;
+}
+
+/// The style a record names, as the editor built it; ".wrap" names a copy that wraps.
+std::optional<host::GuiStyle> RecordStyle(const EditorStyles& styles, std::string_view name) {
+    constexpr std::string_view Wrap = ".wrap";
+    const bool wraps = name.ends_with(Wrap);
+    const host::GuiStyle* style =
+        StyleNamed(styles, wraps ? name.substr(0, name.size() - Wrap.size()) : name);
+    if (style == nullptr)
+        return std::nullopt;
+    host::GuiStyle copy = *style;
+    copy.wordWrap = copy.wordWrap || wraps;
+    return copy;
+}
+
+/// Whether the text shows whole in its rectangle: its lines fit the width inside the side margins (or
+/// wrap there), and their glyphs fit the height; the empty space a line keeps above and below its glyphs,
+/// and a margin, may give way (the text is centred).
+bool TextFits(host::Gui& gui, const host::GuiDrawRecord& r, host::GuiStyle style) {
+    const float width = r.rect.width - static_cast<float>(style.padding.left + style.padding.right);
+    style.padding = {};
+    const float lineHeight = gui.CalcSize("国", style).y;
+    const float glyphs = static_cast<float>(style.fontSize);
+    if (style.wordWrap)
+        return gui.CalcHeight(r.text, style, width) - (lineHeight - glyphs) <= r.rect.height + 0.5f;
+    return gui.CalcSize(r.text, style).x <= width + 0.5f && glyphs <= r.rect.height + 0.5f;
+}
+
+/// Whether a box drawn between records i and j covers their overlap: the card it belongs to then takes
+/// the press, and the two buttons never compete.
+bool CoveredBetween(std::span<const host::GuiDrawRecord> records, std::size_t i, std::size_t j) {
+    const host::Rect& a = records[i].rect;
+    const host::Rect& b = records[j].rect;
+    const host::Rect overlap{std::max(a.x, b.x), std::max(a.y, b.y),
+                             std::min(a.XMax(), b.XMax()) - std::max(a.x, b.x),
+                             std::min(a.YMax(), b.YMax()) - std::max(a.y, b.y)};
+    for (std::size_t k = i + 1; k < j; ++k)
+        if (records[k].kind == Kind::Box && Inside(overlap, records[k].rect))
+            return true;
+    return false;
+}
+
+/// Checks the last paint pass of the loop in its current state.
+void CheckLayout(test::EditorGuiLoop& loop, const Screen& screen, const char* state) {
+    SCOPED_TRACE(std::string(screen.name) + ", " + state);
+    const host::Rect safe = SafeGuiRect(screen);
+    const EditorStyles& styles = Probe::Styles(loop.Controller());
+    const auto records = loop.Gui().LastPaintRecords();
+    ASSERT_FALSE(records.empty());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const host::GuiDrawRecord& r = records[i];
+        EXPECT_TRUE(Inside(r.rect, safe)) << "outside the safe area: \"" << r.text << "\"";
+        for (std::size_t j = i + 1; r.kind == Kind::Button && j < records.size(); ++j) {
+            const bool overlap = records[j].kind == Kind::Button &&
+                                 OverlapArea(r.rect, records[j].rect) >= 0.5f &&
+                                 !CoveredBetween(records, i, j);
+            EXPECT_FALSE(overlap) << "\"" << r.text << "\" under \"" << records[j].text << "\"";
+        }
+        if (r.text.empty() || r.kind == Kind::Texture)
+            continue;
+        const std::optional<host::GuiStyle> style = RecordStyle(styles, r.styleName);
+        ASSERT_TRUE(style.has_value()) << r.styleName;
+        EXPECT_TRUE(TextFits(loop.Gui(), r, *style)) << "cut off: \"" << r.text << "\" in " << r.styleName;
+    }
+}
+
+TEST(EditorGuiLayout, EveryStateFitsTheSafeAreaWithoutOverlapsOrCutText) {
+    for (const Screen& screen : Screens) {
+        {
+            test::EditorGuiLoop loop(1, screen.size, screen.insets);
+            CheckLayout(loop, screen, "assembly with onboarding");
+            ASSERT_TRUE(loop.Press("示例车"));
+            CheckLayout(loop, screen, "assembly with a car");
+            ASSERT_TRUE(loop.Press("全览关卡"));
+            CheckLayout(loop, screen, "level overview");
+            ASSERT_TRUE(loop.Press("装配视角"));
+            ASSERT_TRUE(loop.Press("发车测试  ▶"));
+            loop.Frames(30);
+            CheckLayout(loop, screen, "run");
+            Probe::FinishRun(loop.Controller(), true, "已到达终点");
+            loop.Frames(1);
+            CheckLayout(loop, screen, "success");
+            ASSERT_TRUE(loop.Press("重新开始"));
+            Probe::FinishRun(loop.Controller(), false,
+                             "台阶落点失败：车架离地高度或轮距不足，尝试提高车架或使用大轮");
+            loop.Frames(1);
+            CheckLayout(loop, screen, "failure");
+        }
+        host::PreferenceStore store = host::PreferenceStore::OpenInMemory();
+        {
+            test::EditorGuiLoop loop(3, screen.size, screen.insets, &store);
+            ASSERT_TRUE(loop.Press("示例车"));
+            ASSERT_TRUE(loop.Press("收起  →"));
+            CheckLayout(loop, screen, "drawer collapsed with the concept and check cards");
+        }
+        {
+            test::EditorGuiLoop loop(4, screen.size, screen.insets, &store);
+            CheckLayout(loop, screen, "carry-over card");
+        }
+    }
+}
+
+TEST(EditorGuiLayout, SafeAreaInsetsMoveEveryElement) {
+    // Insets left 110, top 20, right 90, bottom 36.
+    test::EditorGuiLoop plain(1, {2400, 1080});
+    test::EditorGuiLoop notched(1, {2400, 1080}, {110, 20, 90, 36});
+    const struct {
+        const char* text;
+        float dx;
+        float dy;
+    } cases[] = {
+        {"← 选关", 110.0f, 20.0f},             // top left
+        {"车辆改造舱", -90.0f, 20.0f},         // the drawer, top right
+        {"撤销", -90.0f, 20.0f},               // the drawer's utility row
+        {"关闭车辆改造舱  →", 110.0f, -36.0f}, // the dock, bottom left
+        {"还不能发车\n先画一根车架", -90.0f, -36.0f},
+        // The onboarding card centres in the canvas between the left inset and the drawer.
+        {"先造一个能动起来的车", (110.0f + 110.0f + 2200.0f - 2400.0f) / 2.0f, 20.0f},
+    };
+    for (const auto& c : cases) {
+        const host::GuiDrawRecord* a = plain.Find(c.text);
+        const host::GuiDrawRecord* b = notched.Find(c.text);
+        ASSERT_NE(a, nullptr) << c.text;
+        ASSERT_NE(b, nullptr) << c.text;
+        EXPECT_NEAR(b->rect.x - a->rect.x, c.dx, 0.01f) << c.text;
+        EXPECT_NEAR(b->rect.y - a->rect.y, c.dy, 0.01f) << c.text;
+    }
+}
+
+/// The centre of the overlap of two rectangles.
+host::Vec2 OverlapCentre(const host::Rect& a, const host::Rect& b) {
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    return {(x0 + std::min(a.XMax(), b.XMax())) / 2.0f, (y0 + std::min(a.YMax(), b.YMax())) / 2.0f};
+}
+
+TEST(EditorGuiLayout, StepChipsOverATopBarButtonLetItsPressesThrough) {
+    // On a full HD screen the first build step lies over the assembly-view button.
+    test::EditorGuiLoop loop(1, {1920, 1080});
+    S1BuildEditorController& editor = loop.Controller();
+    ASSERT_TRUE(loop.Press("全览关卡"));
+    const host::GuiDrawRecord* button = loop.Find("装配视角");
+    const host::GuiDrawRecord* chip = loop.Find("1  画车架");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(chip, nullptr);
+    ASSERT_GT(OverlapArea(button->rect, chip->rect), 100.0f);
+    const host::Vec2 at = OverlapCentre(button->rect, chip->rect);
+    loop.MouseDown(at);
+    loop.MouseUp(at);
+    EXPECT_FALSE(Probe::LevelOverview(editor));
+    EXPECT_EQ(Probe::Message(editor), "已返回装配区：可从现有端点继续绘制车架");
+}
+
+TEST(EditorGuiLayout, OnAShortScreenTheLaterButtonWinsWhereTheDrawerRunsIntoTheDock) {
+    // The part rows keep their least height, so the utility row reaches the dock's launch button; the
+    // utility buttons are drawn later and take the press, the launch button beneath must not fire.
+    const struct {
+        Screen screen;
+        const char* later;
+        const char* message;
+    } cases[] = {
+        {{"1280x560", {1280, 560}, {}}, "清空", "已清空：从车架开始"},
+        {{"1280x600 notch", {1280, 600}, {60, 40, 0, 0}}, "重做", "已重做"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen.name);
+        test::EditorGuiLoop loop(1, c.screen.size, c.screen.insets);
+        S1BuildEditorController& editor = loop.Controller();
+        ASSERT_TRUE(loop.Press("示例车"));
+        const host::GuiDrawRecord* launch = loop.Find("发车测试  ▶");
+        const host::GuiDrawRecord* later = loop.Find(c.later);
+        ASSERT_NE(launch, nullptr);
+        ASSERT_NE(later, nullptr);
+        ASSERT_GT(OverlapArea(launch->rect, later->rect), 10.0f) << "the rectangles do meet here";
+        const host::Vec2 at = OverlapCentre(launch->rect, later->rect);
+        loop.MouseDown(at);
+        loop.MouseUp(at);
+        EXPECT_FALSE(editor.IsSimulating()) << "the launch beneath did not fire";
+        EXPECT_EQ(Probe::Message(editor), c.message);
+    }
+}
+
+} // namespace
+} // namespace game
