@@ -1,3 +1,4 @@
+// The host demo scene's objects: sprites, a graded polyline, falling bodies and a Chinese caption.
 #include "app/host_demo_scene.hpp"
 
 #include "host/gui/gui.hpp"

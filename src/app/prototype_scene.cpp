@@ -1,3 +1,4 @@
+// Building and registering the prototype scene, with its scenario taken from the command line.
 #include "app/prototype_scene.hpp"
 
 #include "game/domain/s0_prototype_config.hpp"

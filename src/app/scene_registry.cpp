@@ -1,3 +1,4 @@
+// The executable's scenes by name, each with the flags it reads bound into its builder.
 #include "app/scene_registry.hpp"
 
 #include "app/editor_scene.hpp"

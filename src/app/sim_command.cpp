@@ -1,3 +1,4 @@
+// `vantorel sim`: parsing, the headless prototype run on the frame stepper, and the readout it prints.
 #include "app/sim_command.hpp"
 
 #include "app/level_sim.hpp"

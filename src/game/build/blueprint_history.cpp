@@ -1,3 +1,4 @@
+// Undo and redo over whole copies of the design: a change runs on a clone and becomes current on success.
 #include "game/build/blueprint_history.hpp"
 
 namespace game {

@@ -1,3 +1,4 @@
+// The plane geometry behind the editing tools: thinning, snapping, closest points and crossings.
 #include "game/build/build_geometry.hpp"
 
 #include <algorithm>

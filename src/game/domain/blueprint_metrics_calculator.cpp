@@ -1,3 +1,4 @@
+// Mass, cost, power and centre of mass of a runtime design, summed part by part.
 #include "game/domain/blueprint_metrics_calculator.hpp"
 
 namespace game {

@@ -1,3 +1,4 @@
+// The courses of the scenarios and levels: static boxes with their materials and looks, markers, finish.
 #include "game/level/s0_scenario_factory.hpp"
 
 #include "game/domain/text_format.hpp"

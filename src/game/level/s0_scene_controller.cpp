@@ -1,3 +1,4 @@
+// The prototype scene's run: its course and vehicle at start, R to restart, and the readout.
 #include "game/level/s0_scene_controller.hpp"
 
 #include "game/domain/text_format.hpp"

@@ -1,3 +1,4 @@
+// Folding a vehicle's pose and velocity into the running hash, once per fixed step.
 #include "game/physics/determinism_signature.hpp"
 
 #include "game/vehicle/vehicle_runtime.hpp"

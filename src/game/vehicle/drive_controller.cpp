@@ -1,3 +1,4 @@
+// The engines' torque each fixed step: power from speed, spread over the wheels that touch the ground.
 #include "game/vehicle/drive_controller.hpp"
 
 #include "host/time/time.hpp"

@@ -1,3 +1,4 @@
+// The shared white square and disc sprites, made once and kept for the life of the game.
 #include "game/vehicle/prototype_sprites.hpp"
 
 #include <cmath>

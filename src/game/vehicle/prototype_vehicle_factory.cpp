@@ -1,3 +1,4 @@
+// Assembling a vehicle from a runtime design: the frame body, hinged wheels, visuals and the drive.
 #include "game/vehicle/prototype_vehicle_factory.hpp"
 
 #include "game/domain/text_format.hpp"

@@ -1,3 +1,4 @@
+// Finding the game's faces through fontconfig and opening them at pixel sizes, with fallbacks per run.
 #include "host/gui/font_set.hpp"
 
 #include <algorithm>

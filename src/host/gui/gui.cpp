@@ -1,3 +1,4 @@
+// The GUI's passes, press tracking, drawing of styled boxes, labels, buttons and textures, and records.
 #include "host/gui/gui.hpp"
 
 #include "host/gui/font_set.hpp"

@@ -1,3 +1,4 @@
+// The default box, label and button styles and the textures behind them.
 #include "host/gui/gui_skin.hpp"
 
 namespace host {

@@ -1,3 +1,4 @@
+// Decoding and encoding UTF-8; bad bytes become the replacement character.
 #include "host/gui/utf8.hpp"
 
 namespace host {

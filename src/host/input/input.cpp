@@ -1,3 +1,4 @@
+// Folding a frame's events into touches with phases, the mouse, the wheel and the keys.
 #include "host/input/input.hpp"
 
 #include <algorithm>

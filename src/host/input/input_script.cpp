@@ -1,3 +1,4 @@
+// Taps and drags turned into the events of the frames they cover.
 #include "host/input/input_script.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Writing log lines to stderr or to a sink a test installs.
 #include "host/log/log.hpp"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Composing, inverting and applying 2D affine transforms.
 #include "host/math/affine2d.hpp"
 
 #include <cmath>

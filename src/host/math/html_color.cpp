@@ -1,3 +1,4 @@
+// Parsing #RGB, #RGBA, #RRGGBB and #RRGGBBAA colour texts.
 #include "host/math/html_color.hpp"
 
 namespace host {

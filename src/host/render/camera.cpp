@@ -1,3 +1,4 @@
+// The camera's view: orthographic size, aspect, and mapping between screen and world points.
 #include "host/render/camera.hpp"
 
 #include "host/render/render_list.hpp"

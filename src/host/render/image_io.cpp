@@ -1,3 +1,4 @@
+// Saving frames as PNG files and loading pictures as textures.
 #include "host/render/image_io.hpp"
 
 #include "host/render/png_writer.hpp"

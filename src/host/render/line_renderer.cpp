@@ -1,3 +1,4 @@
+// Turning a polyline with graded width and colour into triangles.
 #include "host/render/line_renderer.hpp"
 
 #include "host/scene/game_object.hpp"

@@ -1,3 +1,4 @@
+// Keeping the scene's draw list and cameras current as renderers come and go.
 #include "host/render/render_list.hpp"
 
 #include "host/render/camera.hpp"

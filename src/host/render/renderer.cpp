@@ -1,3 +1,4 @@
+// Joining and leaving the scene's draw list as a renderer is enabled and disabled.
 #include "host/render/renderer.hpp"
 
 #include "host/render/render_list.hpp"

@@ -1,3 +1,4 @@
+// Sprites cut from textures: their rectangle, pivot and world size.
 #include "host/render/sprite.hpp"
 
 namespace host {

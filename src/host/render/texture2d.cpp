@@ -1,3 +1,4 @@
+// Texture pixels set in code, with a version the device uploads by.
 #include "host/render/texture2d.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Sorting, culling and batching the scene's renderers into the device's triangles each frame.
 #include "host/render/world_renderer.hpp"
 
 #include "host/render/camera.hpp"

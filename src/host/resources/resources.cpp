@@ -1,3 +1,4 @@
+// Looking up optional pictures by safe names in the resource folders, with a cache.
 #include "host/resources/resources.hpp"
 
 #include "host/render/image_io.hpp"

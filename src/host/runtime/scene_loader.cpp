@@ -1,3 +1,4 @@
+// Registering scene builders and holding the frame's last load request.
 #include "host/runtime/scene_loader.hpp"
 
 namespace host {

@@ -1,3 +1,4 @@
+// A component's enable state and its way to its object, scene and host.
 #include "host/scene/component.hpp"
 
 #include "host/scene/game_object.hpp"

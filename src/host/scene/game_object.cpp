@@ -1,3 +1,4 @@
+// Object transforms, activation, children and components.
 #include "host/scene/game_object.hpp"
 
 #include "host/scene/scene.hpp"

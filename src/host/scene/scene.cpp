@@ -1,3 +1,4 @@
+// Object creation and deferred destruction, and the lifecycle dispatch of a scene's components.
 #include "host/scene/scene.hpp"
 
 #include <algorithm>

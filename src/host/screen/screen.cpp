@@ -1,3 +1,4 @@
+// The screen's size, its safe area inside the insets, and the frame-rate and keep-awake settings.
 #include "host/screen/screen.hpp"
 
 #include <algorithm>

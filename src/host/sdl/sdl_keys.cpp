@@ -1,3 +1,4 @@
+// The table from SDL key codes to the host's keys.
 #include "host/sdl/sdl_keys.hpp"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Drawing through an SDL renderer: texture uploads, interleaved geometry, clipping and read-back.
 #include "host/sdl/sdl_render_device.hpp"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The frame clock: scaled and unscaled frame time, and how many fixed steps each frame runs.
 #include "host/time/time.hpp"
 
 #include <algorithm>
