@@ -4,6 +4,7 @@
 // steady pass; and the whole editor frame (update, world render, GUI passes, present) at 1280 x 720 on
 // the software renderer beside the same frame on the discarding device, whose difference is SDL's
 // rasterisation.
+#include "bench_main.hpp"
 #include "bench_stats.hpp"
 #include "fixtures/blueprint_fixtures.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
@@ -167,25 +168,22 @@ BENCHMARK(BM_WholeFrameDiscarding)->Iterations(1000)->Unit(benchmark::kMicroseco
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (medians.count("first") != 0 && medians.count("steady") != 0 && medians["steady"] > 0)
-        std::printf("editor GUI pass, discarding device: first %.0f us, steady %.1f us, first/steady %.0fx "
-                    "(targets: steady <= 300 us, ratio >= 20x)\n",
-                    medians["first"], medians["steady"], medians["first"] / medians["steady"]);
-    if (medians.count("frame/software") != 0 && medians.count("frame/discarding") != 0) {
-        const double software = medians["frame/software"];
-        const double discarding = medians["frame/discarding"];
-        std::printf("editor frame 1280x720: software renderer %.2f ms, discarding device %.2f ms, "
-                    "SDL's rasterisation %.2f ms (%.0f%% of the frame)\n",
-                    software / 1000.0, discarding / 1000.0, (software - discarding) / 1000.0,
-                    100.0 * (software - discarding) / software);
-        if (medians.count("steady/software") != 0)
-            std::printf("  of which the GUI pass on the software renderer %.2f ms\n",
-                        medians["steady/software"] / 1000.0);
-    }
-    return 0;
+    return bench::Main(argc, argv, [] {
+        if (medians.count("first") != 0 && medians.count("steady") != 0 && medians["steady"] > 0)
+            std::printf(
+                "editor GUI pass, discarding device: first %.0f us, steady %.1f us, first/steady %.0fx "
+                "(targets: steady <= 300 us, ratio >= 20x)\n",
+                medians["first"], medians["steady"], medians["first"] / medians["steady"]);
+        if (medians.count("frame/software") != 0 && medians.count("frame/discarding") != 0) {
+            const double software = medians["frame/software"];
+            const double discarding = medians["frame/discarding"];
+            std::printf("editor frame 1280x720: software renderer %.2f ms, discarding device %.2f ms, "
+                        "SDL's rasterisation %.2f ms (%.0f%% of the frame)\n",
+                        software / 1000.0, discarding / 1000.0, (software - discarding) / 1000.0,
+                        100.0 * (software - discarding) / software);
+            if (medians.count("steady/software") != 0)
+                std::printf("  of which the GUI pass on the software renderer %.2f ms\n",
+                            medians["steady/software"] / 1000.0);
+        }
+    });
 }

@@ -74,6 +74,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args,
             o.fullscreen = true;
         } else if (flag == "--headless") {
             o.headless = true;
+        } else if (flag == "--verbose") {
+            o.verbose = true;
         } else if (flag == "--scene") {
             if (!value(v) || v.empty())
                 return fail("--scene needs a scene name");

@@ -26,9 +26,9 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "usage: vantorel [--scene NAME] [--data-dir DIR] [--window WxH] [--fullscreen]\n"
                  "                [--safe-area L,T,R,B] [--headless] [--frames N] [--screenshot FILE.png]\n"
-                 "                [--script FILE] [--scenario Flat|Slope|Pit]\n"
+                 "                [--script FILE] [--scenario Flat|Slope|Pit] [--verbose]\n"
                  "       vantorel check DESIGN.json [--json] [--level N]\n"
-                 "       vantorel sim --prototype Flat|Slope|Pit --steps N [--json]\n"
+                 "       vantorel sim --prototype Flat|Slope|Pit --steps N [--json] [--restart-after K]\n"
                  "       vantorel sim --level N --design DESIGN.json [--json] [--trace RUN.csv]\n");
 }
 
@@ -103,16 +103,33 @@ int RunGame(const std::vector<std::string>& args) {
         return 1;
     }
 
-    std::unique_ptr<host::Platform> platform =
-        options.headless
-            ? host::CreateHeadlessPlatform(options.window, error)
-            : host::CreateWindowPlatform({"Vantorel", options.window, options.fullscreen}, error);
-    if (!platform) {
-        std::fprintf(stderr, "vantorel: cannot open %s: %s%s\n",
-                     options.headless ? "an offscreen surface" : "a window", error.c_str(),
-                     options.headless ? "" : " (try --headless)");
-        return 1;
+    std::unique_ptr<host::Platform> platform;
+    host::PlatformInfo info;
+    if (options.headless) {
+        platform = host::CreateHeadlessPlatform(options.window, error, &info);
+        if (!platform) {
+            std::fprintf(stderr, "vantorel: cannot open an offscreen surface: %s\n", error.c_str());
+            return 1;
+        }
+    } else {
+        host::WindowFailure failure;
+        platform =
+            host::CreateWindowPlatform({"Vantorel", options.window, options.fullscreen}, failure, &info);
+        if (!platform && failure.noDisplay) {
+            std::fprintf(stderr,
+                         "vantorel: %s; to run without a display: vantorel --headless --frames N "
+                         "--screenshot out.png, or a play script: vantorel --headless --script FILE\n",
+                         failure.message.c_str());
+            return 1;
+        }
+        if (!platform) {
+            std::fprintf(stderr, "vantorel: cannot open a window: %s (try --headless)\n",
+                         failure.message.c_str());
+            return 1;
+        }
     }
+    if (options.verbose)
+        std::fprintf(stderr, "vantorel: %s\n", info.Summary().c_str());
 
     host::Log log;
     host::PreferenceStore prefs = OpenPreferences(options, log);

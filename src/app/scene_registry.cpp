@@ -1,13 +1,14 @@
 #include "app/scene_registry.hpp"
 
 #include "app/editor_scene.hpp"
+#include "app/frontend_scene.hpp"
 #include "app/host_demo_scene.hpp"
 #include "app/prototype_scene.hpp"
 
 namespace app {
 
 std::string DefaultSceneName() {
-    return HostDemoSceneName;
+    return FrontEndSceneName;
 }
 
 std::vector<std::string> SceneFlags() {
@@ -15,6 +16,7 @@ std::vector<std::string> SceneFlags() {
 }
 
 bool RegisterScenes(host::SceneLoader& loader, const AppOptions& options, std::string& error) {
+    loader.Register(FrontEndSceneName, BuildFrontEndScene);
     loader.Register(HostDemoSceneName, BuildHostDemoScene);
     return RegisterPrototypeScene(loader, options, error) && RegisterEditorScene(loader, options, error);
 }

@@ -7,6 +7,7 @@
 #include "game/physics/determinism_signature.hpp"
 #include "game/vehicle/drive_controller.hpp"
 #include "game/vehicle/vehicle_runtime.hpp"
+#include "host/input/input_script.hpp"
 #include "host/log/log.hpp"
 #include "host/platform/null_platform.hpp"
 #include "host/resources/resources.hpp"
@@ -56,6 +57,11 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
             ++i;
         } else if (flag == "--json") {
             options.json = true;
+        } else if (flag == "--restart-after") {
+            if (!hasValue || !ParseSteps(args[i + 1], options.restartAfter))
+                return fail("--restart-after needs a number of frames from 1 to " +
+                            std::to_string(MaximumSteps));
+            ++i;
         } else {
             return fail("unknown argument: " + flag);
         }
@@ -79,6 +85,16 @@ std::optional<SimReadout> RunPrototypeSim(const SimOptions& options, std::string
                     [scenario](host::Scene& scene) { BuildPrototypeScene(scene, scenario); });
     host::NullPlatform platform;
     host::FrameStepper stepper(platform, scenes, log, resources);
+    // The restart is the player's: R goes down in frame K (after K frames) and up in the next.
+    host::InputScript script;
+    const bool restarts = options.restartAfter > 0;
+    if (restarts) {
+        script.Add(options.restartAfter,
+                   host::InputEvent::KeyEvent(host::InputEvent::Kind::KeyDown, host::Key::R));
+        script.Add(options.restartAfter + 1,
+                   host::InputEvent::KeyEvent(host::InputEvent::Kind::KeyUp, host::Key::R));
+        stepper.SetInputScript(&script);
+    }
     stepper.Start(PrototypeSceneName);
 
     host::Ref<game::S0SceneController> controller;
@@ -88,25 +104,47 @@ std::optional<SimReadout> RunPrototypeSim(const SimOptions& options, std::string
         error = "the prototype scene has no controller";
         return std::nullopt;
     }
-    auto fixedFrames = [&controller]() {
-        const game::DeterminismSignature* signature = controller ? controller->Signature() : nullptr;
+    // The scene's signature carries on over a restart; the restarted run gets a fresh one of its own,
+    // bound right after R, so its readout compares with a run that never restarted.
+    host::Ref<game::DeterminismSignature> runSignature;
+    auto signatureOfTheRun = [&]() -> game::DeterminismSignature* {
+        if (restarts)
+            return runSignature.Get();
+        return controller ? controller->Signature() : nullptr;
+    };
+    auto fixedFrames = [&]() {
+        const game::DeterminismSignature* signature = signatureOfTheRun();
         return signature != nullptr ? signature->FixedFrames() : 0;
     };
 
     // A 1/60 s frame runs at most one 0.02 s step, so stopping after the frame that reaches the count
     // lands on it exactly. The frame limit only guards against a scene that never steps.
-    const long frameLimit = 4L * options.steps + 120;
+    const long frameLimit = 4L * options.steps + 120 + options.restartAfter;
     while (fixedFrames() < options.steps) {
         if (stepper.FrameIndex() >= frameLimit || !controller || !controller->Enabled()) {
             error = "the prototype run stopped before " + std::to_string(options.steps) + " steps" +
                     (logged.empty() ? std::string() : ": " + logged);
             return std::nullopt;
         }
+        const host::Ref<game::VehicleRuntime> before = controller->Vehicle();
         stepper.Step(host::FrameDrawing::Skip);
+        if (restarts && stepper.FrameIndex() == options.restartAfter + 1) {
+            game::VehicleRuntime* restarted = controller ? controller->Vehicle() : nullptr;
+            if (restarted == nullptr || before.Get() == restarted) {
+                error = "the prototype scene did not restart after " + std::to_string(options.restartAfter) +
+                        " frames";
+                return std::nullopt;
+            }
+            game::DeterminismSignature& signature = stepper.CurrentScene()
+                                                        ->CreateObject("Restarted Run Signature")
+                                                        .AddComponent<game::DeterminismSignature>();
+            signature.Bind(restarted);
+            runSignature = &signature;
+        }
     }
 
     const game::VehicleRuntime* vehicle = controller->Vehicle();
-    const game::DeterminismSignature* signature = controller->Signature();
+    const game::DeterminismSignature* signature = signatureOfTheRun();
     if (vehicle == nullptr || signature == nullptr || vehicle->MainBody() == nullptr) {
         error = "the prototype scene has no vehicle";
         return std::nullopt;
@@ -162,7 +200,7 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
     const SimOptionsResult parsed = ParseSimOptions(args);
     if (!parsed.options) {
         err << "vantorel sim: " << parsed.error << "\n"
-            << "usage: vantorel sim --prototype Flat|Slope|Pit --steps N [--json]\n";
+            << "usage: vantorel sim --prototype Flat|Slope|Pit --steps N [--json] [--restart-after K]\n";
         return 2;
     }
     std::string error;

@@ -15,6 +15,9 @@ struct SimOptions {
     game::S0Scenario scenario = game::S0Scenario::Flat;
     int steps = 0;
     bool json = false;
+    /// Positive: after this many frames, restart as the player's R does; the readout is then of the
+    /// restarted run (its own step count and signature), which repeats a fresh run exactly.
+    int restartAfter = 0;
 };
 
 struct SimOptionsResult {
@@ -22,7 +25,7 @@ struct SimOptionsResult {
     std::string error;
 };
 
-/// Parses the words after "sim": --prototype SCENARIO --steps N [--json].
+/// Parses the words after "sim": --prototype SCENARIO --steps N [--json] [--restart-after K].
 SimOptionsResult ParseSimOptions(const std::vector<std::string>& args);
 
 /// What the run ends with: the readout's values after exactly `steps` fixed steps.
@@ -41,7 +44,8 @@ struct SimReadout {
 };
 
 /// Runs the scene "S0_Prototype" through the host loop on the headless platform (1/60 s frames)
-/// until its signature has sampled `options.steps` fixed steps. Null with a reason on failure.
+/// until its signature has sampled `options.steps` fixed steps (of the restarted run, with a restart).
+/// Null with a reason on failure.
 std::optional<SimReadout> RunPrototypeSim(const SimOptions& options, std::string& error);
 
 /// Prints the readout as "name value" lines, or as one JSON object.

@@ -11,7 +11,7 @@ namespace {
 TEST(AppOptions, ParsesEveryFlag) {
     const auto r = ParseAppOptions({"--scene", "S0_Prototype", "--data-dir", "saves", "--window", "800x600",
                                     "--fullscreen", "--safe-area", "0,44,0,34", "--headless", "--frames",
-                                    "120", "--screenshot", "out.png", "--scenario", "Pit"},
+                                    "120", "--screenshot", "out.png", "--scenario", "Pit", "--verbose"},
                                    {"--scenario"});
     ASSERT_TRUE(r.options) << r.error;
     const AppOptions& o = *r.options;
@@ -24,6 +24,7 @@ TEST(AppOptions, ParsesEveryFlag) {
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120);
     EXPECT_EQ(o.screenshot, std::filesystem::path("out.png"));
+    EXPECT_TRUE(o.verbose);
     ASSERT_EQ(o.sceneArgs.size(), 1u);
     EXPECT_EQ(o.sceneArgs[0].second, "Pit");
 }

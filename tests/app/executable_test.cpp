@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,7 +18,8 @@ int RunGame(const std::string& arguments) {
 }
 
 TEST(Executable, HeadlessPrototypeFrameIsWrittenWithTheReadout) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "vantorel-exe";
+    const auto dir =
+        std::filesystem::path(::testing::TempDir()) / ("vantorel-exe-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const auto shot = dir / "prototype.png";
     std::filesystem::remove(shot);
@@ -47,7 +49,8 @@ TEST(Executable, HeadlessPrototypeFrameIsWrittenWithTheReadout) {
 }
 
 TEST(Executable, AScriptedRunEndsAfterItsLastLineWithItsScreenshot) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "vantorel-exe-script";
+    const auto dir =
+        std::filesystem::path(::testing::TempDir()) / ("vantorel-exe-script-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     auto write = [&dir](const char* name, const char* text) {
         std::ofstream(dir / name) << text;

@@ -53,6 +53,22 @@ TEST(LevelSolvability, ExampleCarFinishesLevelOne) {
     EXPECT_EQ(run->result, "已到达终点");
 }
 
+// The goldens pin this binary's arithmetic, as the prototype's do: a different Box2D release, compiler or
+// floating-point flags may move them (record the new values once the repeatability test agrees); a game
+// change that moves them altered the test run.
+TEST(LevelSimGolden, ExampleCarSignaturesOnEachLevel) {
+    const std::pair<std::int32_t, std::uint32_t> goldens[] = {
+        {1, 0x5AB04512u}, {2, 0x15D44A01u}, {3, 0x24FA5B4Cu}, {4, 0xD40E2AF8u}};
+    for (const auto& [level, golden] : goldens) {
+        LevelSimError error;
+        const std::optional<LevelSimResult> run =
+            RunLevelSim(fixtures::ExampleCarDesign(level), level, nullptr, error);
+        ASSERT_TRUE(run) << error.message;
+        EXPECT_EQ(run->signature, golden) << "level " << level << ": " << std::hex << run->signature;
+        EXPECT_GT(run->fixedSteps, 0);
+    }
+}
+
 class LevelSimCommand : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,5 +1,5 @@
-// `vantorel sim`: argument errors, the printed readout after exactly N steps, and the same signature
-// from two separate processes.
+// `vantorel sim`: argument errors, the printed readout after exactly N steps, a restarted run that
+// prints what a fresh one does, and the same signature from separate processes.
 #include "app/prototype_scene.hpp"
 #include "app/sim_command.hpp"
 #include "game/level/s0_scene_controller.hpp"
@@ -33,6 +33,9 @@ TEST(SimCommand, BadArgumentsExitWithTwoAndAMessage) {
         {"--prototype", "Flat", "--steps", "12x"},
         {"--prototype", "Flat", "--steps", "99999999999999"},
         {"--prototype", "Flat", "--steps", "10", "--fast"},
+        {"--prototype", "Flat", "--steps", "10", "--restart-after"},
+        {"--prototype", "Flat", "--steps", "10", "--restart-after", "0"},
+        {"--prototype", "Flat", "--steps", "10", "--restart-after", "3.5"},
     };
     for (const auto& args : cases) {
         std::ostringstream out, err;
@@ -42,8 +45,10 @@ TEST(SimCommand, BadArgumentsExitWithTwoAndAMessage) {
         EXPECT_EQ(RunSimCommand(args, out, err), 2) << joined;
         EXPECT_TRUE(out.str().empty()) << joined;
         EXPECT_NE(err.str().find("vantorel sim: "), std::string::npos) << joined;
-        EXPECT_NE(err.str().find("usage: vantorel sim --prototype Flat|Slope|Pit --steps N [--json]"),
-                  std::string::npos)
+        EXPECT_NE(
+            err.str().find(
+                "usage: vantorel sim --prototype Flat|Slope|Pit --steps N [--json] [--restart-after K]"),
+            std::string::npos)
             << joined;
     }
 }
@@ -64,6 +69,25 @@ TEST(SimCommand, PrintsTheReadoutAfterExactlyTheGivenSteps) {
     for (const char* field : {"\"scenario\":\"Flat\"", "\"fixedFrames\":250", "\"signature\":\"F49002F7\"",
                               "\"groundedWheels\":2", "\"wheels\":2", "\"totalMass\":31.07"})
         EXPECT_NE(json.str().find(field), std::string::npos) << field << " in " << json.str();
+}
+
+TEST(SimCommand, ARestartAfterKFramesPrintsWhatARunWithoutOnePrints) {
+    // 250 steps take 300 frames: K = 1 restarts before the first car has moved much, K = 150 mid-run
+    // with the car driving, K = 400 after the first run has gone past its own 250 steps.
+    for (const char* scenario : {"Flat", "Pit"}) {
+        std::ostringstream plain, plainErr;
+        ASSERT_EQ(RunSimCommand({"--prototype", scenario, "--steps", "250", "--json"}, plain, plainErr), 0)
+            << plainErr.str();
+        for (const char* frames : {"1", "150", "400"}) {
+            std::ostringstream out, err;
+            ASSERT_EQ(RunSimCommand(
+                          {"--prototype", scenario, "--steps", "250", "--json", "--restart-after", frames},
+                          out, err),
+                      0)
+                << err.str();
+            EXPECT_EQ(out.str(), plain.str()) << scenario << ", restart after " << frames << " frames";
+        }
+    }
 }
 
 TEST(SimCommand, StepCountsThatEndMidFrameStillLandExactly) {
@@ -116,6 +140,7 @@ std::string RunProcess(const std::string& command, int& status) {
 
 TEST(SimCommand, TwoProcessesPrintTheSameSignature) {
     const std::string command = std::string("\"") + VANTOREL_BINARY + "\" sim --prototype Slope --steps 400";
+    const std::string restarted = command + " --restart-after 90";
     int firstStatus = 0, secondStatus = 0;
     const std::string first = RunProcess(command, firstStatus);
     const std::string second = RunProcess(command, secondStatus);
@@ -124,6 +149,9 @@ TEST(SimCommand, TwoProcessesPrintTheSameSignature) {
     EXPECT_NE(first.find("fixedFrames 400\n"), std::string::npos) << first;
     EXPECT_NE(first.find("signature "), std::string::npos) << first;
     EXPECT_EQ(first, second);
+    int restartedStatus = 0;
+    EXPECT_EQ(RunProcess(restarted, restartedStatus), first) << "a restarted run in another process";
+    EXPECT_EQ(restartedStatus, 0);
 
     int badStatus = 0;
     RunProcess(std::string("\"") + VANTOREL_BINARY + "\" sim --prototype Nowhere --steps 1 2>/dev/null",

@@ -1,4 +1,6 @@
-// Progress read from and written to the preference store on every call.
+// Progress read from and written to the preference store on every call. Every change that depends on a
+// stored value (points, the best stars and time, the unlock, a milestone's payment) is a store update, so
+// two games on one data folder add up instead of overwriting each other.
 #include "game/flow/s2_progress.hpp"
 
 #include "game/domain/blueprint_json.hpp"
@@ -30,6 +32,32 @@ std::string MilestoneKey(std::int32_t levelId, std::string_view milestone) {
     return key;
 }
 
+// A damaged count must not draw a row of a hundred stars.
+std::int32_t ReadStars(std::optional<std::int32_t> stored) {
+    return std::clamp(stored.value_or(0), 0, 3);
+}
+
+// A damaged time reads as none, so the next finish replaces it instead of never beating it.
+float ReadBestTime(std::optional<float> stored) {
+    const float time = stored.value_or(0.0f);
+    return std::isfinite(time) ? time : 0.0f;
+}
+
+std::int32_t ReadUnlocked(std::optional<std::int32_t> stored) {
+    return std::max(stored.value_or(1), 1);
+}
+
+// The total stops at the largest 32-bit value instead of wrapping round. An unreadable total is left alone.
+void AddPoints(host::PreferenceChange& change, std::int32_t points) {
+    const host::PreferenceLookup<std::int32_t> stored = change.GetInt(S2Progress::EngineeringPointsKey);
+    if (stored.unreadable) {
+        return;
+    }
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t total = stored.value.value_or(0);
+    change.SetInt(S2Progress::EngineeringPointsKey, total > Max - points ? Max : total + points);
+}
+
 } // namespace
 
 void S2Progress::Bind(host::PreferenceStore* store) {
@@ -37,8 +65,7 @@ void S2Progress::Bind(host::PreferenceStore* store) {
 }
 
 std::int32_t S2Progress::HighestUnlocked() {
-    const std::int32_t stored = _store != nullptr ? _store->GetInt(UnlockKey).value_or(1) : 1;
-    return std::max(stored, 1);
+    return _store != nullptr ? ReadUnlocked(_store->GetInt(UnlockKey)) : 1;
 }
 
 bool S2Progress::IsUnlocked(std::int32_t levelId) {
@@ -61,17 +88,14 @@ std::int32_t S2Progress::Stars(std::int32_t levelId) {
     if (_store == nullptr) {
         return 0;
     }
-    // A damaged count must not draw a row of a hundred stars.
-    return std::clamp(_store->GetInt(LevelKey(levelId, "Stars")).value_or(0), 0, 3);
+    return ReadStars(_store->GetInt(LevelKey(levelId, "Stars")));
 }
 
 float S2Progress::BestTime(std::int32_t levelId) {
     if (_store == nullptr) {
         return 0.0f;
     }
-    const float stored = _store->GetFloat(LevelKey(levelId, "BestTime")).value_or(0.0f);
-    // A damaged time reads as none, so the next finish replaces it instead of never beating it.
-    return std::isfinite(stored) ? stored : 0.0f;
+    return ReadBestTime(_store->GetFloat(LevelKey(levelId, "BestTime")));
 }
 
 std::int32_t S2Progress::EngineeringPoints() {
@@ -79,15 +103,12 @@ std::int32_t S2Progress::EngineeringPoints() {
 }
 
 std::int32_t S2Progress::AddEngineeringPoints(std::int32_t points) {
-    std::int32_t total = EngineeringPoints();
     if (points <= 0 || _store == nullptr) {
-        return total;
+        return EngineeringPoints();
     }
-    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
-    total = total > Max - points ? Max : total + points;
-    _store->SetInt(EngineeringPointsKey, total);
+    _store->Update([points](host::PreferenceChange& change) { AddPoints(change, points); });
     _store->Save();
-    return total;
+    return EngineeringPoints();
 }
 
 std::int32_t S2Progress::AwardMilestone(std::int32_t levelId, std::string_view milestone,
@@ -96,12 +117,26 @@ std::int32_t S2Progress::AwardMilestone(std::int32_t levelId, std::string_view m
         return 0;
     }
     const std::string key = MilestoneKey(levelId, milestone);
-    if (_store->GetInt(key).value_or(0) == 1) {
+    const host::PreferenceLookup<std::int32_t> paid = _store->LookupInt(key);
+    // A flag that cannot be read may well be set: paying now could pay twice, so it waits for a later try.
+    if (paid.unreadable || paid.value.value_or(0) == 1) {
         return 0;
     }
-    // Saved by the award's own save, or by the next save when nothing is paid.
-    _store->SetInt(key, 1);
-    AddEngineeringPoints(points);
+    // The flag and the points go together, and only when no other game paid this milestone meanwhile.
+    _store->Update([key, points](host::PreferenceChange& change) {
+        const host::PreferenceLookup<std::int32_t> flag = change.GetInt(key);
+        if (flag.unreadable || flag.value.value_or(0) == 1) {
+            return;
+        }
+        change.SetInt(key, 1);
+        if (points > 0) {
+            AddPoints(change, points);
+        }
+    });
+    // Saved now when points are paid, or by the next save when nothing is paid.
+    if (points > 0) {
+        _store->Save();
+    }
     return std::max(points, 0);
 }
 
@@ -116,19 +151,27 @@ std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, floa
     if (_store == nullptr) {
         return stars;
     }
-
-    _store->SetInt(LevelKey(levelId, "Stars"), std::max(Stars(levelId), stars));
-
-    const float best = BestTime(levelId);
-    // Ties keep the old time; a run time that is not a number is never a record.
-    if (std::isfinite(elapsed) && (best <= 0.0f || elapsed < best)) {
-        _store->SetFloat(LevelKey(levelId, "BestTime"), elapsed);
-    }
-
     // Finishing unlocks the next level, never beyond the last, and never locks anything.
     const std::int32_t next = levelId < S2LevelCatalog::Count() ? levelId + 1 : S2LevelCatalog::Count();
-    _store->SetInt(UnlockKey, std::max(HighestUnlocked(), next));
-
+    const std::string starsKey = LevelKey(levelId, "Stars");
+    const std::string timeKey = LevelKey(levelId, "BestTime");
+    // Each value is the better of the stored one and this run's, decided against what is stored when the
+    // save writes; when one cannot be read nothing is written, so a failed read never lowers a record.
+    _store->Update([=](host::PreferenceChange& change) {
+        const host::PreferenceLookup<std::int32_t> storedStars = change.GetInt(starsKey);
+        const host::PreferenceLookup<float> storedTime = change.GetFloat(timeKey);
+        const host::PreferenceLookup<std::int32_t> unlocked = change.GetInt(UnlockKey);
+        if (storedStars.unreadable || storedTime.unreadable || unlocked.unreadable) {
+            return;
+        }
+        change.SetInt(starsKey, std::max(ReadStars(storedStars.value), stars));
+        const float best = ReadBestTime(storedTime.value);
+        // Ties keep the old time; a run time that is not a number is never a record.
+        if (std::isfinite(elapsed) && (best <= 0.0f || elapsed < best)) {
+            change.SetFloat(timeKey, elapsed);
+        }
+        change.SetInt(UnlockKey, std::max(ReadUnlocked(unlocked.value), next));
+    });
     _store->Save();
     return stars;
 }

@@ -16,7 +16,8 @@ namespace game {
 
 /// A static facade over the preference store the app binds at start. Nothing is cached: every read goes to
 /// the store and every recorded change is saved at once. While no store is bound, reads give the values of
-/// a fresh install and writes do nothing.
+/// a fresh install and writes do nothing. A value the store cannot read is never the ground for a write:
+/// a record stays as stored until it can be read again.
 class S2Progress {
 public:
     static constexpr std::string_view UnlockKey = "S2.HighestUnlocked";

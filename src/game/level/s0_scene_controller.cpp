@@ -2,6 +2,7 @@
 
 #include "game/domain/text_format.hpp"
 #include "game/domain/vehicle_blueprint.hpp"
+#include "game/level/backdrop_art.hpp"
 #include "game/level/s0_scenario_factory.hpp"
 #include "game/physics/determinism_signature.hpp"
 #include "game/vehicle/drive_controller.hpp"
@@ -64,6 +65,10 @@ void S0SceneController::Spawn() {
     _backdrop.Reset();
     _artBackdrop.Reset();
     _artBackdropView.Reset();
+    // The old car and course leave the simulation now, and the new run starts in a world as fresh as a
+    // new scene's: Box2D's proxy ids and contact order would otherwise remember the old run, and a
+    // restart must repeat a fresh start bit for bit.
+    scene.System<host::PhysicsWorld>().Reset();
     _elapsed = 0.0f;
 
     _ground = &S0ScenarioFactory::CreateGround(scene, scenario, *config, -1.0f, 0, {}, true);
@@ -99,8 +104,13 @@ void S0SceneController::Update() {
     if (Host().time != nullptr)
         _elapsed += Host().time->DeltaTime();
     RefreshArtBackdrop();
-    if (Host().input != nullptr && Host().input->HasKeyboard() && Host().input->KeyWentDown(host::Key::R))
+    if (Host().input != nullptr && Host().input->HasKeyboard() && Host().input->KeyWentDown(host::Key::R)) {
+        // The new run's steps fall on the same frames as a fresh start's, so the time shown at each
+        // step matches too.
+        if (Host().time != nullptr)
+            Host().time->RestartFixedSteps();
         Spawn();
+    }
 }
 
 void S0SceneController::RefreshArtBackdrop() {
@@ -109,17 +119,7 @@ void S0SceneController::RefreshArtBackdrop() {
     host::Camera* camera = host::Camera::Main(GetScene());
     if (art == nullptr || view == nullptr || !view->GetSprite() || camera == nullptr)
         return;
-    const float halfHeight = camera->OrthographicSize();
-    // The camera maps through the scene's screen, so this is the screen's size in pixels.
-    const host::SizeInt pixels = camera->PixelSize();
-    const float width = static_cast<float>(pixels.width);
-    const float height = static_cast<float>(pixels.height);
-    const float aspect = width / std::max(height, 1.0f);
-    const host::Vec2 spriteSize = view->GetSprite()->WorldSize();
-    const host::Vec3 cameraPosition = camera->Object().Position();
-    art->SetPosition({cameraPosition.x, cameraPosition.y - 0.35f, 2.0f});
-    art->SetLocalScale(
-        {2.0f * halfHeight * std::max(aspect, 1.0f) / spriteSize.x, 2.0f * halfHeight / spriteSize.y});
+    BackdropArt::FitToView(*view, *camera);
 }
 
 std::array<std::string, 6> S0SceneController::ReadoutLines() const {

@@ -146,6 +146,8 @@ void Gui::RunPointerPasses(Scene& scene) {
         _pressActive = false;
         _hotId = 0;
     }
+    if (_text)
+        _text->NextFrame();
     CollectSteps();
     for (const PointerStep& step : _steps)
         RunPass(scene, Pass::Pointer, step);

@@ -1,3 +1,4 @@
+// The text cache's two generations: young strings that age out within frames, and kept ones.
 #include "host/gui/text_cache.hpp"
 
 #include <functional>
@@ -24,26 +25,57 @@ const RenderedText& TextCache::Get(std::string_view text, int pixelSize, bool bo
     const std::uint32_t packed = Pack(color);
     const KeyView key{text, pixelSize, wrapWidth, packed, bold, lineAlign};
     if (auto it = _index.find(key); it != _index.end()) {
-        _entries.splice(_entries.begin(), _entries, it->second);
+        Touch(it->second);
         return it->second->rendered;
     }
     ++_renders;
-    _entries.push_front({std::string(text), pixelSize, wrapWidth, packed, bold, lineAlign, {}});
-    Entry& entry = _entries.front();
+    _young.push_front({std::string(text), pixelSize, wrapWidth, packed, bold, lineAlign, {}, _frame});
+    Entry& entry = _young.front();
     entry.rendered = _renderer.Render(text, pixelSize, bold, wrapWidth, color, lineAlign);
     _pixels += PixelsOf(entry.rendered);
-    _index.emplace(KeyView{entry.text, pixelSize, wrapWidth, packed, bold, lineAlign}, _entries.begin());
-    Trim();
+    _index.emplace(entry.Key(), _young.begin());
+    Trim(&entry);
     return entry.rendered;
 }
 
-void TextCache::Trim() {
-    // The newest entry always stays: the caller is about to draw it.
-    while (_entries.size() > 1 && (_entries.size() > _maxEntries || _pixels > _maxPixels)) {
-        Entry& old = _entries.back();
-        _index.erase(KeyView{old.text, old.size, old.wrap, old.color, old.bold, old.align});
-        _pixels -= PixelsOf(old.rendered);
-        _entries.pop_back();
+void TextCache::Touch(List::iterator it) {
+    Entry& entry = *it;
+    if (entry.lastFrame != _frame) {
+        entry.lastFrame = _frame;
+        if (entry.frames < KeepAfterFrames)
+            ++entry.frames;
+    }
+    if (!entry.kept && entry.frames >= KeepAfterFrames) {
+        entry.kept = true;
+        _kept.splice(_kept.begin(), _young, it);
+        return;
+    }
+    List& list = entry.kept ? _kept : _young;
+    list.splice(list.begin(), list, it);
+}
+
+void TextCache::NextFrame() {
+    ++_frame;
+    while (!_young.empty() && _young.back().lastFrame + YoungLifetime < _frame)
+        Drop(_young, std::prev(_young.end()));
+}
+
+void TextCache::Drop(List& list, List::iterator it) {
+    _index.erase(it->Key());
+    _pixels -= PixelsOf(it->rendered);
+    list.erase(it);
+}
+
+void TextCache::Trim(const Entry* newest) {
+    // Young strings go before kept ones, the least recently used first; the newest entry always stays,
+    // as the caller is about to draw it.
+    while (Size() > _maxEntries || _pixels > _maxPixels || _young.size() > MaxYoung) {
+        if (!_young.empty() && &_young.back() != newest)
+            Drop(_young, std::prev(_young.end()));
+        else if (!_kept.empty())
+            Drop(_kept, std::prev(_kept.end()));
+        else
+            break;
     }
 }
 

@@ -1,4 +1,5 @@
-// Rendered strings kept between GUI passes, so a screen that does not change renders no text.
+// Rendered strings kept between GUI passes, so a screen that does not change renders no text, while
+// text that changes every frame (a live readout) leaves nothing behind.
 #pragma once
 
 #include "host/gui/text_renderer.hpp"
@@ -12,12 +13,20 @@
 
 namespace host {
 
-/// Keyed by text, pixel size, weight, wrap width, colour and line alignment. Least recently used entries go
-/// first once either bound is passed.
+/// Keyed by text, pixel size, weight, wrap width, colour and line alignment.
+///
+/// A string starts young. Young strings not used during the last YoungLifetime frames are dropped at the
+/// next frame, and at most MaxYoung of them are held; a string used in KeepAfterFrames distinct frames
+/// is kept. Once either bound (entries, texels) is passed, the least recently used young strings go
+/// first, then the least recently used kept ones. Frames are counted by NextFrame; without it every
+/// string stays young.
 class TextCache {
 public:
     static constexpr std::size_t DefaultMaxEntries = 2048;
     static constexpr std::size_t DefaultMaxPixels = 8u << 20; // 32 MB of RGBA
+    static constexpr std::size_t MaxYoung = 256;
+    static constexpr std::uint64_t YoungLifetime = 2;
+    static constexpr int KeepAfterFrames = 8;
 
     explicit TextCache(FontSet& fonts, std::size_t maxEntries = DefaultMaxEntries,
                        std::size_t maxPixels = DefaultMaxPixels)
@@ -26,8 +35,14 @@ public:
     /// The rendered text; valid until the next call. wrapWidth 0 means no wrapping.
     const RenderedText& Get(std::string_view text, int pixelSize, bool bold, int wrapWidth, Color color = {},
                             LineAlign lineAlign = LineAlign::Left);
+    /// Starts the next GUI frame and drops the young strings that went unused.
+    void NextFrame();
 
-    std::size_t Size() const { return _entries.size(); }
+    /// Strings held, young and kept.
+    std::size_t Size() const { return _kept.size() + _young.size(); }
+    std::size_t KeptCount() const { return _kept.size(); }
+    std::size_t YoungCount() const { return _young.size(); }
+    /// Texels of all strings held.
     std::size_t Pixels() const { return _pixels; }
     /// How many strings were rendered (cache misses) since the cache was made.
     std::size_t RenderCount() const { return _renders; }
@@ -53,21 +68,31 @@ private:
         bool bold = false;
         LineAlign align = LineAlign::Left;
         RenderedText rendered;
+        std::uint64_t lastFrame = 0;
+        int frames = 1; // distinct frames it was used in, up to KeepAfterFrames
+        bool kept = false;
+        KeyView Key() const { return {text, size, wrap, color, bold, align}; }
     };
     using List = std::list<Entry>;
 
     static std::size_t PixelsOf(const RenderedText& r) {
         return r.texture ? static_cast<std::size_t>(r.texture->Width()) * r.texture->Height() : 0;
     }
-    void Trim();
+    void Touch(List::iterator it);
+    void Drop(List& list, List::iterator it);
+    void Trim(const Entry* newest);
 
     TextRenderer _renderer;
-    List _entries; // most recently used first; map keys view the strings held here
+    // Both most recently used first; map keys view the strings held here. Splicing between the lists
+    // keeps the map's iterators valid.
+    List _kept;
+    List _young;
     std::unordered_map<KeyView, List::iterator, KeyHash> _index;
     std::size_t _maxEntries;
     std::size_t _maxPixels;
     std::size_t _pixels = 0;
     std::size_t _renders = 0;
+    std::uint64_t _frame = 0;
 };
 
 } // namespace host

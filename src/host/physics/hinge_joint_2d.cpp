@@ -13,6 +13,7 @@ namespace host {
 
 void HingeJoint2D::Awake() {
     _world = &GetScene().System<PhysicsWorld>();
+    _world->Register(*this);
 }
 
 void HingeJoint2D::OnEnable() {

@@ -63,9 +63,72 @@ void PhysicsWorld::Forget(Collider2D& collider) {
     collider._queued = false;
 }
 
+void PhysicsWorld::Register(HingeJoint2D& joint) {
+    _impl->joints.push_back(&joint);
+}
+
 void PhysicsWorld::Forget(HingeJoint2D& joint) {
+    std::erase(_impl->joints, &joint);
     std::erase(_impl->pendingJoints, &joint);
     joint._queued = false;
+}
+
+void PhysicsWorld::Reset() {
+    assert(!_stepping && "the physics world cannot start over during a step");
+    std::unique_ptr<Impl> old = std::move(_impl);
+    _impl = std::make_unique<Impl>(old->world.GetGravity());
+    Impl& impl = *_impl;
+
+    // Every Box2D object goes with the old world; the components forget theirs first. What was
+    // destroyed and waits for its release stays forgotten, so it can no longer touch any world.
+    struct Motion {
+        Rigidbody2D* body;
+        b2Vec2 velocity;
+        float angularVelocity;
+        bool awake;
+    };
+    std::vector<Motion> motions;
+    for (Rigidbody2D* body : old->bodies) {
+        if (body->IsAlive() && body->_body != nullptr)
+            motions.push_back({body, body->_body->GetLinearVelocity(), body->_body->GetAngularVelocity(),
+                               body->_body->IsAwake()});
+        else if (body->IsAlive())
+            motions.push_back({body, b2Vec2_zero, 0.0f, true});
+        body->_body = nullptr;
+    }
+    for (Collider2D* collider : old->colliders) {
+        collider->_fixture = nullptr;
+        collider->_staticBody = nullptr;
+        collider->_owner = nullptr;
+        collider->_queued = false;
+        if (collider->IsAlive())
+            impl.colliders.push_back(collider);
+    }
+    for (HingeJoint2D* joint : old->joints) {
+        joint->_joint = nullptr;
+        joint->_queued = false;
+        if (joint->IsAlive())
+            impl.joints.push_back(joint);
+    }
+    old.reset();
+    _stepCount = 0;
+
+    // Built again in creation order; shapes and joints wait for the next step, as new ones do.
+    for (const Motion& motion : motions) {
+        impl.bodies.push_back(motion.body);
+        motion.body->CreateBody();
+        motion.body->_body->SetLinearVelocity(motion.velocity);
+        motion.body->_body->SetAngularVelocity(motion.angularVelocity);
+        motion.body->_body->SetAwake(motion.awake);
+        motion.body->RefreshEnabled();
+        motion.body->MarkMassDirty();
+    }
+    for (Collider2D* collider : impl.colliders)
+        if (collider->IsActiveAndEnabled())
+            QueueCollider(*collider);
+    for (HingeJoint2D* joint : impl.joints)
+        if (joint->IsActiveAndEnabled())
+            QueueJoint(*joint);
 }
 
 void PhysicsWorld::Flush() {

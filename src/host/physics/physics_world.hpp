@@ -39,6 +39,12 @@ public:
     /// Builds what components queued (fixtures, joints, masses); Step does this first. Reads that
     /// depend on the built shapes (mass, inertia, joint state) call it themselves.
     void Flush();
+    /// Starts the simulation over in a new, empty world, so that what is built from now on runs bit for
+    /// bit as it would in a freshly made scene: the engine's proxy ids, contact order and solver history
+    /// begin again. Destroyed bodies, colliders and joints leave at once. Live ones are built again, in
+    /// the order they were made, from where their objects stand, keeping their velocities but no
+    /// contacts. The step count starts at zero. Not during a step.
+    void Reset();
     /// True only inside Step's world update; nothing may change the world then.
     bool IsStepping() const { return _stepping; }
     long StepCount() const { return _stepCount; }
@@ -59,6 +65,7 @@ private:
     void Forget(Rigidbody2D& body);
     void Forget(Collider2D& collider);
     void Forget(HingeJoint2D& joint);
+    void Register(HingeJoint2D& joint);
 
     std::unique_ptr<Impl> _impl;
     bool _autoSimulation = true;

@@ -17,7 +17,7 @@ public:
 };
 
 struct PhysicsWorld::Impl {
-    Impl() : world(b2Vec2(0.0f, -9.81f)) {
+    explicit Impl(b2Vec2 gravity = b2Vec2(0.0f, -9.81f)) : world(gravity) {
         world.SetDestructionListener(&listener);
         world.SetContinuousPhysics(false);
     }
@@ -27,6 +27,7 @@ struct PhysicsWorld::Impl {
     // Registration order is creation order; every pass walks these, so runs repeat exactly.
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
+    std::vector<HingeJoint2D*> joints;
     std::vector<Collider2D*> pendingColliders;
     std::vector<HingeJoint2D*> pendingJoints;
 };

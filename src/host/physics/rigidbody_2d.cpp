@@ -14,6 +14,13 @@ namespace host {
 void Rigidbody2D::Awake() {
     _world = &GetScene().System<PhysicsWorld>();
     assert(!_world->IsStepping() && "bodies cannot be added during a physics step");
+    CreateBody();
+    _world->Internals().bodies.push_back(this);
+    // Colliders made before this body (static, or parts of a body further up) now belong to it.
+    AdoptColliders(Object());
+}
+
+void Rigidbody2D::CreateBody() {
     GameObject& object = Object();
     b2BodyDef def;
     def.type = b2_dynamicBody;
@@ -22,16 +29,13 @@ void Rigidbody2D::Awake() {
     def.gravityScale = _gravityScale;
     def.linearDamping = _linearDamping;
     def.angularDamping = _angularDamping;
-    // Enabled when OnEnable confirms the object is active.
+    // Enabled when OnEnable (or a world reset) confirms the object is active.
     def.enabled = false;
     def.userData.pointer = ToUserPointer(this);
     _body = _world->Internals().world.CreateBody(&def);
-    _world->Internals().bodies.push_back(this);
     _previousPosition = FromB2(_body->GetPosition());
     _previousAngle = _body->GetAngle();
     _writtenVersion = object.TransformVersion();
-    // Colliders made before this body (static, or parts of a body further up) now belong to it.
-    AdoptColliders(object);
 }
 
 void Rigidbody2D::AdoptColliders(GameObject& object) {

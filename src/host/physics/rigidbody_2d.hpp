@@ -79,6 +79,7 @@ private:
     friend class HingeJoint2D;
     friend class PhysicsWorld;
 
+    void CreateBody();
     void RefreshEnabled();
     void ApplyMass();
     void MarkMassDirty() { _massDirty = true; }

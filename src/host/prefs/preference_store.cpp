@@ -1,9 +1,15 @@
 // The preference store: changes wait in memory until Save writes them in one transaction, so a crash
-// before a save loses only what was not yet saved and never damages what was.
+// before a save loses only what was not yet saved and never damages what was. Every change is also kept
+// as it was asked for (a value to set, or a read-modify-write) and replayed inside the save's write
+// transaction, so a second game saving to the same file in between is never overwritten with stale values.
 #include "host/prefs/preference_store.hpp"
 
+#include "host/prefs/sqlite_handles.hpp"
 #include "host/prefs/store_file.hpp"
+#include "host/prefs/store_lock.hpp"
+#include "host/prefs/store_salvage.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cmath>
@@ -14,20 +20,11 @@
 #include <sqlite3.h>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace host {
 
 namespace {
-
-struct ConnectionCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
-
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // The kind column, so that a float and an integer of equal value stay apart.
 enum Kind : int { KindInt = 0, KindFloat = 1, KindString = 2 };
@@ -109,6 +106,43 @@ void WriteToStderr(std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
+/// A read: a value, an absent key, or a file that could not be read.
+struct Read {
+    std::optional<Value> value;
+    bool unreadable = false;
+};
+
+/// Values set over what lies below: a key maps to its new value, or to none when it was deleted;
+/// `cleared` hides everything below.
+struct Layer {
+    std::map<std::string, std::optional<Value>, std::less<>> values;
+    bool cleared = false;
+
+    bool Empty() const { return values.empty() && !cleared; }
+    /// Null when this layer does not decide the key.
+    const std::optional<Value>* Find(std::string_view key) const {
+        auto it = values.find(key);
+        return it != values.end() ? &it->second : nullptr;
+    }
+};
+
+/// One change as it was asked for, kept until a save writes it.
+struct JournalEntry {
+    enum class Kind { Set, Clear, Update } kind = Kind::Set;
+    std::string key;
+    std::optional<Value> value;
+    PreferenceStore::ChangeFunction update;
+};
+
+template <class T> PreferenceLookup<T> As(Read read) {
+    PreferenceLookup<T> lookup;
+    lookup.unreadable = read.unreadable;
+    if (read.value && std::holds_alternative<T>(*read.value)) {
+        lookup.value = std::get<T>(std::move(*read.value));
+    }
+    return lookup;
+}
+
 } // namespace
 
 struct PreferenceStore::Impl {
@@ -122,13 +156,17 @@ struct PreferenceStore::Impl {
     Statement commit;
     Statement rollback;
 
-    // A key maps to its new value, or to none when it was deleted since the last save.
-    std::map<std::string, std::optional<Value>, std::less<>> pending;
-    // DeleteAll since the last save: stored rows no longer count and are removed by the next save.
-    bool clearStored = false;
+    // What reads see over the file until the next successful save.
+    Layer pending;
+    // What the next save replays; empty for a store that can never reach a file.
+    std::vector<JournalEntry> journal;
+    bool keepJournal = false;
     PreferenceStoreState state = PreferenceStoreState::InMemory;
     std::filesystem::path file;
     LogSink log;
+    std::optional<StoreLock> lock;
+    // The file could not be written at start (read-only, locked, full): each save tries to open it again.
+    bool retryOpen = false;
     bool saveFailing = false;
 
     void CloseFile() {
@@ -155,18 +193,75 @@ struct PreferenceStore::Impl {
                Prepare("COMMIT", commit) && Prepare("ROLLBACK", rollback);
     }
 
-    std::optional<Value> Lookup(std::string_view key) const {
-        if (auto it = pending.find(key); it != pending.end()) {
-            return it->second;
+    bool Adopt(sqlite3* opened) {
+        CloseFile();
+        db.reset(opened);
+        if (PrepareAll()) {
+            return true;
         }
-        if (clearStored || !db) {
-            return std::nullopt;
+        CloseFile();
+        return false;
+    }
+
+    Read ReadStored(std::string_view key) const {
+        if (!db) {
+            return {};
         }
         StatementUse use(select.get());
-        if (BindText(use.get(), 1, key) != SQLITE_OK || sqlite3_step(use.get()) != SQLITE_ROW) {
-            return std::nullopt;
+        if (BindText(use.get(), 1, key) != SQLITE_OK) {
+            return {std::nullopt, true};
         }
-        return ReadValue(use.get(), 0, 1);
+        int rc = sqlite3_step(use.get());
+        if (rc == SQLITE_DONE) {
+            return {};
+        }
+        if (rc != SQLITE_ROW) {
+            return {std::nullopt, true};
+        }
+        return {ReadValue(use.get(), 0, 1), false};
+    }
+
+    // What a read sees: `top` first, then (when given) `middle`, then the file.
+    Read Look(std::string_view key, const Layer& top, const Layer* middle) const {
+        for (const Layer* layer : {&top, middle}) {
+            if (layer == nullptr) {
+                continue;
+            }
+            if (const std::optional<Value>* value = layer->Find(key)) {
+                return {*value, false};
+            }
+            if (layer->cleared) {
+                return {};
+            }
+        }
+        return ReadStored(key);
+    }
+
+    Read Lookup(std::string_view key) const { return Look(key, pending, nullptr); }
+
+    void Record(JournalEntry entry) {
+        if (!keepJournal) {
+            return;
+        }
+        if (entry.kind == JournalEntry::Kind::Set) {
+            // A later value of a key replaces an earlier one, as long as no update in between may read it:
+            // a design saved at every edit keeps one entry, not thousands.
+            for (auto it = journal.rbegin(); it != journal.rend() && it->kind == JournalEntry::Kind::Set;
+                 ++it) {
+                if (it->key == entry.key) {
+                    journal.erase(std::next(it).base());
+                    break;
+                }
+            }
+        } else if (entry.kind == JournalEntry::Kind::Clear) {
+            journal.clear();
+        }
+        journal.push_back(std::move(entry));
+    }
+
+    void Set(std::string_view key, std::optional<Value> value) {
+        pending.values.insert_or_assign(std::string(key), value);
+        Record({JournalEntry::Kind::Set, std::string(key), std::move(value), {}});
     }
 
     static bool Run(sqlite3_stmt* statement) {
@@ -174,11 +269,11 @@ struct PreferenceStore::Impl {
         return sqlite3_step(use.get()) == SQLITE_DONE;
     }
 
-    bool WritePending() {
-        if (clearStored && !Run(removeAll.get())) {
+    bool WriteLayer(const Layer& layer) {
+        if (layer.cleared && !Run(removeAll.get())) {
             return false;
         }
-        for (const auto& [key, value] : pending) {
+        for (const auto& [key, value] : layer.values) {
             StatementUse use(value ? upsert.get() : remove.get());
             if (BindText(use.get(), 1, key) != SQLITE_OK) {
                 return false;
@@ -193,18 +288,60 @@ struct PreferenceStore::Impl {
         return true;
     }
 
-    bool Save() {
-        if (!db) {
+    // Inside the write transaction: every change again, in order, over what is stored now.
+    bool Replay(std::string& reason);
+
+    bool TryReopen() {
+        if (!retryOpen) {
             return false;
         }
-        if (pending.empty() && !clearStored) {
+        StoreFileOpening opening = OpenStoreFile(file);
+        if (opening.verdict == StoreFileVerdict::Sound) {
+            if (Adopt(opening.db)) {
+                state = PreferenceStoreState::Opened;
+                retryOpen = false;
+                return true;
+            }
+            return false;
+        }
+        if (opening.verdict == StoreFileVerdict::ReadOnly) {
+            // A store that started in memory may at least show what is stored from now on.
+            if (!db && Adopt(opening.db)) {
+                state = PreferenceStoreState::ReadOnly;
+            } else if (opening.db != nullptr) {
+                sqlite3_close_v2(opening.db);
+            }
+        }
+        return false;
+    }
+
+    bool Save() {
+        if (state == PreferenceStoreState::ReadOnly || !db) {
+            if (!TryReopen()) {
+                if (retryOpen && !saveFailing && !journal.empty()) {
+                    Log("preferences: cannot write " + file.string() +
+                        " yet; changes are kept and saving will be retried");
+                    saveFailing = true;
+                }
+                return false;
+            }
+        }
+        if (journal.empty()) {
+            pending = {};
             return true;
         }
-        bool written = Run(begin.get()) && WritePending() && Run(commit.get());
+        std::string reason;
+        // Plain values need no replay: the pending ones are exactly what it would write.
+        const bool plain = std::none_of(journal.begin(), journal.end(), [](const JournalEntry& entry) {
+            return entry.kind == JournalEntry::Kind::Update;
+        });
+        bool written =
+            Run(begin.get()) && (plain ? WriteLayer(pending) : Replay(reason)) && Run(commit.get());
         if (!written) {
-            std::string reason = sqlite3_errmsg(db.get());
-            // A failed COMMIT (busy, full disk) leaves the transaction open; the pending values are the
-            // truth.
+            if (reason.empty()) {
+                reason = sqlite3_errmsg(db.get());
+            }
+            // A failed COMMIT (busy, full disk) leaves the transaction open; the journal is the truth.
             if (sqlite3_get_autocommit(db.get()) == 0) {
                 Run(rollback.get());
             }
@@ -216,12 +353,75 @@ struct PreferenceStore::Impl {
             saveFailing = true;
             return false;
         }
-        pending.clear();
-        clearStored = false;
+        journal.clear();
+        pending = {};
         saveFailing = false;
         return true;
     }
 };
+
+struct PreferenceChange::Target {
+    const PreferenceStore::Impl& impl;
+    Layer& writes;
+    const Layer* below; ///< the pending values when the change runs at once; none when replayed
+    bool unreadable = false;
+
+    Read Lookup(std::string_view key) {
+        Read read = impl.Look(key, writes, below);
+        unreadable = unreadable || read.unreadable;
+        return read;
+    }
+};
+
+bool PreferenceStore::Impl::Replay(std::string& reason) {
+    Layer writes;
+    for (const JournalEntry& entry : journal) {
+        if (entry.kind == JournalEntry::Kind::Set) {
+            writes.values.insert_or_assign(entry.key, entry.value);
+        } else if (entry.kind == JournalEntry::Kind::Clear) {
+            writes = {};
+            writes.cleared = true;
+        } else {
+            PreferenceChange::Target target{*this, writes, nullptr};
+            PreferenceChange change(target);
+            entry.update(change);
+            if (target.unreadable) {
+                // What it would write rests on a value that could not be read: write nothing now.
+                reason = "a stored value cannot be read";
+                return false;
+            }
+        }
+    }
+    return WriteLayer(writes);
+}
+
+PreferenceLookup<std::int32_t> PreferenceChange::GetInt(std::string_view key) {
+    return As<std::int32_t>(_target.Lookup(key));
+}
+
+PreferenceLookup<float> PreferenceChange::GetFloat(std::string_view key) {
+    return As<float>(_target.Lookup(key));
+}
+
+PreferenceLookup<std::string> PreferenceChange::GetString(std::string_view key) {
+    return As<std::string>(_target.Lookup(key));
+}
+
+void PreferenceChange::SetInt(std::string_view key, std::int32_t value) {
+    _target.writes.values.insert_or_assign(std::string(key), Value(value));
+}
+
+void PreferenceChange::SetFloat(std::string_view key, float value) {
+    _target.writes.values.insert_or_assign(std::string(key), Value(value));
+}
+
+void PreferenceChange::SetString(std::string_view key, std::string_view value) {
+    _target.writes.values.insert_or_assign(std::string(key), Value(std::string(value)));
+}
+
+void PreferenceChange::DeleteKey(std::string_view key) {
+    _target.writes.values.insert_or_assign(std::string(key), std::nullopt);
+}
 
 PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept = default;
@@ -232,18 +432,17 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& file, LogSink
     auto impl = std::make_unique<Impl>();
     impl->file = file;
     impl->log = std::move(log);
+    impl->keepJournal = true;
 
-    auto adopt = [&impl](sqlite3* db) {
-        impl->db.reset(db);
-        if (impl->PrepareAll()) {
-            return true;
-        }
-        impl->CloseFile();
-        return false;
-    };
-    auto fallBack = [&impl](const std::string& why) {
-        impl->Log("preferences: " + why + "; using an in-memory store, progress will not be kept");
+    auto fallBack = [&impl](const std::string& why, bool retry) {
+        impl->Log("preferences: " + why +
+                  (retry ? "; progress is kept in memory and saving will be retried"
+                         : "; using an in-memory store, progress will not be kept"));
         impl->state = PreferenceStoreState::InMemory;
+        impl->retryOpen = retry;
+        impl->keepJournal = retry;
+        // That line already says saves will fail for a while.
+        impl->saveFailing = retry;
         return PreferenceStore(std::move(impl));
     };
 
@@ -251,37 +450,63 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& file, LogSink
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), error);
     }
+    impl->lock.emplace(file);
 
     StoreFileOpening opening = OpenStoreFile(file);
-    if (opening.verdict == StoreFileVerdict::Unavailable) {
-        return fallBack("cannot use " + file.string() + " (" + opening.reason + ")");
-    }
-    if (opening.verdict == StoreFileVerdict::Sound) {
-        if (!adopt(opening.db)) {
-            return fallBack("cannot use " + file.string() + " (statements failed to prepare)");
+    switch (opening.verdict) {
+    case StoreFileVerdict::Unavailable:
+        return fallBack("cannot use " + file.string() + " (" + opening.reason + ")", true);
+    case StoreFileVerdict::Newer:
+        return fallBack(file.string() + " was " + opening.reason + "; it was left untouched", false);
+    case StoreFileVerdict::Sound:
+        if (!impl->Adopt(opening.db)) {
+            return fallBack("cannot use " + file.string() + " (statements failed to prepare)", false);
         }
         impl->state = PreferenceStoreState::Opened;
         return PreferenceStore(std::move(impl));
+    case StoreFileVerdict::ReadOnly:
+        if (!impl->Adopt(opening.db)) {
+            return fallBack("cannot use " + file.string() + " (statements failed to prepare)", true);
+        }
+        impl->Log("preferences: cannot write " + file.string() + " (" + opening.reason +
+                  "); showing what it holds, changes are kept and saving will be retried");
+        impl->state = PreferenceStoreState::ReadOnly;
+        impl->retryOpen = true;
+        impl->saveFailing = true;
+        return PreferenceStore(std::move(impl));
+    case StoreFileVerdict::Damaged:
+        break;
     }
 
+    // Another game with the file open would keep writing into the moved file and lose those saves.
+    if (!impl->lock->TryExclusive()) {
+        return fallBack(file.string() + " is damaged (" + opening.reason +
+                            ") but may be open in another game; it was left untouched",
+                        false);
+    }
     std::string moveError;
     std::optional<std::filesystem::path> movedTo = MoveStoreFileAside(file, moveError);
     if (!movedTo) {
+        impl->lock->Share();
         return fallBack(file.string() + " is damaged (" + opening.reason + ") and cannot be moved aside (" +
-                        moveError + "); it was left untouched");
+                            moveError + "); it was left untouched",
+                        false);
     }
     StoreFileOpening fresh = OpenStoreFile(file);
-    if (fresh.verdict != StoreFileVerdict::Sound) {
+    if (fresh.verdict != StoreFileVerdict::Sound || !impl->Adopt(fresh.db)) {
+        if (fresh.verdict == StoreFileVerdict::ReadOnly) {
+            sqlite3_close_v2(fresh.db);
+        }
+        impl->lock->Share();
         return fallBack(file.string() + " was damaged (" + opening.reason + ") and moved to " +
-                        movedTo->filename().string() + ", but a fresh store cannot be made (" + fresh.reason +
-                        ")");
+                            movedTo->filename().string() + ", but a fresh store cannot be made (" +
+                            (fresh.reason.empty() ? "statements failed to prepare" : fresh.reason) + ")",
+                        false);
     }
-    if (!adopt(fresh.db)) {
-        return fallBack(file.string() + " was damaged and moved to " + movedTo->filename().string() +
-                        ", but a fresh store cannot be made (statements failed to prepare)");
-    }
+    const SalvageReport salvage = SalvageStoreRows(*movedTo, impl->db.get());
+    impl->lock->Share();
     impl->Log("preferences: " + file.string() + " was damaged (" + opening.reason + "); moved it to " +
-              movedTo->filename().string() + " and started a fresh store");
+              movedTo->filename().string() + " and started a fresh store: " + DescribeSalvage(salvage));
     impl->state = PreferenceStoreState::Recovered;
     return PreferenceStore(std::move(impl));
 }
@@ -292,60 +517,76 @@ PreferenceStore PreferenceStore::OpenInMemory() {
 
 void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
     assert(_impl);
-    _impl->pending.insert_or_assign(std::string(key), Value(value));
+    _impl->Set(key, Value(value));
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
     assert(_impl);
-    _impl->pending.insert_or_assign(std::string(key), Value(value));
+    _impl->Set(key, Value(value));
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     assert(_impl);
-    _impl->pending.insert_or_assign(std::string(key), Value(std::string(value)));
+    _impl->Set(key, Value(std::string(value)));
 }
 
 std::optional<std::int32_t> PreferenceStore::GetInt(std::string_view key) const {
-    assert(_impl);
-    std::optional<Value> value = _impl->Lookup(key);
-    if (value && std::holds_alternative<std::int32_t>(*value)) {
-        return std::get<std::int32_t>(*value);
-    }
-    return std::nullopt;
+    return LookupInt(key).value;
 }
 
 std::optional<float> PreferenceStore::GetFloat(std::string_view key) const {
-    assert(_impl);
-    std::optional<Value> value = _impl->Lookup(key);
-    if (value && std::holds_alternative<float>(*value)) {
-        return std::get<float>(*value);
-    }
-    return std::nullopt;
+    return LookupFloat(key).value;
 }
 
 std::optional<std::string> PreferenceStore::GetString(std::string_view key) const {
+    return LookupString(key).value;
+}
+
+PreferenceLookup<std::int32_t> PreferenceStore::LookupInt(std::string_view key) const {
     assert(_impl);
-    std::optional<Value> value = _impl->Lookup(key);
-    if (value && std::holds_alternative<std::string>(*value)) {
-        return std::get<std::string>(std::move(*value));
-    }
-    return std::nullopt;
+    return As<std::int32_t>(_impl->Lookup(key));
+}
+
+PreferenceLookup<float> PreferenceStore::LookupFloat(std::string_view key) const {
+    assert(_impl);
+    return As<float>(_impl->Lookup(key));
+}
+
+PreferenceLookup<std::string> PreferenceStore::LookupString(std::string_view key) const {
+    assert(_impl);
+    return As<std::string>(_impl->Lookup(key));
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
     assert(_impl);
-    return _impl->Lookup(key).has_value();
+    return _impl->Lookup(key).value.has_value();
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     assert(_impl);
-    _impl->pending.insert_or_assign(std::string(key), std::nullopt);
+    _impl->Set(key, std::nullopt);
 }
 
 void PreferenceStore::DeleteAll() {
     assert(_impl);
-    _impl->pending.clear();
-    _impl->clearStored = true;
+    _impl->pending = {};
+    _impl->pending.cleared = true;
+    _impl->Record({JournalEntry::Kind::Clear, {}, {}, {}});
+}
+
+void PreferenceStore::Update(ChangeFunction change) {
+    assert(_impl && change);
+    Layer writes;
+    PreferenceChange::Target target{*_impl, writes, &_impl->pending};
+    PreferenceChange view(target);
+    change(view);
+    // Values resting on a read that failed are not shown; the save decides them from what it can read.
+    if (!target.unreadable) {
+        for (auto& [key, value] : writes.values) {
+            _impl->pending.values.insert_or_assign(key, std::move(value));
+        }
+    }
+    _impl->Record({JournalEntry::Kind::Update, {}, {}, std::move(change)});
 }
 
 bool PreferenceStore::Save() {
@@ -360,7 +601,7 @@ PreferenceStoreState PreferenceStore::State() const {
 
 bool PreferenceStore::HasUnsavedChanges() const {
     assert(_impl);
-    return !_impl->pending.empty() || _impl->clearStored;
+    return !_impl->pending.Empty() || !_impl->journal.empty();
 }
 
 } // namespace host

@@ -1,5 +1,6 @@
 // The device's key-value preference store: integers, floats and strings under string keys, kept in one
-// SQLite file that survives crashes and damage. The game's progress lives here.
+// SQLite file that survives crashes, damage and a second game on the same folder. The game's progress
+// lives here.
 #pragma once
 
 #include <cstdint>
@@ -15,21 +16,57 @@ namespace host {
 /// How the store that Open handed back came about.
 enum class PreferenceStoreState {
     Opened,    ///< the file was sound (or new) and is in use
-    Recovered, ///< the file was damaged, was moved aside, and a fresh file is in use
+    Recovered, ///< the file was damaged, was moved aside, and a fresh file holds what could be read of it
+    ReadOnly,  ///< the file shows what is stored but cannot be written now; each Save tries again
     InMemory,  ///< no file could be used; values last until the store is destroyed and Save reports false
+};
+
+/// A read that tells an absent key from a file that could not be read.
+template <class T> struct PreferenceLookup {
+    std::optional<T> value;  ///< the value, when one was read
+    bool unreadable = false; ///< the file could not be read: the key may hold a value all the same
+
+    bool Absent() const { return !value && !unreadable; }
+};
+
+class PreferenceStore;
+
+/// What an Update's function sees: the store's values as they are at that moment, and the setters.
+class PreferenceChange {
+public:
+    PreferenceLookup<std::int32_t> GetInt(std::string_view key);
+    PreferenceLookup<float> GetFloat(std::string_view key);
+    PreferenceLookup<std::string> GetString(std::string_view key);
+
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+
+private:
+    friend class PreferenceStore;
+    struct Target;
+    explicit PreferenceChange(Target& target) : _target(target) {}
+    Target& _target;
 };
 
 class PreferenceStore {
 public:
     /// Receives one line (no trailing newline) per problem the store had to work around.
     using LogSink = std::function<void(std::string_view line)>;
+    /// A read-modify-write of stored values; see Update.
+    using ChangeFunction = std::function<void(PreferenceChange& change)>;
 
     static constexpr std::string_view FileName = "preferences.db";
 
-    /// Opens the store in `file`, creating the file and its folder when missing. Never fails: a damaged file
-    /// is moved aside under "<name>.corrupt-YYYYMMDD-HHMMSS" (UTC) with its -wal/-shm and a fresh store is
-    /// used; when no file can be used at all the store lives in memory. Each such event writes one line to
-    /// `log` (stderr when empty).
+    /// Opens the store in `file`, creating the file and its folder when missing. Never fails:
+    /// - a damaged file is moved aside under "<name>.corrupt-YYYYMMDD-HHMMSS" (UTC) with its -wal/-shm,
+    ///   and every value that still reads is copied into a fresh store — unless another game has the file
+    ///   open, which leaves it untouched;
+    /// - a file that cannot be written (read-only, full disk) is read as it is and saves are retried;
+    /// - a store of another version of the game is left untouched and the store lives in memory, as it
+    ///   does when no file can be used at all.
+    /// Each such event writes one line to `log` (stderr when empty).
     static PreferenceStore Open(const std::filesystem::path& file, LogSink log = {});
 
     /// A store that never touches the disk (tests, or a device without a data folder).
@@ -47,23 +84,38 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
 
-    /// A key holding a value of another type reads as absent.
+    /// A key holding a value of another type reads as absent, and so does a key the file cannot give.
     std::optional<std::int32_t> GetInt(std::string_view key) const;
     std::optional<float> GetFloat(std::string_view key) const;
     std::optional<std::string> GetString(std::string_view key) const;
     bool HasKey(std::string_view key) const;
 
+    /// As the Get functions, but a file that cannot be read says so instead of reading as absent.
+    PreferenceLookup<std::int32_t> LookupInt(std::string_view key) const;
+    PreferenceLookup<float> LookupFloat(std::string_view key) const;
+    PreferenceLookup<std::string> LookupString(std::string_view key) const;
+
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    /// A read-modify-write that no other game on the same file can interleave with. `change` runs now
+    /// against the values as they read, and its setters take effect for reads at once — unless one of its
+    /// reads found the file unreadable, when nothing it set is shown. Each Save runs it again inside its
+    /// write transaction against the values then stored, and writes what it sets there; a read that finds
+    /// the file unreadable at that point fails the Save, which writes nothing and tries again next time.
+    /// `change` must depend on nothing but its reads and what it captured.
+    void Update(ChangeFunction change);
+
     /// Writes every change since the last successful Save in one transaction. Returns false when the changes
-    /// did not reach the disk (disk error, or an in-memory store); they stay set and the next Save retries.
+    /// did not reach the disk (locked, read-only, full or unreadable file, or an in-memory store); they stay
+    /// set and the next Save retries.
     bool Save();
 
     PreferenceStoreState State() const;
     bool HasUnsavedChanges() const;
 
 private:
+    friend class PreferenceChange;
     struct Impl;
     explicit PreferenceStore(std::unique_ptr<Impl> impl);
 

@@ -1,13 +1,17 @@
 // Opening, checking and, when damaged, moving aside the preference file.
 #include "host/prefs/store_file.hpp"
 
+#include "host/prefs/sqlite_handles.hpp"
+
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <sqlite3.h>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,17 +27,11 @@ constexpr const char* CreateTableSql = "CREATE TABLE preferences(key TEXT PRIMAR
                                        "kind INTEGER NOT NULL, value) WITHOUT ROWID";
 // Another instance of the game may hold the write lock for a moment; waiting longer would freeze the game.
 constexpr int BusyTimeoutMs = 1000;
+// Switching a new file to WAL needs the file to itself, and SQLite does not wait for that: games starting
+// together take turns.
+constexpr int WalSwitchAttempts = 200;
+constexpr auto WalSwitchPause = std::chrono::milliseconds(10);
 constexpr std::array<const char*, 4> Companions = {"", "-wal", "-shm", "-journal"};
-
-struct ConnectionCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
-
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 std::string OneLine(std::string text) {
     for (char& c : text) {
@@ -56,6 +54,14 @@ StoreFileOpening Failure(sqlite3* db, int rc, std::string_view what) {
     std::string reason(what);
     reason += ": ";
     reason += db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // SQLite's words are general ("unable to open database file"); the system's say why.
+    if (const int code = db != nullptr ? sqlite3_system_errno(db) : 0; code != 0) {
+        std::string cause = std::generic_category().message(code);
+        if (!cause.empty() && cause[0] >= 'A' && cause[0] <= 'Z') {
+            cause[0] = static_cast<char>(cause[0] - 'A' + 'a');
+        }
+        reason += " (" + cause + ")";
+    }
     return {nullptr, Classify(rc), OneLine(std::move(reason))};
 }
 
@@ -85,14 +91,18 @@ int QueryInt(sqlite3* db, const char* sql, long long& value) {
     return rc;
 }
 
-enum class SchemaState { Ours, Empty, Foreign };
+enum class SchemaState { Ours, Empty, Newer, Foreign };
 
-int ReadSchemaState(sqlite3* db, SchemaState& state) {
+// Reads in one snapshot, so a game creating the schema at this moment is seen either not at all or whole.
+int ReadSchemaState(sqlite3* db, SchemaState& state, long long& version) {
     long long applicationId = 0;
-    long long version = 0;
     long long objects = 0;
     std::string tableSql;
-    int rc = QueryInt(db, "PRAGMA application_id", applicationId);
+    const bool ownTransaction = sqlite3_get_autocommit(db) != 0;
+    int rc = ownTransaction ? sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) : SQLITE_OK;
+    if (rc == SQLITE_OK) {
+        rc = QueryInt(db, "PRAGMA application_id", applicationId);
+    }
     if (rc == SQLITE_OK) {
         rc = QueryInt(db, "PRAGMA user_version", version);
     }
@@ -103,6 +113,9 @@ int ReadSchemaState(sqlite3* db, SchemaState& state) {
         rc = QueryText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'",
                        tableSql);
     }
+    if (ownTransaction && sqlite3_get_autocommit(db) == 0) {
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
     if (rc != SQLITE_OK) {
         return rc;
     }
@@ -110,6 +123,9 @@ int ReadSchemaState(sqlite3* db, SchemaState& state) {
         state = SchemaState::Empty;
     } else if (applicationId == ApplicationId && version == SchemaVersion && tableSql == CreateTableSql) {
         state = SchemaState::Ours;
+    } else if (applicationId == ApplicationId) {
+        // Ours, but a layout this version does not know: a later version of the game wrote it.
+        state = SchemaState::Newer;
     } else {
         state = SchemaState::Foreign;
     }
@@ -120,33 +136,161 @@ int Exec(sqlite3* db, const std::string& sql) {
     return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
-// Reads the schema inside a write transaction so two games starting at once cannot both create it.
+// The file or its folder refuses writing (or even the -shm a reader needs): a read-only view may still
+// show what is stored.
+bool IsAccessFault(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+           primary == SQLITE_AUTH;
+}
+
+bool IsBusy(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// The file has passed its checks: a file that is not sound goes no further.
+struct Checked {
+    int rc = SQLITE_OK;
+    std::optional<StoreFileOpening> verdict; ///< set when the file is not a usable store
+    SchemaState state = SchemaState::Foreign;
+};
+
+Checked CheckContents(sqlite3* db) {
+    Checked checked;
+    std::string check;
+    checked.rc = QueryText(db, "PRAGMA quick_check(1)", check);
+    if (checked.rc != SQLITE_OK) {
+        if (!IsAccessFault(checked.rc)) {
+            checked.verdict = Failure(db, checked.rc, "cannot check the file");
+        }
+        return checked;
+    }
+    if (check != "ok") {
+        checked.verdict = {nullptr, StoreFileVerdict::Damaged, OneLine("integrity check failed: " + check)};
+        return checked;
+    }
+    long long version = 0;
+    checked.rc = ReadSchemaState(db, checked.state, version);
+    if (checked.rc != SQLITE_OK) {
+        if (!IsAccessFault(checked.rc)) {
+            checked.verdict = Failure(db, checked.rc, "cannot read the schema");
+        }
+        return checked;
+    }
+    if (checked.state == SchemaState::Foreign) {
+        checked.verdict = {nullptr, StoreFileVerdict::Damaged, "not a preference store (unknown schema)"};
+    } else if (checked.state == SchemaState::Newer) {
+        checked.verdict = {nullptr, StoreFileVerdict::Newer,
+                           "written by another version of the game (store version " +
+                               std::to_string(version) + ", this game reads " +
+                               std::to_string(SchemaVersion) + ")"};
+    }
+    return checked;
+}
+
+// Only an empty file needs writing before use, so a sound store opens while another game holds its write
+// lock. The schema is read again inside the write transaction: another game may have made it meanwhile.
 StoreFileOpening EnsureSchema(sqlite3* db) {
     int rc = Exec(db, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) {
         return Failure(db, rc, "cannot lock the store");
     }
     SchemaState state = SchemaState::Foreign;
-    rc = ReadSchemaState(db, state);
+    long long version = 0;
+    rc = ReadSchemaState(db, state, version);
     if (rc == SQLITE_OK && state == SchemaState::Empty) {
         rc = Exec(db, std::string(CreateTableSql) +
                           "; PRAGMA application_id = " + std::to_string(ApplicationId) +
                           "; PRAGMA user_version = " + std::to_string(SchemaVersion));
     }
-    if (rc == SQLITE_OK && state != SchemaState::Foreign) {
+    const bool usable = state == SchemaState::Empty || state == SchemaState::Ours;
+    if (rc == SQLITE_OK && usable) {
         rc = Exec(db, "COMMIT");
     }
-    if (rc != SQLITE_OK || state == SchemaState::Foreign) {
+    if (rc != SQLITE_OK || !usable) {
         StoreFileOpening failure = rc != SQLITE_OK
                                        ? Failure(db, rc, "cannot prepare the store")
-                                       : StoreFileOpening{nullptr, StoreFileVerdict::Damaged,
-                                                          "not a preference store (unknown schema)"};
+                                       : StoreFileOpening{nullptr, StoreFileVerdict::Unavailable,
+                                                          "another program changed the file while it opened"};
         if (sqlite3_get_autocommit(db) == 0) {
             Exec(db, "ROLLBACK");
         }
         return failure;
     }
     return {db, StoreFileVerdict::Sound, {}};
+}
+
+int SwitchToWal(sqlite3* db, std::string& journalMode) {
+    int rc = SQLITE_OK;
+    for (int attempt = 0; attempt < WalSwitchAttempts; ++attempt) {
+        rc = QueryText(db, "PRAGMA journal_mode = WAL", journalMode);
+        if (!IsBusy(rc)) {
+            return rc;
+        }
+        std::this_thread::sleep_for(WalSwitchPause);
+    }
+    return rc;
+}
+
+// Percent-escapes a path for a file: URI, so that '?', '#' or '%' in a folder name stay part of the name.
+std::string FileUri(const std::filesystem::path& file) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char ch : std::filesystem::absolute(file).string()) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+            ch == '/' || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+            uri += ch;
+        } else {
+            uri += '%';
+            uri += Hex[byte >> 4];
+            uri += Hex[byte & 0xF];
+        }
+    }
+    return uri;
+}
+
+bool WalHoldsFrames(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file.string() + "-wal", error);
+    return !error && size > 0;
+}
+
+// A view that never writes. In a read-only folder a WAL file cannot get the -shm its readers need; with no
+// WAL content the file alone is the whole store, and it is read as unchanging.
+StoreFileOpening OpenReadOnly(const std::filesystem::path& file, const std::string& why) {
+    StoreFileOpening last{nullptr, StoreFileVerdict::Unavailable, why};
+    for (const bool immutable : {false, true}) {
+        if (immutable && WalHoldsFrames(file)) {
+            break;
+        }
+        const std::string uri = FileUri(file) + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(uri.c_str(), &raw,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        Connection db(raw);
+        if (rc != SQLITE_OK) {
+            last = Failure(db.get(), rc, "cannot open the file to read");
+            continue;
+        }
+        sqlite3_busy_timeout(db.get(), BusyTimeoutMs);
+        Checked checked = CheckContents(db.get());
+        if (checked.verdict) {
+            return *checked.verdict;
+        }
+        if (checked.rc != SQLITE_OK) {
+            last = Failure(db.get(), checked.rc, "cannot read the file");
+            last.verdict = StoreFileVerdict::Unavailable;
+            continue;
+        }
+        if (checked.state == SchemaState::Empty) {
+            // Nothing stored and nothing can be: no view to keep.
+            return {nullptr, StoreFileVerdict::Unavailable, why};
+        }
+        return {db.release(), StoreFileVerdict::ReadOnly, why};
+    }
+    return last;
 }
 
 std::string UtcStamp() {
@@ -175,40 +319,40 @@ StoreFileOpening OpenStoreFile(const std::filesystem::path& file) {
     int rc = sqlite3_open_v2(file.c_str(), &raw,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection db(raw);
+    std::error_code error;
+    const bool exists = std::filesystem::exists(file, error);
     if (rc != SQLITE_OK) {
-        return Failure(db.get(), rc, "cannot open the file");
+        StoreFileOpening failure = Failure(db.get(), rc, "cannot open the file");
+        return IsAccessFault(rc) && exists ? OpenReadOnly(file, failure.reason) : failure;
     }
     // Until the file has passed its checks, closing must not checkpoint a WAL into it or delete the WAL:
     // a damaged file is moved aside exactly as it was found.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db.get(), BusyTimeoutMs);
     if (sqlite3_db_readonly(db.get(), "main") == 1) {
-        return {nullptr, StoreFileVerdict::Unavailable, "the file is read-only"};
-    }
-
-    std::string check;
-    rc = QueryText(db.get(), "PRAGMA quick_check(1)", check);
-    if (rc != SQLITE_OK) {
-        return Failure(db.get(), rc, "cannot check the file");
-    }
-    if (check != "ok") {
-        return {nullptr, StoreFileVerdict::Damaged, OneLine("integrity check failed: " + check)};
+        db.reset();
+        return OpenReadOnly(file, "the file is read-only");
     }
 
     // Looked at before anything is written, so that another program's database is moved aside unchanged.
-    SchemaState state = SchemaState::Foreign;
-    rc = ReadSchemaState(db.get(), state);
-    if (rc != SQLITE_OK) {
-        return Failure(db.get(), rc, "cannot read the schema");
+    Checked checked = CheckContents(db.get());
+    if (checked.verdict) {
+        return *checked.verdict;
     }
-    if (state == SchemaState::Foreign) {
-        return {nullptr, StoreFileVerdict::Damaged, "not a preference store (unknown schema)"};
+    if (checked.rc != SQLITE_OK) {
+        // A reader in a read-only folder cannot make the -shm it needs.
+        StoreFileOpening failure = Failure(db.get(), checked.rc, "cannot read the file");
+        db.reset();
+        return exists ? OpenReadOnly(file, failure.reason) : failure;
     }
 
     std::string journalMode;
-    rc = QueryText(db.get(), "PRAGMA journal_mode = WAL", journalMode);
+    rc = SwitchToWal(db.get(), journalMode);
     if (rc != SQLITE_OK) {
-        return Failure(db.get(), rc, "cannot switch to WAL");
+        StoreFileOpening failure = Failure(db.get(), rc, "cannot switch to WAL");
+        db.reset();
+        return IsAccessFault(rc) && checked.state == SchemaState::Ours ? OpenReadOnly(file, failure.reason)
+                                                                       : failure;
     }
     // The synchronous setting is per connection. Where WAL is impossible (no shared memory on the file
     // system) NORMAL could corrupt the file on power loss, so only FULL is safe there.
@@ -217,7 +361,9 @@ StoreFileOpening OpenStoreFile(const std::filesystem::path& file) {
         return Failure(db.get(), rc, "cannot set the sync mode");
     }
 
-    StoreFileOpening opening = EnsureSchema(db.get());
+    StoreFileOpening opening = checked.state == SchemaState::Ours
+                                   ? StoreFileOpening{db.get(), StoreFileVerdict::Sound, {}}
+                                   : EnsureSchema(db.get());
     if (opening.verdict == StoreFileVerdict::Sound) {
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         db.release();

@@ -1,5 +1,5 @@
-// Opening the preference file: the soundness checks, the schema of a new file, and moving a damaged file
-// out of the way. Internal to the preference store.
+// Opening the preference file: the soundness checks, the schema of a new file, a read-only view when the
+// file cannot be written, and moving a damaged file out of the way. Internal to the preference store.
 #pragma once
 
 #include <filesystem>
@@ -11,13 +11,15 @@ struct sqlite3;
 namespace host {
 
 enum class StoreFileVerdict {
-    Sound,       ///< checked, in WAL mode with synchronous=NORMAL, schema in place
+    Sound,       ///< checked, in WAL mode with synchronous=NORMAL, schema in place, writable
+    ReadOnly,    ///< checked and readable, but the file or its folder cannot be written now
     Damaged,     ///< the file is not a sound store; moving it aside loses nothing that could be read
+    Newer,       ///< a store of another version of the game: it must be left exactly as it is
     Unavailable, ///< the file cannot be used now (permissions, full disk, locked); it must be left alone
 };
 
 struct StoreFileOpening {
-    sqlite3* db = nullptr; ///< owned by the caller when the verdict is Sound, null otherwise
+    sqlite3* db = nullptr; ///< owned by the caller when the verdict is Sound or ReadOnly, null otherwise
     StoreFileVerdict verdict = StoreFileVerdict::Unavailable;
     std::string reason; ///< one line, for the log, when not Sound
 };

@@ -1,5 +1,7 @@
 #include "host/render/image_io.hpp"
 
+#include "host/render/png_writer.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cstring>
@@ -7,17 +9,7 @@
 namespace host {
 
 bool SaveImagePng(const Image& image, const std::filesystem::path& file) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
-        return false;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr)
-        return false;
-    const bool ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
+    return WritePng(image, file);
 }
 
 std::shared_ptr<Texture2D> LoadImageTexture(const std::filesystem::path& file, const std::string& name) {

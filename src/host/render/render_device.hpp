@@ -42,6 +42,18 @@ public:
     /// Reads the frame drawn so far; false when the device cannot.
     virtual bool ReadPixels(Image& out) = 0;
     virtual void Present() = 0;
+
+    // A cached layer: one offscreen copy of the output that drawing can be sent into and that can be
+    // put back over the whole output in one copy. Devices where redrawing is cheap (a GPU) need none.
+
+    /// Whether BeginLayer can succeed at all.
+    virtual bool SupportsLayer() const { return false; }
+    /// Sends Clear and DrawGeometry into the layer (sized to the output) until EndLayer; false, changing
+    /// nothing, when the device cannot.
+    virtual bool BeginLayer() { return false; }
+    virtual void EndLayer() {}
+    /// Replaces the whole output with the layer as last drawn; false when there is none.
+    virtual bool DrawLayer() { return false; }
 };
 
 } // namespace host

@@ -4,6 +4,7 @@
 #include "host/math/color.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     std::uint64_t Version() const { return _version; }
     /// Unique for the life of the process, never reused.
     std::uint64_t Id() const { return _id; }
+    /// Expires when the texture (and every copy of it, which shares its id) is gone, so a device can
+    /// release its upload at once instead of waiting for it to age out.
+    std::weak_ptr<const void> Lifetime() const { return _lifetime; }
 
 private:
     int _width;
@@ -48,6 +52,7 @@ private:
     std::vector<std::uint8_t> _pixels;
     std::uint64_t _version = 1;
     std::uint64_t _id;
+    std::shared_ptr<const void> _lifetime = std::make_shared<char>(0);
 };
 
 } // namespace host

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace host {
 
@@ -22,8 +23,9 @@ float WorldDepth(const GameObject& object) {
     return std::isnan(z) ? 0.0f : z;
 }
 
-/// False when the vertices miss the screen entirely (or are not numbers).
-bool Overlaps(const Vertex2D* vertices, std::size_t count, float width, float height) {
+/// False when the vertices miss the screen entirely (or are not numbers); otherwise the on-screen part
+/// of their bounding box, in pixels, goes to `area`.
+bool Overlaps(const Vertex2D* vertices, std::size_t count, float width, float height, float& area) {
     float x0 = vertices[0].position.x, x1 = x0;
     float y0 = vertices[0].position.y, y1 = y0;
     for (std::size_t i = 1; i < count; ++i) {
@@ -32,8 +34,17 @@ bool Overlaps(const Vertex2D* vertices, std::size_t count, float width, float he
         y0 = std::min(y0, vertices[i].position.y);
         y1 = std::max(y1, vertices[i].position.y);
     }
-    return x1 >= 0.0f && x0 <= width && y1 >= 0.0f && y0 <= height && std::isfinite(x0 + x1 + y0 + y1);
+    if (!(x1 >= 0.0f && x0 <= width && y1 >= 0.0f && y0 <= height && std::isfinite(x0 + x1 + y0 + y1)))
+        return false;
+    area = (std::min(x1, width) - std::max(x0, 0.0f)) * (std::min(y1, height) - std::max(y0, 0.0f));
+    return true;
 }
+
+// A kept layer replaces drawing its renderers with one copy of the whole output, which costs about
+// as much as blending this share of the screen once more.
+constexpr float LayerWorthScreens = 0.5f;
+
+static_assert(sizeof(Vertex2D) == 8 * sizeof(float), "vertices are compared as bytes");
 
 float Clamp01(float v) {
     return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
@@ -84,10 +95,12 @@ void WorldRenderer::Render(Scene& scene, const Screen& screen) {
     if (size.width <= 0 || size.height <= 0)
         size = {screen.Width(), screen.Height()};
     camera->_drawnSize = size;
-    _device.Clear(camera->BackgroundColor());
     const RenderList* list = scene.FindSystem<RenderList>();
-    if (list == nullptr || size.width <= 0 || size.height <= 0)
+    if (list == nullptr || size.width <= 0 || size.height <= 0) {
+        _device.Clear(camera->BackgroundColor());
+        _layerValid = false;
         return;
+    }
 
     // Screen pixels count up from the bottom; the device's count down from the top.
     const float width = static_cast<float>(size.width);
@@ -116,7 +129,7 @@ void WorldRenderer::Render(Scene& scene, const Screen& screen) {
             continue;
         item.vertexCount = static_cast<std::uint32_t>(_vertices.size()) - item.firstVertex;
         item.indexCount = static_cast<std::uint32_t>(_lineIndices.size()) - item.firstIndex;
-        if (!Overlaps(&_vertices[item.firstVertex], item.vertexCount, width, height)) {
+        if (!Overlaps(&_vertices[item.firstVertex], item.vertexCount, width, height, item.area)) {
             _vertices.resize(item.firstVertex);
             _lineIndices.resize(item.firstIndex);
             ++_stats.culled;
@@ -134,14 +147,110 @@ void WorldRenderer::Render(Scene& scene, const Screen& screen) {
             return a.depth > b.depth;
         return a.sequence < b.sequence;
     });
-    Submit(_items);
+    Draw(camera->BackgroundColor(), size);
 }
 
-void WorldRenderer::Submit(const std::vector<DrawItem>& items) {
+void WorldRenderer::Draw(Color clear, SizeInt size) {
+    const std::size_t count = _items.size();
+    if (!_layerEnabled || !_device.SupportsLayer()) {
+        _layerValid = false;
+        _device.Clear(clear);
+        Submit(0, count);
+        return;
+    }
+    const std::size_t common = _previous.CommonPrefix(*this, clear, size);
+    const std::size_t held = _layerValid ? _layer.items.size() : 0;
+    const bool holds = held > 0 && _layer.CommonPrefix(*this, clear, size) == held;
+    // A longer run that has now looked the same three frames running is worth drawing into the layer.
+    const bool grow = holds && common > held && common == _lastCommon && WorthKeeping(held, common, size);
+    std::size_t shown = 0; // leading items the layer shows
+    if (holds && !grow) {
+        shown = held;
+        _stats.fromLayer = static_cast<int>(held);
+    } else if (common > 0 && (grow || WorthKeeping(0, common, size)) && _device.BeginLayer()) {
+        _device.Clear(clear);
+        Submit(0, common);
+        _device.EndLayer();
+        _layer.Assign(*this, common, clear, size);
+        _layerValid = true;
+        _stats.layerRedrawn = true;
+        shown = common;
+    } else {
+        _layerValid = false;
+    }
+    if (shown > 0 && !_device.DrawLayer()) {
+        _layerValid = false;
+        _stats.fromLayer = 0;
+        shown = 0;
+    }
+    if (shown == 0)
+        _device.Clear(clear);
+    else if (!_stats.layerRedrawn)
+        _stats.drawn += static_cast<int>(shown);
+    Submit(shown, count);
+    _lastCommon = common;
+    _previous.Assign(*this, count, clear, size);
+}
+
+bool WorldRenderer::WorthKeeping(std::size_t begin, std::size_t end, SizeInt size) const {
+    float area = 0.0f;
+    for (std::size_t i = begin; i < end; ++i)
+        area += _items[i].area;
+    return area >= LayerWorthScreens * static_cast<float>(size.width) * static_cast<float>(size.height);
+}
+
+void WorldRenderer::Look::Assign(const WorldRenderer& from, std::size_t count, Color clearColor,
+                                 SizeInt outputSize) {
+    items.clear();
+    vertices.clear();
+    indices.clear();
+    clear = clearColor;
+    size = outputSize;
+    for (std::size_t i = 0; i < count; ++i) {
+        const DrawItem& d = from._items[i];
+        items.push_back({d.texture != nullptr ? d.texture->Id() : 0,
+                         d.texture != nullptr ? d.texture->Version() : 0, d.vertexCount, d.indexCount});
+        vertices.insert(vertices.end(), from._vertices.begin() + d.firstVertex,
+                        from._vertices.begin() + d.firstVertex + d.vertexCount);
+        for (std::uint32_t k = 0; k < d.indexCount; ++k)
+            indices.push_back(from._lineIndices[d.firstIndex + k] - static_cast<int>(d.firstVertex));
+    }
+}
+
+std::size_t WorldRenderer::Look::CommonPrefix(const WorldRenderer& from, Color clearColor,
+                                              SizeInt outputSize) const {
+    if (items.empty() || !(clear == clearColor) || !(size == outputSize))
+        return 0;
+    const std::size_t n = std::min(items.size(), from._items.size());
+    std::size_t vertex = 0;
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Item& mine = items[i];
+        const DrawItem& d = from._items[i];
+        const std::uint64_t id = d.texture != nullptr ? d.texture->Id() : 0;
+        const std::uint64_t version = d.texture != nullptr ? d.texture->Version() : 0;
+        if (mine.textureId != id || mine.textureVersion != version || mine.vertexCount != d.vertexCount ||
+            mine.indexCount != d.indexCount)
+            return i;
+        // Vertex2D is plain floats without padding, so equal bytes are equal vertices.
+        if (std::memcmp(&vertices[vertex], &from._vertices[d.firstVertex],
+                        d.vertexCount * sizeof(Vertex2D)) != 0)
+            return i;
+        for (std::uint32_t k = 0; k < d.indexCount; ++k)
+            if (indices[index + k] != from._lineIndices[d.firstIndex + k] - static_cast<int>(d.firstVertex))
+                return i;
+        vertex += d.vertexCount;
+        index += d.indexCount;
+    }
+    return n;
+}
+
+void WorldRenderer::Submit(std::size_t begin, std::size_t end) {
     _batchVertices.clear();
     _batchIndices.clear();
     const Texture2D* batchTexture = nullptr;
-    for (const DrawItem& item : items) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const DrawItem& item = _items[i];
         if (item.texture != batchTexture && !_batchVertices.empty())
             Flush(batchTexture);
         batchTexture = item.texture;
@@ -152,8 +261,8 @@ void WorldRenderer::Submit(const std::vector<DrawItem>& items) {
             _batchIndices.insert(_batchIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         } else {
             const int shift = base - static_cast<int>(item.firstVertex);
-            for (std::uint32_t i = 0; i < item.indexCount; ++i)
-                _batchIndices.push_back(_lineIndices[item.firstIndex + i] + shift);
+            for (std::uint32_t k = 0; k < item.indexCount; ++k)
+                _batchIndices.push_back(_lineIndices[item.firstIndex + k] + shift);
         }
         ++_stats.drawn;
     }

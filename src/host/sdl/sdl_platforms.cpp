@@ -1,10 +1,15 @@
+// The SDL platforms: a window (events, frame timing, pacing without vsync, the renderer it really got)
+// and the headless offscreen surface.
 #include "host/sdl/sdl_platforms.hpp"
 
+#include "host/sdl/frame_pacer.hpp"
 #include "host/sdl/sdl_keys.hpp"
 #include "host/sdl/sdl_render_device.hpp"
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstring>
+#include <thread>
 
 namespace host {
 
@@ -13,8 +18,12 @@ namespace {
 class SdlVideo {
 public:
     static bool Init(bool headless, std::string& error) {
+        // A window follows the player's SDL_VIDEODRIVER, if any, even after a headless platform in the
+        // same process chose the dummy driver.
         if (headless)
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        else
+            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         // Our own filter drops the mouse events SDL makes from the first finger; mice never fake touches.
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -26,10 +35,44 @@ public:
     static void Quit() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
 };
 
+// SDL falls back to these when it finds no display: a window there runs, but nobody can see it.
+bool ShowsNothing(const char* videoDriver) {
+    return videoDriver != nullptr &&
+           (std::strcmp(videoDriver, "offscreen") == 0 || std::strcmp(videoDriver, "dummy") == 0);
+}
+
+bool IsSet(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+std::string DisplayVariableState(const char* variable) {
+    if (!IsSet(variable))
+        return std::string(variable) + " is not set";
+    return std::string(variable) + "=" + SDL_getenv(variable) + " cannot be opened";
+}
+
+PlatformInfo DescribeRenderer(SDL_Renderer* renderer) {
+    PlatformInfo info;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    info.videoDriver = driver != nullptr ? driver : "none";
+    SDL_RendererInfo rendererInfo;
+    if (SDL_GetRendererInfo(renderer, &rendererInfo) == 0) {
+        info.renderer = rendererInfo.name != nullptr ? rendererInfo.name : "unknown";
+        info.accelerated = (rendererInfo.flags & SDL_RENDERER_ACCELERATED) != 0;
+        // SDL's software renderer reports vsync but presents at once: only a GPU's swap waits.
+        info.vsync = info.accelerated && (rendererInfo.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    } else {
+        info.renderer = "unknown";
+    }
+    return info;
+}
+
 class WindowPlatform final : public Platform {
 public:
     WindowPlatform(SDL_Window* window, SDL_Renderer* renderer, bool vsync)
-        : _window(window), _device(renderer), _vsync(vsync), _last(SDL_GetPerformanceCounter()) {}
+        : _window(window), _device(renderer), _vsync(vsync), _pacer(SDL_GetPerformanceFrequency()),
+          _last(SDL_GetPerformanceCounter()) {}
     ~WindowPlatform() override {
         SDL_DestroyWindow(_window);
         SdlVideo::Quit();
@@ -109,13 +152,14 @@ public:
     }
 
     void PaceFrame(int targetFrameRate) override {
-        if (_vsync || targetFrameRate <= 0)
+        if (_vsync) // presenting waited for the display already
             return;
-        const double frame = 1.0 / targetFrameRate;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - _last) /
-                             static_cast<double>(SDL_GetPerformanceFrequency());
-        if (spent < frame)
-            SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
+        const FramePacer::Wait wait = _pacer.Next(SDL_GetPerformanceCounter(), targetFrameRate);
+        // Sleeping gives the core away but only in whole milliseconds; the rest, under one, is yielded.
+        if (wait.sleepMilliseconds > 0)
+            SDL_Delay(wait.sleepMilliseconds);
+        while (SDL_GetPerformanceCounter() < wait.deadline)
+            std::this_thread::yield();
     }
 
     void SetKeepAwake(bool on) override {
@@ -131,6 +175,7 @@ private:
     SdlRenderDevice _device;
     bool _vsync;
     bool _keepAwake = false;
+    FramePacer _pacer;
     std::uint64_t _last;
 };
 
@@ -157,9 +202,23 @@ private:
 
 } // namespace
 
-std::unique_ptr<Platform> CreateWindowPlatform(const WindowOptions& options, std::string& error) {
-    if (!SdlVideo::Init(false, error))
+std::string PlatformInfo::Summary() const {
+    return "video driver " + videoDriver + ", renderer " + renderer + " (" +
+           (accelerated ? "accelerated" : "not accelerated") + (vsync ? ", vsync)" : ", no vsync)");
+}
+
+std::unique_ptr<Platform> CreateWindowPlatform(const WindowOptions& options, WindowFailure& failure,
+                                               PlatformInfo* info) {
+    failure = {};
+    if (!SdlVideo::Init(false, failure.message))
         return nullptr;
+    if (ShowsNothing(SDL_GetCurrentVideoDriver()) && !IsSet("SDL_VIDEODRIVER")) {
+        failure.noDisplay = true;
+        failure.message = "no display found (" + DisplayVariableState("DISPLAY") + ", " +
+                          DisplayVariableState("WAYLAND_DISPLAY") + ")";
+        SdlVideo::Quit();
+        return nullptr;
+    }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -167,27 +226,31 @@ std::unique_ptr<Platform> CreateWindowPlatform(const WindowOptions& options, std
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          options.size.width, options.size.height, flags);
     if (window == nullptr) {
-        error = SDL_GetError();
+        failure.message = SDL_GetError();
         SdlVideo::Quit();
         return nullptr;
     }
-    bool vsync = true;
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer == nullptr) {
-        vsync = false;
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (renderer == nullptr && vsync != 0)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer == nullptr)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
     if (renderer == nullptr) {
-        error = SDL_GetError();
+        failure.message = SDL_GetError();
         SDL_DestroyWindow(window);
         SdlVideo::Quit();
         return nullptr;
     }
-    return std::make_unique<WindowPlatform>(window, renderer, vsync);
+    // The renderer says what it really got: a driver may refuse vsync (or SDL_RENDER_VSYNC turn it off),
+    // and then the platform must pace the frames itself.
+    const PlatformInfo actual = DescribeRenderer(renderer);
+    if (info != nullptr)
+        *info = actual;
+    return std::make_unique<WindowPlatform>(window, renderer, actual.vsync);
 }
 
-std::unique_ptr<Platform> CreateHeadlessPlatform(SizeInt size, std::string& error) {
+std::unique_ptr<Platform> CreateHeadlessPlatform(SizeInt size, std::string& error, PlatformInfo* info) {
     if (!SdlVideo::Init(true, error))
         return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
@@ -204,6 +267,8 @@ std::unique_ptr<Platform> CreateHeadlessPlatform(SizeInt size, std::string& erro
         SdlVideo::Quit();
         return nullptr;
     }
+    if (info != nullptr)
+        *info = DescribeRenderer(renderer);
     return std::make_unique<HeadlessPlatform>(surface, renderer);
 }
 

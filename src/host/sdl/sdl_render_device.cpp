@@ -12,12 +12,61 @@ constexpr std::uint64_t EvictAfterFrames = 180;
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(_renderer, &info) == 0) {
+        _name = info.name != nullptr ? info.name : "";
+        _accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+        _layerSupported = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && SDL_RenderTargetSupported(_renderer);
+        _layerAllowed = _layerSupported;
+    }
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [id, cached] : _textures)
         SDL_DestroyTexture(cached.texture);
+    if (_layer != nullptr)
+        SDL_DestroyTexture(_layer);
     SDL_DestroyRenderer(_renderer);
+}
+
+bool SdlRenderDevice::BeginLayer() {
+    if (!_layerAllowed)
+        return false;
+    const SizeInt size = OutputSize();
+    if (size.width <= 0 || size.height <= 0)
+        return false;
+    if (_layer != nullptr && (size.width != _layerSize.width || size.height != _layerSize.height)) {
+        SDL_DestroyTexture(_layer);
+        _layer = nullptr;
+    }
+    if (_layer == nullptr) {
+        // The headless output's own format, so a copy back changes no pixel.
+        _layer = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, size.width,
+                                   size.height);
+        if (_layer == nullptr)
+            return false;
+        SDL_SetTextureBlendMode(_layer, SDL_BLENDMODE_NONE);
+        _layerSize = size;
+    }
+    _layerDrawn = false;
+    if (SDL_SetRenderTarget(_renderer, _layer) != 0)
+        return false;
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void SdlRenderDevice::EndLayer() {
+    SDL_SetRenderTarget(_renderer, nullptr);
+    _layerDrawn = _layer != nullptr;
+}
+
+bool SdlRenderDevice::DrawLayer() {
+    if (_layer == nullptr || !_layerDrawn)
+        return false;
+    const SizeInt size = OutputSize();
+    if (size.width != _layerSize.width || size.height != _layerSize.height)
+        return false;
+    return SDL_RenderCopy(_renderer, _layer, nullptr, nullptr) == 0;
 }
 
 SizeInt SdlRenderDevice::OutputSize() const {
@@ -34,6 +83,8 @@ void SdlRenderDevice::Clear(Color color) {
 SDL_Texture* SdlRenderDevice::Upload(const Texture2D& texture) {
     CachedTexture& cached = _textures[texture.Id()];
     cached.lastUsedFrame = _frame;
+    if (cached.texture == nullptr)
+        cached.lifetime = texture.Lifetime();
     if (cached.texture != nullptr && cached.version == texture.Version())
         return cached.texture;
     if (cached.texture == nullptr) {
@@ -103,13 +154,14 @@ bool SdlRenderDevice::ReadPixels(Image& out) {
 void SdlRenderDevice::Present() {
     SDL_RenderPresent(_renderer);
     ++_frame;
-    if (_frame % 60 == 0)
-        EvictUnused();
+    EvictUnused();
 }
 
 void SdlRenderDevice::EvictUnused() {
+    // Uploads of textures that are gone go at once (text that changes every frame would otherwise
+    // leave one behind per frame); the others once they have not been drawn for a while.
     for (auto it = _textures.begin(); it != _textures.end();) {
-        if (_frame - it->second.lastUsedFrame > EvictAfterFrames) {
+        if (it->second.lifetime.expired() || _frame - it->second.lastUsedFrame > EvictAfterFrames) {
             SDL_DestroyTexture(it->second.texture);
             it = _textures.erase(it);
         } else {

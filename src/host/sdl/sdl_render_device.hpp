@@ -4,6 +4,8 @@
 #include "host/render/render_device.hpp"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -27,14 +29,29 @@ public:
     bool ReadPixels(Image& out) override;
     void Present() override;
 
+    /// Only SDL's software renderer keeps a layer: there one copy of the output costs far less than
+    /// blending large textured triangles again, while a GPU redraws them for next to nothing.
+    bool SupportsLayer() const override { return _layerAllowed; }
+    /// Turns the layer off (for comparisons) or back on where the renderer supports it.
+    void SetLayerAllowed(bool on) { _layerAllowed = on && _layerSupported; }
+    bool BeginLayer() override;
+    void EndLayer() override;
+    bool DrawLayer() override;
+
     /// Number of textures uploaded so far (each new texture or changed version counts once).
     std::uint64_t UploadCount() const { return _uploads; }
+    /// Uploads currently held.
+    std::size_t TextureCount() const { return _textures.size(); }
+    /// SDL's name of the renderer ("software", "opengl", ...) and whether it is accelerated.
+    const std::string& RendererName() const { return _name; }
+    bool IsAccelerated() const { return _accelerated; }
 
 private:
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
         std::uint64_t lastUsedFrame = 0;
+        std::weak_ptr<const void> lifetime;
     };
     SDL_Texture* Upload(const Texture2D& texture);
     void EvictUnused();
@@ -44,6 +61,13 @@ private:
     std::vector<SDL_Vertex> _sdlVertices;
     std::uint64_t _frame = 0;
     std::uint64_t _uploads = 0;
+    std::string _name;
+    bool _accelerated = false;
+    bool _layerSupported = false;
+    bool _layerAllowed = false;
+    SDL_Texture* _layer = nullptr;
+    SizeInt _layerSize{};
+    bool _layerDrawn = false;
 };
 
 } // namespace host

@@ -28,6 +28,9 @@ public:
     /// Starts a frame of the given real length and returns how many fixed steps it runs.
     int BeginFrame(float unscaledSeconds);
     void BeginFixedStep() { _inFixedStep = true; }
+    /// The next fixed step comes one whole fixed step of frame time from now, as in a scene's first
+    /// frames: a run restarted now steps on the same frames as a freshly started one.
+    void RestartFixedSteps() { _accumulator = 0.0; }
     void EndFixedStep();
 
 private:

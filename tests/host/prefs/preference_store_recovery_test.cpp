@@ -1,5 +1,7 @@
-// Damaged preference files are moved aside whole and replaced by a fresh store; a process killed while
-// saving never costs a value it had already saved.
+// Damaged preference files are moved aside whole and replaced by a fresh store holding every value that
+// still reads; another version's store is left alone; a process killed while saving, alone or beside a
+// second game, never costs a value it had already saved.
+#include "host/prefs/child_process.hpp"
 #include "host/prefs/preference_store.hpp"
 #include "host/prefs/prefs_test_folder.hpp"
 
@@ -84,7 +86,9 @@ TEST_F(PreferenceStoreRecoveryTest, ADamagedFileIsMovedAsideWholeAndAFreshStoreI
             PreferenceStore store = Open();
             EXPECT_EQ(store.State(), PreferenceStoreState::Recovered);
             EXPECT_EQ(logLines.size(), 1u);
-            EXPECT_FALSE(store.HasKey("S2.Level.0.Blueprint"));
+            // What is kept of the truncated store must be exactly what was written.
+            const std::optional<std::string> kept = store.GetString("S2.Level.0.Blueprint");
+            EXPECT_TRUE(!kept || *kept == std::string(2000, 'a'));
             store.SetInt("S2.HighestUnlocked", 2);
             EXPECT_TRUE(store.Save());
         }
@@ -185,6 +189,206 @@ TEST_F(PreferenceStoreRecoveryTest, AKilledWriterLosesNoReportedSave) {
         EXPECT_EQ(store.GetString("padding"), padding + std::to_string(*stored))
             << "one save, one transaction";
         EXPECT_GT(lastReported, 0);
+    }
+}
+
+// The first page holding `marker` that is a leaf of the key index (page type 0x0A).
+std::optional<std::size_t> FindLeaf(const std::string& bytes, std::string_view marker) {
+    for (std::size_t at = bytes.find(marker); at != std::string::npos; at = bytes.find(marker, at + 1)) {
+        const std::size_t page = at / 4096;
+        if (page > 0 && bytes[page * 4096] == '\x0a')
+            return page;
+    }
+    return std::nullopt;
+}
+
+struct SalvageCase {
+    const char* name;
+    std::string lostKey; ///< the key whose page is damaged
+    // Overwrites part of one page of the closed store file.
+    void (*damage)(std::string& bytes, std::size_t page);
+    const char* marker; ///< bytes that lie on the page to damage
+};
+
+// One bad page (a value's overflow page, or a leaf of the key index) costs the rows on it and nothing more:
+// every progress key and every other design survive into the fresh store.
+TEST_F(PreferenceStoreRecoveryTest, ADamagedPageCostsOnlyTheValuesOnIt) {
+    const SalvageCase cases[] = {
+        {"overflow page of one design", "S2.Level.5.Blueprint",
+         [](std::string& bytes, std::size_t page) {
+             // The next-page pointer of every page of that design's text now points nowhere.
+             for (std::size_t p = page; p < bytes.size() / 4096; ++p)
+                 if (bytes.compare(p * 4096 + 4, 64, std::string(64, 'F')) == 0)
+                     bytes.replace(p * 4096, 4, "\x7f\xff\xff\xff");
+         },
+         nullptr},
+        {"leaf of the key index", "k.150",
+         [](std::string& bytes, std::size_t page) {
+             bytes.replace(page * 4096, 4096, std::string(4096, '\xa5'));
+         },
+         "k.150"},
+    };
+    for (const SalvageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            PreferenceStore store = Open();
+            store.SetInt("S2.EngineeringPoints", 1234);
+            store.SetInt("S2.HighestUnlocked", 3);
+            store.SetInt("S2.Level.1.Stars", 3);
+            store.SetFloat("S2.Level.1.BestTime", 17.5f);
+            for (int level = 1; level <= 10; ++level)
+                store.SetString("S2.Level." + std::to_string(level) + ".Blueprint",
+                                std::string(6000, static_cast<char>('A' + level)));
+            for (int i = 0; i < 300; ++i) {
+                char key[16];
+                std::snprintf(key, sizeof key, "k.%03d", i);
+                store.SetString(key, std::string(40, 'k'));
+            }
+            ASSERT_TRUE(store.Save());
+        }
+        std::string bytes = ReadBytes(StoreFile());
+        const std::optional<std::size_t> page = c.marker != nullptr ? FindLeaf(bytes, c.marker) : 1;
+        ASSERT_TRUE(page.has_value());
+        c.damage(bytes, *page);
+        WriteBytes(StoreFile(), bytes);
+
+        logLines.clear();
+        PreferenceStore store = Open();
+        EXPECT_EQ(store.State(), PreferenceStoreState::Recovered);
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find("kept "), std::string::npos) << logLines[0];
+        EXPECT_EQ(store.GetInt("S2.EngineeringPoints"), 1234);
+        EXPECT_EQ(store.GetInt("S2.HighestUnlocked"), 3);
+        EXPECT_EQ(store.GetInt("S2.Level.1.Stars"), 3);
+        EXPECT_EQ(store.GetFloat("S2.Level.1.BestTime"), 17.5f);
+        EXPECT_FALSE(store.HasKey(c.lostKey));
+        int designs = 0;
+        for (int level = 1; level <= 10; ++level) {
+            const std::optional<std::string> text =
+                store.GetString("S2.Level." + std::to_string(level) + ".Blueprint");
+            if (text) {
+                EXPECT_EQ(*text, std::string(6000, static_cast<char>('A' + level)));
+                ++designs;
+            }
+        }
+        EXPECT_GE(designs, 9) << logLines[0];
+        int small = 0;
+        for (int i = 0; i < 300; ++i) {
+            char key[16];
+            std::snprintf(key, sizeof key, "k.%03d", i);
+            small += store.HasKey(key) ? 1 : 0;
+        }
+        EXPECT_GE(small, 200) << "only the rows of one page may go";
+        EXPECT_TRUE(store.HasKey("k.000") && store.HasKey("k.299"));
+
+        store = PreferenceStore::OpenInMemory();
+        std::filesystem::remove_all(Folder());
+        std::filesystem::create_directories(Folder());
+    }
+}
+
+// A later version of the game may add to the store; this one must neither read it as damaged nor
+// replace it, and says why it plays without it.
+TEST_F(PreferenceStoreRecoveryTest, AStoreOfAnotherVersionIsLeftUntouched) {
+    const char* layouts[] = {
+        "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+        "PRAGMA user_version = 2",
+        "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, changed) "
+        "WITHOUT ROWID; PRAGMA user_version = 1",
+    };
+    for (const char* layout : layouts) {
+        SCOPED_TRACE(layout);
+        std::filesystem::remove(StoreFile());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, (std::string("PRAGMA application_id = 1447120464;") + layout).c_str(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        const std::string original = ReadBytes(StoreFile());
+
+        logLines.clear();
+        {
+            PreferenceStore store = Open();
+            EXPECT_EQ(store.State(), PreferenceStoreState::InMemory);
+            ASSERT_EQ(logLines.size(), 1u);
+            EXPECT_NE(logLines[0].find("another version of the game"), std::string::npos) << logLines[0];
+            store.SetInt("S2.HighestUnlocked", 2);
+            EXPECT_FALSE(store.Save());
+        }
+        EXPECT_TRUE(MovedAside(Folder()).empty());
+        EXPECT_TRUE(ReadBytes(StoreFile()) == original) << "not one byte changed";
+    }
+}
+
+// Two games on one folder, killed at arbitrary moments: each counts saves under its own key and adds to a
+// shared total. No save either reported is lost, and the total holds every reported addition.
+TEST_F(PreferenceStoreRecoveryTest, TwoKilledGamesLoseNoReportedSave) {
+    const std::string shared = "S2.EngineeringPoints";
+    std::int32_t reportedAdditions = 0;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        struct Game {
+            std::string key;
+            int pipe[2];
+            pid_t pid;
+            std::int32_t lastReported = 0;
+            std::int32_t reports = 0;
+        };
+        Game games[2] = {{"own.a", {}, 0}, {"own.b", {}, 0}};
+        for (Game& game : games) {
+            ASSERT_EQ(pipe(game.pipe), 0);
+            game.pid = RunChild([&] {
+                close(game.pipe[0]);
+                PreferenceStore store = PreferenceStore::Open(StoreFile(), [](std::string_view) {});
+                std::int32_t counter = store.GetInt(game.key).value_or(0);
+                for (;;) {
+                    ++counter;
+                    store.SetInt(game.key, counter);
+                    store.Update([&shared](PreferenceChange& change) {
+                        const PreferenceLookup<std::int32_t> total = change.GetInt(shared);
+                        if (!total.unreadable)
+                            change.SetInt(shared, total.value.value_or(0) + 1);
+                    });
+                    if (store.Save() && write(game.pipe[1], &counter, sizeof counter) != sizeof counter)
+                        return 2;
+                }
+            });
+            close(game.pipe[1]);
+        }
+        for (Game& game : games) {
+            std::int32_t value = 0;
+            while (game.reports < 30 && read(game.pipe[0], &value, sizeof value) == sizeof value) {
+                game.lastReported = value;
+                ++game.reports;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(211 * round + 53));
+        kill(games[0].pid, SIGKILL);
+        std::this_thread::sleep_for(std::chrono::microseconds(97 * round));
+        kill(games[1].pid, SIGKILL);
+        for (Game& game : games) {
+            std::int32_t value = 0;
+            while (read(game.pipe[0], &value, sizeof value) == sizeof value) {
+                game.lastReported = value;
+                ++game.reports;
+            }
+            close(game.pipe[0]);
+            EXPECT_EQ(WaitChild(game.pid), 128 + SIGKILL);
+            reportedAdditions += game.reports;
+        }
+
+        logLines.clear();
+        PreferenceStore store = Open();
+        EXPECT_EQ(store.State(), PreferenceStoreState::Opened);
+        EXPECT_TRUE(logLines.empty());
+        for (const Game& game : games)
+            EXPECT_GE(store.GetInt(game.key).value_or(0), game.lastReported) << game.key;
+        // Each game may have saved once more than it could report before the kill.
+        const std::int32_t total = store.GetInt(shared).value_or(0);
+        EXPECT_GE(total, reportedAdditions);
+        EXPECT_LE(total, reportedAdditions + 2);
+        reportedAdditions = total;
     }
 }
 

@@ -233,6 +233,8 @@ TEST_F(PreferenceStoreTest, AnUnusableLocationFallsBackToMemoryWithOneLogLine) {
                               [this](std::string_view line) { logLines.emplace_back(line); });
     EXPECT_EQ(store.State(), PreferenceStoreState::InMemory);
     ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("(not a directory)"), std::string::npos)
+        << "the system's reason: " << logLines[0];
     store.SetString("S2.Level.1.Blueprint", "{}");
     EXPECT_EQ(store.GetString("S2.Level.1.Blueprint"), "{}");
     EXPECT_FALSE(store.Save()) << "nothing reached the disk";

@@ -256,3 +256,63 @@ TEST_F(WorldRendererTest, DegenerateLinesDrawNothing) {
 
 } // namespace
 } // namespace host
+
+namespace host {
+namespace {
+
+// The software renderer's kept layer: the same pixels as drawing everything, frame after frame, with
+// a moving sprite between two static layers and the camera moved in between.
+TEST_F(WorldRendererTest, AKeptLayerShowsWhatDrawingEverythingShowsAndFollowsTheCamera) {
+    Camera& camera = AddCamera({0.1f, 0.2f, 0.3f, 1.0f});
+    AddSprite("Wall", {-3, 0}, {14, 10}, {0.2f, 0.4f, 0.6f, 0.9f}, -10); // x -10 .. 4, the whole height
+    SpriteRenderer& car = AddSprite("Car", {-9, 0}, {2, 2}, Red, 0);
+    AddSprite("Post", {-5, 0}, {1, 4}, Green, 5); // over the car as it passes
+
+    std::string error;
+    auto reference = CreateHeadlessPlatform(Size, error);
+    ASSERT_TRUE(reference) << error;
+    WorldRenderer layered(platform->Device());
+    WorldRenderer everything(reference->Device());
+    everything.SetLayerEnabled(false);
+    Image expected;
+    int framesFromLayer = 0;
+    auto frame = [&](const char* what) {
+        layered.Render(scene, screen);
+        everything.Render(scene, screen);
+        ASSERT_TRUE(platform->Device().ReadPixels(image));
+        ASSERT_TRUE(reference->Device().ReadPixels(expected));
+        framesFromLayer += layered.LastStats().fromLayer > 0 ? 1 : 0;
+        if (image.rgba != expected.rgba) {
+            SaveImagePng(image, std::filesystem::path(::testing::TempDir()) / "layered.png");
+            SaveImagePng(expected, std::filesystem::path(::testing::TempDir()) / "everything.png");
+            FAIL() << what << ": the layered frame differs (both saved to " << ::testing::TempDir() << ")";
+        }
+    };
+    for (int i = 0; i < 8; ++i) {
+        car.Object().SetPosition({-9.0f + 0.5f * static_cast<float>(i), 0.0f, 0.0f});
+        frame("the car moving");
+    }
+    EXPECT_GE(framesFromLayer, 5) << "the wall is kept from the second frame on";
+    ExpectPixels({{"the post over the car", {-5, 0.5f}, {0, 255, 0}},
+                  {"the car over the wall", {-5.8f, 0.5f}, {255, 0, 0}},
+                  {"the wall, 90 % over the background", {-2, 3}, {48, 97, 145}}},
+                 "layer_order.png");
+
+    // Screen column 115 shows world x 1.5 (the wall) with the camera at the origin, and world x 4.5 (the
+    // background) once the camera is 3 m further right: a stale layer would still show the wall there.
+    auto columnColour = [&](int column) {
+        const std::size_t at = (static_cast<std::size_t>(50) * image.width + column) * 4;
+        return Rgb{image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
+    };
+    ASSERT_EQ(columnColour(115).b, 145) << "world x 1.5 is wall before the move";
+    camera.Object().SetPosition({3.0f, 0.0f, -10.0f});
+    frame("the first frame after the camera moved");
+    EXPECT_EQ(layered.LastStats().fromLayer, 0) << "a moved camera drops the layer";
+    EXPECT_EQ(columnColour(115).b, 77) << "world x 4.5 is background after the move";
+    for (int i = 0; i < 3; ++i)
+        frame("the camera still again");
+    EXPECT_GT(layered.LastStats().fromLayer, 0) << "the layer is kept again";
+}
+
+} // namespace
+} // namespace host

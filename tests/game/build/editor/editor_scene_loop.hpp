@@ -46,6 +46,7 @@ struct S1BuildEditorControllerProbe {
     static bool& Simulating(C& c) { return c._simulating; }
     static bool& ShowExampleGuide(C& c) { return c._showExampleGuide; }
     static bool AwaitingInheritanceChoice(const C& c) { return c._awaitingInheritanceChoice; }
+    static float& RewardToastTime(C& c) { return c._rewardToastTime; }
     static bool PartDragging(const C& c) { return c._partDragging; }
     static bool SnapValid(const C& c) { return c._snapValid; }
     static const std::string& GhostReason(const C& c) { return c._ghostReason; }

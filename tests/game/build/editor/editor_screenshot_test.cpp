@@ -1,5 +1,6 @@
-// The editor drawn headless on levels 1 to 4: the assembly view, a stroke in progress and a part ghost
-// over and off the frame, checked at a few pixels. Every frame is saved as a file to look at.
+// The editor drawn headless on levels 1 to 4: the assembly view, a stroke in progress, a part ghost over
+// and off the frame, and the course behind the collapsed drawer, checked at a few pixels. Every frame is
+// saved as a file to look at.
 #include "game/build/editor/editor_scene_loop.hpp"
 #include "game/vehicle/sci_fi_visuals.hpp"
 #include "host/render/image_io.hpp"
@@ -98,6 +99,13 @@ TEST_F(EditorScreenshotTest, LevelsOneToFourInTheirAssemblyStates) {
         EXPECT_GT(danger.r, 200) << "red ghost";
         EXPECT_LT(danger.g, 80);
         loop.MouseUp(loop.ScreenOf({0.0f, 3.5f - lift}));
+
+        // With the drawer collapsed the canvas gives way to the course and its backdrop.
+        Probe::DrawerExpanded(editor) = false;
+        loop.RunFrame();
+        loop.CaptureFrame(image);
+        Save(image, prefix + "course.png");
+        EXPECT_FALSE(Near(At(image, loop.ScreenOf({-1.0f, 3.7f})), curtain, 2)) << "the backdrop shows";
     }
 }
 

@@ -132,5 +132,15 @@ TEST(EditorStart, MakesItsObjectsAndFramesTheAssemblyArea) {
     EXPECT_EQ(Probe::Tool(editor), BuildTool::Frame);
 }
 
+TEST(EditorFrame, RewardToastCountsDownToZeroAndNoFurther) {
+    test::EditorSceneLoop loop;
+    S1BuildEditorController& editor = loop.Start();
+    Probe::RewardToastTime(editor) = 0.05f;
+    loop.RunFrame();
+    EXPECT_NEAR(Probe::RewardToastTime(editor), 0.05f - 1.0f / 60.0f, 1e-5f);
+    loop.RunFrames(3);
+    EXPECT_EQ(Probe::RewardToastTime(editor), 0.0f);
+}
+
 } // namespace
 } // namespace game

@@ -1,0 +1,23 @@
+// Builds the front end scene the game opens on.
+#include "app/frontend_scene.hpp"
+
+#include "game/flow/front_end_styles.hpp"
+#include "game/flow/s2_front_end_controller.hpp"
+#include "host/render/camera.hpp"
+#include "host/scene/scene.hpp"
+
+namespace app {
+
+void BuildFrontEndScene(host::Scene& scene) {
+    // The pages cover the safe area; what lies outside it (notches, --safe-area insets) shows the
+    // camera's clear colour, so it is the page colour.
+    host::GameObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.SetLocalPosition({0.0f, 0.0f, -10.0f});
+    host::Camera& camera = cameraObject.AddComponent<host::Camera>();
+    camera.SetBackgroundColor(game::FrontEndStyles::Hex("#07111F"));
+    camera.SetMain(true);
+
+    scene.CreateObject("S2 FrontEnd").AddComponent<game::S2FrontEndController>();
+}
+
+} // namespace app

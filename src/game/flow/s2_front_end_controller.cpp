@@ -1,0 +1,139 @@
+// The front end's start, its GUI pass, the home page and the level choice that leads into the editor.
+#include "game/flow/s2_front_end_controller.hpp"
+
+#include "game/domain/text_format.hpp"
+#include "game/flow/s2_level_catalog.hpp"
+#include "game/flow/s2_progress.hpp"
+#include "game/flow/s2_session.hpp"
+#include "host/gui/gui.hpp"
+#include "host/resources/resources.hpp"
+#include "host/runtime/scene_loader.hpp"
+#include "host/screen/screen.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+void S2FrontEndController::Start() {
+    Host().screen->SetTargetFrameRate(60);
+    Host().screen->SetKeepAwake(true);
+    // An optional picture: every page draws without it.
+    _workshopBackdrop = Host().resources->LoadTexture(BackdropPictureName);
+}
+
+void S2FrontEndController::EnsureStyles() {
+    _styles.EnsureStyles(static_cast<float>(Host().screen->Height()), Host().gui->Skin());
+}
+
+void S2FrontEndController::OnGui() {
+    EnsureStyles();
+    const host::Screen& screen = *Host().screen;
+    const float s = GuiScale::ForScreenHeight(static_cast<float>(screen.Height())).Value();
+    const host::Rect safe = screen.SafeArea();
+    const float top = static_cast<float>(screen.Height()) - (safe.y + safe.height);
+
+    Host().gui->Box({safe.x, top, safe.width, safe.height}, _styles.background);
+    if (_page == Page::Levels)
+        DrawLevels(safe, top, s);
+    else
+        DrawHome(safe, top, s);
+    if (_settings)
+        DrawSettings(safe, top, s);
+}
+
+const S2LevelDefinition& S2FrontEndController::RecommendedLevel() {
+    const std::int32_t unlocked = S2Progress::HighestUnlocked();
+    for (std::int32_t id = 1; id <= S2LevelCatalog::Count(); ++id) {
+        const S2LevelDefinition& level = S2LevelCatalog::Get(id);
+        if (level.available && unlocked >= id && S2Progress::Stars(id) <= 0)
+            return level;
+    }
+    for (std::int32_t id = S2LevelCatalog::Count(); id >= 1; --id) {
+        const S2LevelDefinition& level = S2LevelCatalog::Get(id);
+        if (level.available && unlocked >= id)
+            return level;
+    }
+    return S2LevelCatalog::Get(1);
+}
+
+std::int32_t S2FrontEndController::CompletedLevelCount() {
+    std::int32_t count = 0;
+    for (std::int32_t id = 1; id <= 4; ++id)
+        count += S2Progress::Stars(id) >= 1 ? 1 : 0;
+    return count;
+}
+
+std::int32_t S2FrontEndController::TotalStars() {
+    std::int32_t total = 0;
+    for (std::int32_t id = 1; id <= 10; ++id)
+        total += S2Progress::Stars(id);
+    return total;
+}
+
+std::string S2FrontEndController::StarRow(std::int32_t stars) {
+    const std::int32_t k = std::clamp(stars, 0, 3);
+    std::string row;
+    for (std::int32_t i = 0; i < 3; ++i)
+        row += i < k ? "★" : "☆";
+    return row;
+}
+
+void S2FrontEndController::EnterLevel(std::int32_t id) {
+    S2Session::SetSelectedLevelId(id);
+    Host().loader->Load(EditorSceneName);
+}
+
+void S2FrontEndController::DrawBackdrop(const host::Rect& area) {
+    if (_workshopBackdrop)
+        Host().gui->DrawTexture(area, _workshopBackdrop.get(), host::ScaleMode::ScaleAndCrop);
+}
+
+void S2FrontEndController::DrawHome(const host::Rect& safe, float top, float s) {
+    host::Gui& gui = *Host().gui;
+    const FrontEndStyles& st = _styles;
+    const float l = safe.x;
+    const float w = safe.width;
+    const float h = safe.height;
+    const float t = top;
+
+    DrawBackdrop({l, t, w, h});
+    gui.DrawTexture({l, t, std::min(0.72f * w, 940 * s), h}, _styles.leftVignette.get());
+    gui.DrawTexture({l, t + 0.58f * h, w, 0.42f * h}, _styles.bottomVignette.get());
+    gui.Box({l, t, w, 72 * s}, st.topBar);
+    gui.Label({l + 40 * s, t + 18 * s, 390 * s, 34 * s}, "VANTOREL  //  TEST LAB", st.eyebrow);
+    gui.Label({l + w - 390 * s, t + 18 * s, 350 * s, 34 * s},
+              Format("工程档案  {0:0000}   ·   本地保存", {S2Progress::EngineeringPoints()}), st.stat);
+
+    gui.Label({l + 54 * s, t + 132 * s, 650 * s, 34 * s}, "BUILD  ·  TEST  ·  IMPROVE", st.eyebrow);
+    gui.Label({l + 54 * s, t + 164 * s, 620 * s, 128 * s}, "Vantorel", st.hero);
+    gui.Label({l + 54 * s, t + 283 * s, 650 * s, 48 * s}, "把结构画出来，让物理给出答案。", st.heroSub);
+    gui.Label({l + 54 * s, t + 345 * s, 520 * s, 54 * s},
+              "跨过坑洞、征服坡道，再把失败的蓝图改得更聪明。\n每一次发车，都会留下可继续修改的设计。",
+              st.body);
+
+    const S2LevelDefinition& recommended = RecommendedLevel();
+    const std::string mainText =
+        S2Progress::Stars(1) <= 0 ? std::string("开始第一次装配   ▶")
+                                  : Format("继续测试  {0:00}  {1}   ▶", {recommended.id, recommended.title});
+    if (gui.Button({l + 54 * s, t + 432 * s, 380 * s, 74 * s}, mainText, st.primary))
+        EnterLevel(recommended.id);
+    if (gui.Button({l + 54 * s, t + 520 * s, 232 * s, 58 * s}, "选择测试", st.secondary))
+        _page = Page::Levels;
+    if (gui.Button({l + 300 * s, t + 520 * s, 132 * s, 58 * s}, "设置", st.quietButton))
+        _settings = true;
+
+    // The current test sits 38 from the right edge and 34 above the bottom of the safe area.
+    const float px = l + w - 448 * s;
+    const float py = t + h - 160 * s;
+    gui.Box({px, py, 410 * s, 126 * s}, st.glassPanel);
+    gui.Label({px + 24 * s, py + 16 * s, 362 * s, 22 * s}, "CURRENT TEST", st.eyebrow);
+    gui.Label({px + 24 * s, py + 40 * s, 362 * s, 34 * s},
+              Format("{0:00}  {1}", {recommended.id, recommended.title}), st.detailTitle);
+    gui.Label({px + 24 * s, py + 82 * s, 362 * s, 22 * s},
+              Format("完成 {0}/4    获得 {1} ★    下一目标  {2:F0} 秒",
+                     {CompletedLevelCount(), TotalStars(), recommended.targetTime}),
+              st.tiny);
+}
+
+} // namespace game

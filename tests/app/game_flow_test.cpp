@@ -1,0 +1,153 @@
+// The whole game from a fresh data folder, as a new player meets it through the real binary: the front
+// end's choice opens the editor, strokes drawn there are kept, the pages show what was earned after a
+// restart, and a game killed in the middle of a level reopens it on its last accepted edit.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+class GameFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-flow-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        data = dir / "data";
+    }
+    void TearDown() override {
+        std::error_code error;
+        std::filesystem::remove_all(dir, error);
+    }
+
+    std::filesystem::path WriteScript(const std::string& text) {
+        const auto file = dir / ("script-" + std::to_string(++scripts) + ".txt");
+        std::ofstream(file) << text;
+        return file;
+    }
+    /// Starts the game headless at 1280 × 720 on this test's data folder, playing `script`.
+    pid_t Spawn(const std::string& script) {
+        const std::string file = WriteScript(script).string();
+        const std::string dataDir = data.string();
+        const std::string log = (dir / "out.txt").string();
+        std::vector<std::string> args = {VANTOREL_BINARY, "--headless", "--window", "1280x720",
+                                         "--data-dir",    dataDir,      "--script", file};
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        return failed == 0 ? pid : -1;
+    }
+    /// Plays `script` to its end; the exit status.
+    int Play(const std::string& script) {
+        const pid_t pid = Spawn(script);
+        if (pid <= 0)
+            return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Output() const {
+        std::ifstream in(dir / "out.txt");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    /// A value of the store as text, read without changing the file; none when absent.
+    std::optional<std::string> Stored(const std::string& key) const {
+        sqlite3* db = nullptr;
+        std::optional<std::string> value;
+        const std::string file = (data / "preferences.db").string();
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 500);
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM preferences WHERE key = ?", -1, &statement,
+                                   nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+                if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr)
+                    value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return value;
+    }
+    /// Level 1's stored design; null when there is none yet.
+    nlohmann::json Design() const {
+        const std::optional<std::string> text = Stored("S2.Level.1.Blueprint");
+        return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    }
+    static std::size_t Beams(const nlohmann::json& design) {
+        return design.is_object() && design.contains("beams") ? design["beams"].size() : 0;
+    }
+
+    std::filesystem::path dir;
+    std::filesystem::path data;
+    int scripts = 0;
+};
+
+const std::string EnterFirstLevel = "expect 开始第一次装配\npress 开始第一次装配   ▶\nwait 3\n";
+
+std::string Stroke(int y) {
+    return "drag 400 " + std::to_string(y) + " 800 " + std::to_string(y) + " 10\nwait 2\n";
+}
+
+TEST_F(GameFlow, TheFrontEndOpensTheEditorAndWhatWasBuiltIsThereAfterARestart) {
+    ASSERT_EQ(Play(EnterFirstLevel + Stroke(400)), 0) << Output();
+    const nlohmann::json design = Design();
+    ASSERT_EQ(Beams(design), 1u) << design.dump();
+    EXPECT_EQ(design["id"], "level-1-player");
+
+    const std::optional<std::string> points = Stored("S2.EngineeringPoints");
+    ASSERT_TRUE(points.has_value());
+    char archive[64];
+    std::snprintf(archive, sizeof archive, "工程档案  %04d", std::stoi(*points));
+    // The next game on the same folder: the points on the archive label, the same design in the level.
+    ASSERT_EQ(Play(std::string("expect ") + archive + "\n" + EnterFirstLevel + Stroke(250)), 0) << Output();
+    EXPECT_EQ(Beams(Design()), 2u) << "the second stroke joins the first instead of a new design";
+}
+
+TEST_F(GameFlow, AGameKilledMidLevelReopensItOnTheLastAcceptedEdit) {
+    const pid_t pid = Spawn(EnterFirstLevel + Stroke(450) + Stroke(350) + Stroke(250) + "wait 100000\n");
+    ASSERT_GT(pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Beams(Design()) < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed: " << Output();
+    const nlohmann::json before = Design();
+    ASSERT_EQ(Beams(before), 3u) << Output();
+
+    ASSERT_EQ(Play(EnterFirstLevel + Stroke(150)), 0) << Output();
+    const nlohmann::json after = Design();
+    ASSERT_EQ(Beams(after), 4u) << after.dump();
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(after["beams"][i], before["beams"][i]);
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+}
+
+} // namespace
