@@ -168,7 +168,7 @@ TEST_F(GameFlow, ANewPlayerBuildsACarWinsTheFirstLevelAndFindsItAllAgainAfterARe
                               "drag 200 300 " + At(-1.0f, 1.5f, 30) + " 8\nwait 2\n" + "drag 200 300 " +
                               At(1.0f, 1.5f, 30) + " 8\nwait 2\n" + "press 动力模块\nwait 1\n" +
                               "drag 200 300 " + At(0.0f, 1.5f, 30) + " 8\nwait 2\n";
-    const std::string run = "press 发车测试  ▶\nexpect 车辆正在自动行驶\nwait 900\nexpect 测试通过\n"
+    const std::string run = "press 发车测试  ▶\nexpect 车辆正在自动行驶\nwait 600\nexpect 测试通过\n"
                             "expect 结构验证通过  ★\npress 返回选关\nwait 2\n";
     const std::string pages = "expect 继续测试  02  低坡热身   ▶\nexpect 02  低坡热身\n"
                               "press 选择测试\nexpect ★\nexpect ●  可开始\n";
