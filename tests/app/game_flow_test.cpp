@@ -150,4 +150,55 @@ TEST_F(GameFlow, AGameKilledMidLevelReopensItOnTheLastAcceptedEdit) {
         EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
 }
 
+/// GUI pixel of a world point in the editor's assembly view of level 1 at 1280 × 720 (65.6 px a metre,
+/// the world origin at (442.2, 503.4)), `below` pixels further down: parts ride 30 px above the finger.
+std::string At(float x, float y, float below = 0) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f %.1f", 442.2f + x * 65.6f, 503.4f - y * 65.6f + below);
+    return text;
+}
+
+TEST_F(GameFlow, ANewPlayerBuildsACarWinsTheFirstLevelAndFindsItAllAgainAfterARestart) {
+    // A car of the player's own: a beam, a roof of two strokes from its ends, two small wheels and an
+    // engine, each placed with its tool from the drawer.
+    const std::string build = EnterFirstLevel + "press 开始自由绘制\nwait 2\n" + "drag " + At(-1.25f, 1.5f) +
+                              " " + At(1.25f, 1.5f) + " 12\nwait 2\n" + "drag " + At(-1.25f, 1.5f) + " " +
+                              At(0.0f, 2.25f) + " 12\nwait 2\n" + "drag " + At(0.0f, 2.25f) + " " +
+                              At(1.25f, 1.5f) + " 12\nwait 2\n" + "press 小型轮组\nwait 1\n" +
+                              "drag 200 300 " + At(-1.0f, 1.5f, 30) + " 8\nwait 2\n" + "drag 200 300 " +
+                              At(1.0f, 1.5f, 30) + " 8\nwait 2\n" + "press 动力模块\nwait 1\n" +
+                              "drag 200 300 " + At(0.0f, 1.5f, 30) + " 8\nwait 2\n";
+    const std::string run = "press 发车测试  ▶\nexpect 车辆正在自动行驶\nwait 600\nexpect 测试通过\n"
+                            "expect 结构验证通过  ★\npress 返回选关\nwait 2\n";
+    const std::string pages = "expect 继续测试  02  低坡热身   ▶\nexpect 02  低坡热身\n"
+                              "press 选择测试\nexpect ★\nexpect ●  可开始\n";
+    ASSERT_EQ(Play(build + run + pages), 0) << Output();
+
+    const std::optional<std::string> stars = Stored("S2.Level.1.Stars");
+    ASSERT_TRUE(stars.has_value());
+    EXPECT_GE(std::stoi(*stars), 1);
+    EXPECT_EQ(Stored("S2.HighestUnlocked"), "2");
+    const std::optional<std::string> best = Stored("S2.Level.1.BestTime");
+    ASSERT_TRUE(best.has_value());
+    EXPECT_GT(std::stod(*best), 0.0);
+    EXPECT_LE(std::stod(*best), 24.0);
+    const int points = std::stoi(Stored("S2.EngineeringPoints").value_or("0"));
+    EXPECT_GT(points, 0);
+    EXPECT_EQ(Beams(Design()), 3u);
+
+    // The game ended with the script; the next one on the same folder shows all of it again.
+    char archive[64];
+    std::snprintf(archive, sizeof archive, "工程档案  %04d", points);
+    std::string starRow;
+    for (int i = 0; i < 3; ++i)
+        starRow += i < std::stoi(*stars) ? "★" : "☆";
+    char stats[96];
+    std::snprintf(stats, sizeof stats, "已获星级  %d ★   ·   工程分 %d", std::stoi(*stars), points);
+    ASSERT_EQ(Play(std::string("expect ") + archive + "\nexpect 继续测试  02  低坡热身   ▶\n" +
+                   "expect 完成 1/4    获得 " + *stars + " ★\npress 选择测试\nexpect " + starRow +
+                   "\nexpect " + stats + "\npress 02\nexpect 进入造车  ▶\n"),
+              0)
+        << Output();
+}
+
 } // namespace
