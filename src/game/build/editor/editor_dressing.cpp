@@ -2,6 +2,7 @@
 // example-car guide and the snap and stroke markers; the backdrop and the curtain follow the camera.
 #include "game/build/editor/s1_build_editor_controller.hpp"
 #include "game/domain/text_format.hpp"
+#include "game/level/backdrop_art.hpp"
 #include "game/vehicle/prototype_sprites.hpp"
 #include "game/vehicle/sci_fi_visuals.hpp"
 #include "host/render/camera.hpp"
@@ -57,14 +58,7 @@ void S1BuildEditorController::RefreshArtBackdrop() {
     host::Camera* camera = _camera.Get();
     if (art == nullptr || view == nullptr || !view->GetSprite() || camera == nullptr)
         return;
-    const float h = 2.0f * camera->OrthographicSize();
-    const host::SizeInt pixels = camera->PixelSize();
-    const float aspect = static_cast<float>(pixels.width) / std::max(static_cast<float>(pixels.height), 1.0f);
-    const Vec2 spriteSize = view->GetSprite()->WorldSize();
-    const host::Vec3 cameraPosition = camera->Object().Position();
-    art->SetPosition({cameraPosition.x, cameraPosition.y - 0.35f, 2.0f});
-    // The art fills the view's height exactly and its width at any landscape aspect.
-    art->SetLocalScale({h * std::max(aspect, 1.0f) / spriteSize.x, h / spriteSize.y});
+    BackdropArt::FitToView(*view, *camera);
 }
 
 void S1BuildEditorController::CreateBuildArea() {
