@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace app {
 namespace {
@@ -16,9 +17,9 @@ namespace {
 class EditorGuiScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A folder per test: ctest runs them side by side.
+        // A folder per test and process: ctest runs them side by side, and other build trees may too.
         dir = std::filesystem::path(::testing::TempDir()) /
-              (std::string("vantorel-exe-editor-gui-") +
+              ("vantorel-exe-editor-gui-" + std::to_string(getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

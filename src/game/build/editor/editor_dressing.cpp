@@ -33,8 +33,7 @@ Rgba WithAlpha(Rgba color, float alpha) {
 
 void S1BuildEditorController::CreateWorkshopBackdrop() {
     host::Scene& scene = GetScene();
-    std::shared_ptr<host::Sprite> picture =
-        Host().resources != nullptr ? Host().resources->LoadSprite(BackdropPictureName) : nullptr;
+    std::shared_ptr<host::Sprite> picture = Host().resources->LoadSprite(BackdropPictureName);
     if (picture) {
         host::GameObject& art = scene.CreateObject("Workshop Backdrop Art");
         host::SpriteRenderer& view = art.AddComponent<host::SpriteRenderer>();

@@ -16,6 +16,8 @@ namespace {
 
 /// Safe-area widths (before scaling) from which the top bar has room for the three build steps.
 constexpr float StepsMinimumWidth = 1550.0f;
+/// Where the steps may begin at the least (before scaling): clear of the assembly-view button's right edge.
+constexpr float StepsLeftmost = 660.0f;
 
 std::string_view ConceptLine(std::int32_t levelId) {
     switch (levelId) {
@@ -51,10 +53,6 @@ void S1BuildEditorController::OnGui() {
     const float s = layout.Scale();
 
     DrawTopBar(layout);
-    if (_rewardToastTime > 0.0f)
-        gui.Label({layout.Left() + layout.Width() / 2.0f - 180.0f * s, layout.Top() + 114.0f * s, 360.0f * s,
-                   34.0f * s},
-                  _rewardToastText, _styles.rewardStyle);
     DrawFloatingLabels(s);
     if (!_simulating) {
         DrawConceptCard(layout);
@@ -64,13 +62,18 @@ void S1BuildEditorController::OnGui() {
 
     const Rect dock = layout.Dock(_simulating);
     gui.Box(dock, _styles.dockStyle);
-    if (_simulating) {
+    if (_simulating)
         DrawTestRunDock(layout, dock.y);
-        return;
-    }
-    DrawBuildDrawer(layout.SafeArea(), dock.y, s);
+    else
+        DrawBuildDrawer(layout.SafeArea(), dock.y, s);
+    // The toast is news of the moment: on narrow screens it reaches over the concept card and the open
+    // drawer, so it is drawn over them (it takes no press, so nothing beneath loses one).
+    if (_rewardToastTime > 0.0f)
+        gui.Label({layout.Left() + layout.Width() / 2.0f - 180.0f * s, layout.Top() + 114.0f * s, 360.0f * s,
+                   34.0f * s},
+                  _rewardToastText, _styles.rewardStyle);
     // Last of all, so it covers everything and nothing beneath it takes a press.
-    if (_awaitingInheritanceChoice)
+    if (!_simulating && _awaitingInheritanceChoice)
         DrawInheritancePrompt(layout.SafeArea(), layout.Top(), s);
 }
 
@@ -101,7 +104,9 @@ void S1BuildEditorController::DrawTopBar(const EditorLayout& layout) {
 
     const DesignReadout& readout = Readout();
     if (W / s >= StepsMinimumWidth) {
-        const float x0 = L + W / 2.0f - 240.0f * s;
+        // Centred in the bar, but never over the view buttons: centred, they would cover them on safe
+        // areas narrower than 1784 · s.
+        const float x0 = std::max(L + W / 2.0f - 240.0f * s, L + StepsLeftmost * s);
         const float y = T + 12.0f * s;
         DrawStep(x0, y, 132.0f * s, s, "1  画车架", readout.beams >= 1);
         DrawStep(x0 + 140.0f * s, y, 132.0f * s, s, "2  装轮胎", readout.wheels >= 2);

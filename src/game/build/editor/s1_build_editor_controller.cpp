@@ -104,7 +104,7 @@ void S1BuildEditorController::Start() {
 
 void S1BuildEditorController::Update() {
     if (_rewardToastTime > 0.0f) {
-        const float dt = Host().time != nullptr ? Host().time->UnscaledDeltaTime() : 0.0f;
+        const float dt = Host().time->UnscaledDeltaTime();
         _rewardToastTime = std::max(_rewardToastTime - dt, 0.0f);
     }
     RefreshArtBackdrop();
@@ -191,17 +191,12 @@ void S1BuildEditorController::RefreshView() {
 }
 
 EditorLayout S1BuildEditorController::Layout() const {
-    if (const host::Screen* screen = Host().screen)
-        return EditorLayout(static_cast<float>(screen->Height()), screen->SafeArea());
-    const float height = ScreenHeight();
-    const float width = _camera ? static_cast<float>(_camera->PixelSize().width) : height;
-    return EditorLayout(height, {0.0f, 0.0f, width, height});
+    const host::Screen& screen = *Host().screen;
+    return EditorLayout(static_cast<float>(screen.Height()), screen.SafeArea());
 }
 
 float S1BuildEditorController::ScreenHeight() const {
-    if (const host::Screen* screen = Host().screen)
-        return static_cast<float>(screen->Height());
-    return _camera ? static_cast<float>(_camera->PixelSize().height) : 0.0f;
+    return static_cast<float>(Host().screen->Height());
 }
 
 } // namespace game

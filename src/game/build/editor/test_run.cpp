@@ -113,7 +113,7 @@ void S1BuildEditorController::MonitorSimulation() {
     const host::Rigidbody2D* body = vehicle->MainBody();
     if (body == nullptr)
         return;
-    const float dt = Host().time != nullptr ? Host().time->DeltaTime() : 0.0f;
+    const float dt = Host().time->DeltaTime();
     _simulationElapsed += dt;
 
     RunFrameSample sample;
@@ -143,7 +143,7 @@ void S1BuildEditorController::FollowSimulationCamera(float vehicleX) {
     host::Camera* camera = _camera.Get();
     if (camera == nullptr)
         return;
-    const float dt = Host().time != nullptr ? Host().time->DeltaTime() : 0.0f;
+    const float dt = Host().time->DeltaTime();
     const float successX = S0ScenarioFactory::SuccessX(_level.scenario, config, _level.goalX);
     host::Vec3 position = camera->Object().Position();
     position.x = TestRunJudge::FollowCameraX(position.x, vehicleX, successX, dt);
@@ -223,8 +223,7 @@ void S1BuildEditorController::ReturnToLevels() {
     // stored text that could not be read stays until the player changes something.
     if (_level.id > 0 && !_keepUnreadableStoredDesign)
         S2Progress::SaveBlueprint(_level.id, _history->Current());
-    if (host::SceneLoader* loader = Host().loader)
-        loader->Load(FrontEndSceneName);
+    Host().loader->Load(FrontEndSceneName);
 }
 
 void S1BuildEditorController::FitLevelOverview() {
@@ -235,9 +234,9 @@ void S1BuildEditorController::FitLevelOverview() {
         std::max(S0ScenarioFactory::SuccessX(_level.scenario, config, _level.goalX) + OverviewPastSuccess,
                  OverviewRightAtLeast);
     camera->Object().SetPosition({(right + OverviewLeft) * 0.5f, OverviewHeight, CameraDepth});
-    float aspect = 1.0f;
-    if (const host::Screen* screen = Host().screen)
-        aspect = static_cast<float>(screen->Width()) / static_cast<float>(std::max(screen->Height(), 1));
+    const host::Screen& screen = *Host().screen;
+    const float aspect =
+        static_cast<float>(screen.Width()) / static_cast<float>(std::max(screen.Height(), 1));
     const float size = (right - OverviewLeft) / (std::max(aspect, 1.0f) * 2.0f) + OverviewMargin;
     camera->SetOrthographicSize(std::clamp(size, OverviewMinSize, OverviewMaxSize));
     _levelOverview = true;

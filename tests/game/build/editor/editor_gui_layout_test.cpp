@@ -114,6 +114,58 @@ bool TextFits(host::Gui& gui, const host::GuiDrawRecord& r, host::GuiStyle style
     return gui.CalcSize(r.text, style).x <= width + 0.5f && glyphs <= r.rect.height + 0.5f;
 }
 
+/// Where the glyphs of a record's text lie: the text's own width placed by its alignment inside the side
+/// margins, one glyph box high per line.
+host::Rect InkOf(host::Gui& gui, const host::GuiDrawRecord& r, host::GuiStyle style) {
+    const host::Rect content{r.rect.x + static_cast<float>(style.padding.left), r.rect.y,
+                             r.rect.width - static_cast<float>(style.padding.left + style.padding.right),
+                             r.rect.height};
+    style.padding = {};
+    const float glyphs = static_cast<float>(style.fontSize);
+    const float lineHeight = gui.CalcSize("国", style).y;
+    const float width =
+        style.wordWrap ? content.width : std::min(gui.CalcSize(r.text, style).x, content.width);
+    const float height =
+        style.wordWrap ? gui.CalcHeight(r.text, style, content.width) - (lineHeight - glyphs) : glyphs;
+    const int anchor = static_cast<int>(style.alignment);
+    const int column = anchor % 3; // left, centre, right
+    const int row = anchor / 3;    // upper, middle, lower
+    const float x = content.x + (content.width - width) * 0.5f * static_cast<float>(column);
+    const float y = row == 0 ? content.y + (lineHeight - glyphs) / 2.0f
+                             : content.y + (content.height - height) * 0.5f * static_cast<float>(row);
+    return {x, y, width, height};
+}
+
+/// A text is either in full view or wholly hidden under a panel drawn later (the open drawer over the
+/// check panel), never cut by something drawn over part of its glyphs. The reward toast is the one
+/// exception: it is news for two seconds and lies over whatever is there, but nothing lies over it.
+void ExpectNotPartlyCovered(test::EditorGuiLoop& loop, std::span<const host::GuiDrawRecord> records,
+                            std::size_t i) {
+    const EditorStyles& styles = Probe::Styles(loop.Controller());
+    const host::GuiDrawRecord& r = records[i];
+    const std::optional<host::GuiStyle> style = RecordStyle(styles, r.styleName);
+    if (!style)
+        return;
+    const host::Rect ink = InkOf(loop.Gui(), r, *style);
+    for (std::size_t j = i + 1; j < records.size(); ++j) {
+        const host::GuiDrawRecord& over = records[j];
+        if (over.kind == Kind::Texture || over.styleName == "rewardStyle")
+            continue;
+        if (over.kind == Kind::Box && Inside(r.rect, over.rect))
+            return; // hidden whole
+        const std::optional<host::GuiStyle> overStyle = RecordStyle(styles, over.styleName);
+        const bool paintsBackground = overStyle && overStyle->normal.background != nullptr;
+        host::Rect painted = over.rect;
+        if (!paintsBackground) {
+            if (over.text.empty() || !overStyle)
+                continue;
+            painted = InkOf(loop.Gui(), over, *overStyle);
+        }
+        EXPECT_LT(OverlapArea(ink, painted), 0.5f)
+            << "\"" << r.text << "\" partly under \"" << over.text << "\" (" << over.styleName << ")";
+    }
+}
+
 /// Whether a box drawn between records i and j covers their overlap: the card it belongs to then takes
 /// the press, and the two buttons never compete.
 bool CoveredBetween(std::span<const host::GuiDrawRecord> records, std::size_t i, std::size_t j) {
@@ -149,6 +201,7 @@ void CheckLayout(test::EditorGuiLoop& loop, const Screen& screen, const char* st
         const std::optional<host::GuiStyle> style = RecordStyle(styles, r.styleName);
         ASSERT_TRUE(style.has_value()) << r.styleName;
         EXPECT_TRUE(TextFits(loop.Gui(), r, *style)) << "cut off: \"" << r.text << "\" in " << r.styleName;
+        ExpectNotPartlyCovered(loop, records, i);
     }
 }
 
@@ -222,21 +275,29 @@ host::Vec2 OverlapCentre(const host::Rect& a, const host::Rect& b) {
     return {(x0 + std::min(a.XMax(), b.XMax())) / 2.0f, (y0 + std::min(a.YMax(), b.YMax())) / 2.0f};
 }
 
-TEST(EditorGuiLayout, StepChipsOverATopBarButtonLetItsPressesThrough) {
-    // On a full HD screen the first build step lies over the assembly-view button.
-    test::EditorGuiLoop loop(1, {1920, 1080});
-    S1BuildEditorController& editor = loop.Controller();
-    ASSERT_TRUE(loop.Press("全览关卡"));
-    const host::GuiDrawRecord* button = loop.Find("装配视角");
-    const host::GuiDrawRecord* chip = loop.Find("1  画车架");
-    ASSERT_NE(button, nullptr);
-    ASSERT_NE(chip, nullptr);
-    ASSERT_GT(OverlapArea(button->rect, chip->rect), 100.0f);
-    const host::Vec2 at = OverlapCentre(button->rect, chip->rect);
-    loop.MouseDown(at);
-    loop.MouseUp(at);
-    EXPECT_FALSE(Probe::LevelOverview(editor));
-    EXPECT_EQ(Probe::Message(editor), "已返回装配区：可从现有端点继续绘制车架");
+TEST(EditorGuiLayout, BuildStepsShowOnWideScreensClearOfTheViewButtons) {
+    const struct {
+        Screen screen;
+        bool steps;
+    } cases[] = {
+        {{"1280x720", {1280, 720}, {}}, false},
+        {{"1920x1080 notch", {1920, 1080}, {120, 0, 120, 40}}, false}, // 1680 / 1.2 = 1400 < 1550
+        {{"1920x1080", {1920, 1080}, {}}, true},                       // centred they would cover them
+        {{"2400x1080", {2400, 1080}, {}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen.name);
+        test::EditorGuiLoop loop(1, c.screen.size, c.screen.insets);
+        const host::GuiDrawRecord* first = loop.Find("1  画车架");
+        ASSERT_EQ(first != nullptr, c.steps);
+        if (first == nullptr)
+            continue;
+        const float s = static_cast<float>(c.screen.size.height) / 900.0f;
+        const float centred = static_cast<float>(c.screen.size.width) / 2.0f - 240.0f * s;
+        EXPECT_NEAR(first->rect.x, std::max(centred, 660.0f * s), 0.01f);
+        EXPECT_GE(first->rect.x, loop.Find("装配视角")->rect.XMax());
+        EXPECT_TRUE(loop.Shows("3  发动机 0/"));
+    }
 }
 
 TEST(EditorGuiLayout, OnAShortScreenTheLaterButtonWinsWhereTheDrawerRunsIntoTheDock) {
