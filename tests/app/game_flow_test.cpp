@@ -114,7 +114,11 @@ std::string Stroke(int y) {
 }
 
 TEST_F(GameFlow, TheFrontEndOpensTheEditorAndWhatWasBuiltIsThereAfterARestart) {
-    ASSERT_EQ(Play(EnterFirstLevel + Stroke(400)), 0) << Output();
+    // "← 选关" keeps the design and comes back to the front end.
+    ASSERT_EQ(
+        Play(EnterFirstLevel + Stroke(400) + "press ← 选关\nwait 2\nexpect 选择测试\nexpect CURRENT TEST\n"),
+        0)
+        << Output();
     const nlohmann::json design = Design();
     ASSERT_EQ(Beams(design), 1u) << design.dump();
     EXPECT_EQ(design["id"], "level-1-player");

@@ -8,6 +8,7 @@
 #include "host/render/image_io.hpp"
 
 #include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 #include <string>
 #include <variant>
@@ -258,24 +259,47 @@ TEST_F(FrontEndTest, TheSoundSwitchIsStoredAtOnceAndTheOverlayHoldsThePageBeneat
 
 TEST_F(FrontEndTest, PagesSitInTheSafeAreaAndScaleWithTheScreen) {
     struct Case {
+        const char* name;
         host::SizeInt screen;
+        std::array<int, 4> insets; // left, top, right, bottom
         float scale;
         float teaserHeight; // before scaling
     };
-    // 600 high: the teaser stays 74 and runs past the bottom; 1400 high (s = 1.556): it stops at 110.
+    // The teaser is H − 482 − 30 high within 74 … 110: 600 high with insets it stays 74 and runs past
+    // the bottom, 600 high without them it is 88, on taller screens it stops at 110.
     const Case cases[] = {
-        {{1280, 600}, 1.0f, 74}, {{1920, 1080}, 1.2f, 110}, {{2400, 1400}, 1400 / 900.0f, 110}};
+        {"1280x720", {1280, 720}, {0, 0, 0, 0}, 1.0f, 110},
+        {"1920x1080", {1920, 1080}, {0, 0, 0, 0}, 1.2f, 110},
+        {"2400x1080", {2400, 1080}, {0, 0, 0, 0}, 1.2f, 110},
+        {"1024x768", {1024, 768}, {0, 0, 0, 0}, 1.0f, 110},
+        {"2400x1080 notch", {2400, 1080}, {110, 0, 110, 36}, 1.2f, 110},
+        {"1920x1080 notch", {1920, 1080}, {120, 0, 120, 40}, 1.2f, 110},
+        {"1280x600", {1280, 600}, {0, 0, 0, 0}, 1.0f, 88},
+        {"1280x600 inset", {1280, 600}, {40, 30, 20, 10}, 1.0f, 74},
+        {"2400x1400 inset", {2400, 1400}, {40, 30, 20, 10}, 1400 / 900.0f, 110},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.screen.height);
+        SCOPED_TRACE(c.name);
         test::FrontEndLoop loop(*store, c.screen);
-        loop.SetInsets(40, 30, 20, 10);
+        loop.SetInsets(c.insets[0], c.insets[1], c.insets[2], c.insets[3]);
         const float s = c.scale;
-        const float l = 40, t = 30, w = c.screen.width - 60.0f, h = c.screen.height - 40.0f;
+        const float l = static_cast<float>(c.insets[0]), t = static_cast<float>(c.insets[1]);
+        const float w = static_cast<float>(c.screen.width - c.insets[0] - c.insets[2]);
+        const float h = static_cast<float>(c.screen.height - c.insets[1] - c.insets[3]);
         EXPECT_NEAR(loop.controller->StyleScale(), s, 1e-6f);
         const host::GuiDrawRecord* background = &loop.Records()[0];
         EXPECT_EQ(background->styleName, "background");
         EXPECT_EQ(background->rect, (host::Rect{l, t, w, h}));
         EXPECT_EQ(loop.Find("选择测试")->rect, (host::Rect{l + 54 * s, t + 520 * s, 232 * s, 58 * s}));
+        const host::Rect caption = loop.Find("CURRENT TEST")->rect;
+        EXPECT_NEAR(caption.x, l + w - 448 * s + 24 * s, 1e-3f);
+        EXPECT_NEAR(caption.y, t + h - 160 * s + 16 * s, 1e-3f);
+
+        ASSERT_TRUE(loop.Press("设置"));
+        const host::Rect done = loop.Find("完成")->rect;
+        EXPECT_NEAR(done.x, l + w / 2 - 240 * s + 36 * s, 1e-3f);
+        EXPECT_NEAR(done.y, t + h / 2 - 150 * s + 214 * s, 1e-3f);
+        ASSERT_TRUE(loop.Press("完成"));
 
         ASSERT_TRUE(loop.Press("选择测试"));
         const host::GuiDrawRecord* teaser = nullptr;
@@ -286,6 +310,7 @@ TEST_F(FrontEndTest, PagesSitInTheSafeAreaAndScaleWithTheScreen) {
         EXPECT_NEAR(teaser->rect.height, c.teaserHeight * s, 1e-3f);
         EXPECT_NEAR(teaser->rect.y, t + 482 * s, 1e-3f);
         EXPECT_NEAR(loop.Find("← 首页")->rect.x, l + 32 * s, 1e-3f);
+        EXPECT_NEAR(loop.Find("进入造车  ▶")->rect.x, l + w - 422 * s + 24 * s, 1e-3f);
     }
 }
 
