@@ -246,11 +246,9 @@ public:
             const std::string name = run.benchmark_name();
             const double ns =
                 run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1e3 : 1.0);
-            for (const auto& [key, label] : Labels) {
-                if (name == key) {
+            for (const auto& [key, label] : Labels)
+                if (name == key)
                     nanosecondsPerCall[label] = ns;
-                }
-            }
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -228,12 +228,11 @@ std::pair<long, long> Memory() {
     std::ifstream status("/proc/self/status");
     std::string line;
     long rss = 0, peak = 0;
-    while (std::getline(status, line)) {
+    while (std::getline(status, line))
         if (line.rfind("VmRSS:", 0) == 0)
             rss = std::stol(line.substr(6));
         else if (line.rfind("VmHWM:", 0) == 0)
             peak = std::stol(line.substr(6));
-    }
     return {rss, peak};
 }
 

@@ -33,9 +33,8 @@ class ScratchFolder {
 public:
     ScratchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
+        if (mkdtemp(pattern.data()) != nullptr)
             _path = pattern;
-        }
     }
     ~ScratchFolder() {
         std::error_code error;
@@ -49,18 +48,16 @@ private:
 
 std::string DesignText() {
     std::string text = "{\"schemaVersion\":1,\"nodes\":[";
-    while (text.size() < 4096) {
+    while (text.size() < 4096)
         text += "{\"id\":12,\"x\":1.25,\"y\":-0.5},";
-    }
     text.resize(4096);
     return text;
 }
 
 Percentiles Summarize(std::vector<double>& samplesUs) {
     std::sort(samplesUs.begin(), samplesUs.end());
-    if (samplesUs.empty()) {
+    if (samplesUs.empty())
         return {};
-    }
     auto at = [&samplesUs](double q) {
         return samplesUs[static_cast<std::size_t>(q * (samplesUs.size() - 1))];
     };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game needs to build, run and test, when any is missing.
 set -euo pipefail
-packages=(cmake g++ make pkg-config clang-format
+packages=(cmake g++ make pkg-config clang-format-16
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-noto-cjk
   libbox2d-dev libsqlite3-dev zlib1g-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool)

@@ -118,9 +118,8 @@ CheckOptionsResult ParseCheckOptions(const std::vector<std::string>& args) {
         if (arg == "--json") {
             options.json = true;
         } else if (arg == "--level") {
-            if (i + 1 == args.size()) {
+            if (i + 1 == args.size())
                 return fail("--level needs a level number");
-            }
             const std::string& word = args[++i];
             std::int32_t levelId = 0;
             const auto [end, fault] = std::from_chars(word.data(), word.data() + word.size(), levelId);
@@ -140,9 +139,8 @@ CheckOptionsResult ParseCheckOptions(const std::vector<std::string>& args) {
             haveDesign = true;
         }
     }
-    if (!haveDesign) {
+    if (!haveDesign)
         return fail("missing DESIGN.json");
-    }
     return CheckOptionsResult{options, {}};
 }
 

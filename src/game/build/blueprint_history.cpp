@@ -5,9 +5,8 @@ namespace game {
 
 bool BlueprintHistory::Execute(const Mutation& mutation) {
     EditableBlueprint candidate = _current.Clone();
-    if (!mutation(candidate)) {
+    if (!mutation(candidate))
         return false;
-    }
     _undo.push_back(_current.Clone());
     _redo.clear();
     _current = std::move(candidate);
@@ -16,9 +15,8 @@ bool BlueprintHistory::Execute(const Mutation& mutation) {
 }
 
 void BlueprintHistory::Undo() {
-    if (_undo.empty()) {
+    if (_undo.empty())
         return;
-    }
     _redo.push_back(_current.Clone());
     _current = std::move(_undo.back());
     _undo.pop_back();
@@ -26,9 +24,8 @@ void BlueprintHistory::Undo() {
 }
 
 void BlueprintHistory::Redo() {
-    if (_redo.empty()) {
+    if (_redo.empty())
         return;
-    }
     _undo.push_back(_current.Clone());
     _current = std::move(_redo.back());
     _redo.pop_back();

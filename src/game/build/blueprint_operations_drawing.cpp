@@ -27,11 +27,9 @@ bool Joined(const EditableBlueprint& blueprint, std::int32_t a, std::int32_t b) 
 }
 
 const EditableNode* FirstNodeWithin(const EditableBlueprint& blueprint, Vec2 position, float radius) {
-    for (const EditableNode& node : blueprint.nodes) {
-        if (Distance(node.position, position) <= radius) {
+    for (const EditableNode& node : blueprint.nodes)
+        if (Distance(node.position, position) <= radius)
             return &node;
-        }
-    }
     return nullptr;
 }
 
@@ -40,17 +38,14 @@ const EditableNode* FirstNodeWithin(const EditableBlueprint& blueprint, Vec2 pos
 bool BlueprintOperations::AddPolyline(EditableBlueprint& blueprint, std::span<const Vec2> rawPoints,
                                       const BuildRules& rules) {
     const std::vector<Vec2> points = BuildGeometry::Simplify(rawPoints, rules.simplifyTolerance);
-    if (points.size() < 2) {
+    if (points.size() < 2)
         return false;
-    }
     EditableBlueprint before = blueprint.Clone();
     bool anyAccepted = false;
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
         anyAccepted |= AddSegment(blueprint, points[i], points[i + 1], rules);
-    }
-    if (FitsLimits(blueprint, rules)) {
+    if (FitsLimits(blueprint, rules))
         return anyAccepted;
-    }
     // A stroke that breaks a limit leaves no trace, not even its accepted segments.
     Restore(blueprint, std::move(before));
     return false;
@@ -73,15 +68,12 @@ bool BlueprintOperations::AddSegment(EditableBlueprint& blueprint, Vec2 start, V
         const Vec2 c = NodePosition(blueprint, beam.nodeA);
         const Vec2 d = NodePosition(blueprint, beam.nodeB);
         Vec2 p;
-        if (!BuildGeometry::SegmentIntersection(s, e, c, d, p)) {
+        if (!BuildGeometry::SegmentIntersection(s, e, c, d, p))
             continue;
-        }
-        if (Distance(p, s) > CrossingEndTolerance && Distance(p, e) > CrossingEndTolerance) {
+        if (Distance(p, s) > CrossingEndTolerance && Distance(p, e) > CrossingEndTolerance)
             cuts.push_back(p);
-        }
-        if (Distance(p, c) <= CrossingEndTolerance || Distance(p, d) <= CrossingEndTolerance) {
+        if (Distance(p, c) <= CrossingEndTolerance || Distance(p, d) <= CrossingEndTolerance)
             continue;
-        }
         // A crossing that would reuse one of the crossed beam's own ends is at that end: splitting there
         // would leave a beam from a node to itself.
         if (const EditableNode* near = FirstNodeWithin(blueprint, p, CrossingNodeRadius);
@@ -99,23 +91,20 @@ bool BlueprintOperations::AddSegment(EditableBlueprint& blueprint, Vec2 start, V
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
         const Vec2 p = cuts[i];
         const Vec2 q = cuts[i + 1];
-        if (Distance(p, q) < rules.minimumBeamLength) {
+        if (Distance(p, q) < rules.minimumBeamLength)
             continue;
-        }
         const std::int32_t a = FindOrCreateNode(blueprint, p, rules.snapRadius);
         const std::int32_t b = FindOrCreateNode(blueprint, q, rules.snapRadius);
-        if (a != b && !Joined(blueprint, a, b)) {
+        if (a != b && !Joined(blueprint, a, b))
             blueprint.beams.push_back({blueprint.AllocateId(), a, b});
-        }
     }
     return true;
 }
 
 std::int32_t BlueprintOperations::FindOrCreateNode(EditableBlueprint& blueprint, Vec2 position,
                                                    float radius) {
-    if (const EditableNode* node = FirstNodeWithin(blueprint, position, radius)) {
+    if (const EditableNode* node = FirstNodeWithin(blueprint, position, radius))
         return node->id;
-    }
     const std::int32_t id = blueprint.AllocateId();
     blueprint.nodes.push_back({id, position});
     return id;
@@ -127,11 +116,9 @@ Vec2 BlueprintOperations::SnapNodePosition(const EditableBlueprint& blueprint, V
 }
 
 Vec2 BlueprintOperations::NodePosition(const EditableBlueprint& blueprint, std::int32_t id) {
-    for (const EditableNode& node : blueprint.nodes) {
-        if (node.id == id) {
+    for (const EditableNode& node : blueprint.nodes)
+        if (node.id == id)
             return node.position;
-        }
-    }
     assert(false && "a beam names a missing node");
     return Vec2{0.0f, 0.0f};
 }

@@ -48,9 +48,8 @@ std::int32_t BlueprintOperations::FindNearestNodeId(const EditableBlueprint& blu
             best = d;
         }
     }
-    if (result >= 0) {
+    if (result >= 0)
         return result;
-    }
     for (const EditableBeam& beam : blueprint.beams) {
         const Vec2 a = NodePosition(blueprint, beam.nodeA);
         const Vec2 b = NodePosition(blueprint, beam.nodeB);
@@ -66,38 +65,30 @@ std::int32_t BlueprintOperations::FindNearestNodeId(const EditableBlueprint& blu
 
 bool BlueprintOperations::MoveNode(EditableBlueprint& blueprint, std::int32_t nodeId, Vec2 to,
                                    const BuildRules& rules, const S0PrototypeConfig* config) {
-    if (!rules.buildBounds.Contains(to)) {
+    if (!rules.buildBounds.Contains(to))
         return false;
-    }
     const auto node = std::find_if(blueprint.nodes.begin(), blueprint.nodes.end(),
                                    [nodeId](const EditableNode& n) { return n.id == nodeId; });
-    if (node == blueprint.nodes.end()) {
+    if (node == blueprint.nodes.end())
         return false;
-    }
     for (const EditableBeam& beam : blueprint.beams) {
-        if (beam.nodeA != nodeId && beam.nodeB != nodeId) {
+        if (beam.nodeA != nodeId && beam.nodeB != nodeId)
             continue;
-        }
         const Vec2 other = NodePosition(blueprint, beam.nodeA == nodeId ? beam.nodeB : beam.nodeA);
-        if (Distance(to, other) < rules.minimumBeamLength) {
+        if (Distance(to, other) < rules.minimumBeamLength)
             return false;
-        }
     }
 
     EditableBlueprint before = blueprint.Clone();
     const Vec2 old = node->position;
     node->position = to;
     const Vec2 delta = to - old;
-    for (EditableWheel& wheel : blueprint.wheels) {
-        if (Distance(wheel.position, old) <= CarriedPartRadius) {
+    for (EditableWheel& wheel : blueprint.wheels)
+        if (Distance(wheel.position, old) <= CarriedPartRadius)
             wheel.position += delta;
-        }
-    }
-    for (EditableEngine& engine : blueprint.engines) {
-        if (Distance(engine.position, old) <= CarriedPartRadius) {
+    for (EditableEngine& engine : blueprint.engines)
+        if (Distance(engine.position, old) <= CarriedPartRadius)
             engine.position += delta;
-        }
-    }
     if (CountWheelInterferences(blueprint, rules, config) >= 1) {
         blueprint.nodes = std::move(before.nodes);
         blueprint.wheels = std::move(before.wheels);
@@ -110,17 +101,15 @@ bool BlueprintOperations::MoveNode(EditableBlueprint& blueprint, std::int32_t no
 bool BlueprintOperations::MoveNearestPart(EditableBlueprint& blueprint, Vec2 from, Vec2 to,
                                           const BuildRules& rules, const S0PrototypeConfig* config) {
     Vec2 snapped;
-    if (!TrySnapToFrame(blueprint, to, rules.snapRadius, snapped)) {
+    if (!TrySnapToFrame(blueprint, to, rules.snapRadius, snapped))
         return false;
-    }
     const float reach = 1.5f * rules.snapRadius;
     const int wheel = ClosestWheel(blueprint, from, reach);
     const int engine = ClosestEngine(blueprint, from, reach);
     if (wheel >= 0) {
         auto& target = blueprint.wheels[static_cast<std::size_t>(wheel)];
-        if (!IsWheelPositionValid(blueprint, snapped, target.size, rules, config, wheel)) {
+        if (!IsWheelPositionValid(blueprint, snapped, target.size, rules, config, wheel))
             return false;
-        }
         target.position = snapped;
         return true;
     }
@@ -135,13 +124,11 @@ bool BlueprintOperations::MoveNearestEditable(EditableBlueprint& blueprint, Vec2
                                               const BuildRules& rules, const S0PrototypeConfig* config) {
     std::int32_t node = FindNearestNodeId(blueprint, from, 0.55f * rules.snapRadius);
     if (node < 0) {
-        if (MoveNearestPart(blueprint, from, to, rules, config)) {
+        if (MoveNearestPart(blueprint, from, to, rules, config))
             return true;
-        }
         node = FindNearestNodeId(blueprint, from, 1.8f * rules.snapRadius);
-        if (node < 0) {
+        if (node < 0)
             return false;
-        }
     }
     return MoveNode(blueprint, node, to, rules, config);
 }

@@ -34,9 +34,8 @@ bool BlueprintOperations::IsAttached(const EditableBlueprint& blueprint, Vec2 po
 }
 
 float BlueprintOperations::WheelRadius(WheelSize size, const S0PrototypeConfig* config) {
-    if (config != nullptr) {
+    if (config != nullptr)
         return config->WheelRadius(size);
-    }
     return IsSmall(size) ? 0.45f : 0.75f;
 }
 
@@ -45,9 +44,8 @@ bool BlueprintOperations::IsWheelPositionValid(const EditableBlueprint& blueprin
                                                const S0PrototypeConfig* config, int ignoredWheelIndex) {
     const float radius = WheelRadius(size, config);
     for (std::size_t i = 0; i < blueprint.wheels.size(); ++i) {
-        if (static_cast<int>(i) == ignoredWheelIndex) {
+        if (static_cast<int>(i) == ignoredWheelIndex)
             continue;
-        }
         const EditableWheel& other = blueprint.wheels[i];
         if (Distance(position, other.position) <
             radius + WheelRadius(other.size, config) - BlueprintAnalysis::WheelOverlapAllowance) {
@@ -71,28 +69,23 @@ int BlueprintOperations::CountWheelInterferences(const EditableBlueprint& bluepr
 
 bool BlueprintOperations::AddWheel(EditableBlueprint& blueprint, Vec2 position, WheelSize size,
                                    const BuildRules& rules, const S0PrototypeConfig* config) {
-    if (static_cast<long long>(blueprint.wheels.size()) >= rules.maxWheels) {
+    if (static_cast<long long>(blueprint.wheels.size()) >= rules.maxWheels)
         return false;
-    }
     Vec2 snapped;
-    if (!TrySnapToFrame(blueprint, position, rules.snapRadius, snapped)) {
+    if (!TrySnapToFrame(blueprint, position, rules.snapRadius, snapped))
         return false;
-    }
-    if (!IsWheelPositionValid(blueprint, snapped, size, rules, config, -1)) {
+    if (!IsWheelPositionValid(blueprint, snapped, size, rules, config, -1))
         return false;
-    }
     blueprint.wheels.push_back({blueprint.AllocateId(), snapped, size});
     return true;
 }
 
 bool BlueprintOperations::AddEngine(EditableBlueprint& blueprint, Vec2 position, const BuildRules& rules) {
-    if (static_cast<long long>(blueprint.engines.size()) >= rules.maxEngines) {
+    if (static_cast<long long>(blueprint.engines.size()) >= rules.maxEngines)
         return false;
-    }
     Vec2 snapped;
-    if (!TrySnapToFrame(blueprint, position, rules.snapRadius, snapped)) {
+    if (!TrySnapToFrame(blueprint, position, rules.snapRadius, snapped))
         return false;
-    }
     blueprint.engines.push_back({blueprint.AllocateId(), snapped});
     return true;
 }

@@ -24,9 +24,8 @@ public:
     /// Calls the handlers present when raised; a handler may add or remove handlers meanwhile.
     void Raise() const {
         const auto handlers = _handlers;
-        for (const auto& [token, handler] : handlers) {
+        for (const auto& [token, handler] : handlers)
             handler();
-        }
     }
     std::size_t HandlerCount() const { return _handlers.size(); }
 

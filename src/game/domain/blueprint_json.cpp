@@ -73,9 +73,8 @@ bool BlueprintJson::ReadFields(std::string_view text, EditableBlueprint& bluepri
 BlueprintReadResult BlueprintJson::Read(std::string_view text) {
     BlueprintReadResult result;
     EditableBlueprint blueprint;
-    if (!ReadFields(text, blueprint, result.error)) {
+    if (!ReadFields(text, blueprint, result.error))
         return result;
-    }
     if (std::optional<std::string> fault = FindFault(blueprint)) {
         result.error = std::move(*fault);
         return result;
@@ -85,13 +84,11 @@ BlueprintReadResult BlueprintJson::Read(std::string_view text) {
 }
 
 std::optional<std::string> BlueprintJson::FindFault(const EditableBlueprint& blueprint) {
-    if (blueprint.id.size() > MaxNameBytes) {
+    if (blueprint.id.size() > MaxNameBytes)
         return "design name longer than " + std::to_string(MaxNameBytes) + " bytes";
-    }
     // Its text would be refused on the way back in, so such a design is never written either.
-    if (!IsUtf8(blueprint.id)) {
+    if (!IsUtf8(blueprint.id))
         return "design name is not UTF-8 text";
-    }
     if (blueprint.schemaVersion != SchemaVersion) {
         return "schemaVersion " + std::to_string(blueprint.schemaVersion) +
                " is not one this game reads (it reads " + std::to_string(SchemaVersion) + ")";
@@ -100,60 +97,50 @@ std::optional<std::string> BlueprintJson::FindFault(const EditableBlueprint& blu
         blueprint.wheels.size() > MaxElementsPerList || blueprint.engines.size() > MaxElementsPerList) {
         return "more than " + std::to_string(MaxElementsPerList) + " elements in a list";
     }
-    if (blueprint.nextId < 1 || blueprint.nextId > MaxNextId) {
+    if (blueprint.nextId < 1 || blueprint.nextId > MaxNextId)
         return "nextId " + std::to_string(blueprint.nextId) + " out of range";
-    }
 
     std::vector<std::int32_t> ids;
     ids.reserve(blueprint.nodes.size() + blueprint.beams.size() + blueprint.wheels.size() +
                 blueprint.engines.size());
     for (const EditableNode& node : blueprint.nodes) {
-        if (!WithinBound(node.position)) {
+        if (!WithinBound(node.position))
             return OutOfBound("node", node.id);
-        }
         ids.push_back(node.id);
     }
-    for (const EditableBeam& beam : blueprint.beams) {
+    for (const EditableBeam& beam : blueprint.beams)
         ids.push_back(beam.id);
-    }
     for (const EditableWheel& wheel : blueprint.wheels) {
-        if (!WithinBound(wheel.position)) {
+        if (!WithinBound(wheel.position))
             return OutOfBound("wheel", wheel.id);
-        }
         ids.push_back(wheel.id);
     }
     for (const EditableEngine& engine : blueprint.engines) {
-        if (!WithinBound(engine.position)) {
+        if (!WithinBound(engine.position))
             return OutOfBound("engine", engine.id);
-        }
         ids.push_back(engine.id);
     }
     for (std::int32_t id : ids) {
-        if (id < 1) {
+        if (id < 1)
             return "element id " + std::to_string(id) + " below 1";
-        }
         if (id >= blueprint.nextId) {
             return "element id " + std::to_string(id) + " not below nextId " +
                    std::to_string(blueprint.nextId);
         }
     }
     std::sort(ids.begin(), ids.end());
-    if (auto repeated = std::adjacent_find(ids.begin(), ids.end()); repeated != ids.end()) {
+    if (auto repeated = std::adjacent_find(ids.begin(), ids.end()); repeated != ids.end())
         return "element id " + std::to_string(*repeated) + " used twice";
-    }
 
     std::vector<std::int32_t> nodeIds;
     nodeIds.reserve(blueprint.nodes.size());
-    for (const EditableNode& node : blueprint.nodes) {
+    for (const EditableNode& node : blueprint.nodes)
         nodeIds.push_back(node.id);
-    }
     std::sort(nodeIds.begin(), nodeIds.end());
     for (const EditableBeam& beam : blueprint.beams) {
-        for (std::int32_t end : {beam.nodeA, beam.nodeB}) {
-            if (!std::binary_search(nodeIds.begin(), nodeIds.end(), end)) {
+        for (std::int32_t end : {beam.nodeA, beam.nodeB})
+            if (!std::binary_search(nodeIds.begin(), nodeIds.end(), end))
                 return "beam " + std::to_string(beam.id) + " names missing node " + std::to_string(end);
-            }
-        }
     }
     return std::nullopt;
 }

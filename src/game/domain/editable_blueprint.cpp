@@ -21,11 +21,9 @@ EditableBlueprint EditableBlueprint::Clone() const {
 VehicleBlueprint EditableBlueprint::ToRuntime() const {
     // Looking from the back lets a later node win over an earlier one with the same id.
     auto position = [this](std::int32_t nodeId) {
-        for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
-            if (node->id == nodeId) {
+        for (auto node = nodes.rbegin(); node != nodes.rend(); ++node)
+            if (node->id == nodeId)
                 return node->position;
-            }
-        }
         assert(false && "a beam names a missing node");
         return Vec2{};
     };
@@ -34,17 +32,14 @@ VehicleBlueprint EditableBlueprint::ToRuntime() const {
     runtime.id = id;
     runtime.schemaVersion = schemaVersion;
     runtime.beams.reserve(beams.size());
-    for (const EditableBeam& beam : beams) {
+    for (const EditableBeam& beam : beams)
         runtime.beams.emplace_back(position(beam.nodeA), position(beam.nodeB));
-    }
     runtime.wheels.reserve(wheels.size());
-    for (const EditableWheel& wheel : wheels) {
+    for (const EditableWheel& wheel : wheels)
         runtime.wheels.emplace_back(wheel.position, wheel.size);
-    }
     runtime.engines.reserve(engines.size());
-    for (const EditableEngine& engine : engines) {
+    for (const EditableEngine& engine : engines)
         runtime.engines.emplace_back(engine.position);
-    }
     return runtime;
 }
 

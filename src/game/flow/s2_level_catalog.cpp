@@ -12,9 +12,8 @@ std::int32_t S2LevelCatalog::Count() {
 
 const S2LevelDefinition& S2LevelCatalog::Get(std::int32_t id) {
     const Table& levels = Levels();
-    if (id < 1 || id > Count()) {
+    if (id < 1 || id > Count())
         return levels[0];
-    }
     return levels[static_cast<std::size_t>(id - 1)];
 }
 

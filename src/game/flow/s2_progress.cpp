@@ -49,9 +49,8 @@ std::int32_t ReadUnlocked(std::optional<std::int32_t> stored) {
 // The total stops at the largest 32-bit value instead of wrapping round. An unreadable total is left alone.
 void AddPoints(host::PreferenceChange& change, std::int32_t points) {
     const host::PreferenceLookup<std::int32_t> stored = change.GetInt(S2Progress::EngineeringPointsKey);
-    if (stored.unreadable) {
+    if (stored.unreadable)
         return;
-    }
     constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
     const std::int32_t total = stored.value.value_or(0);
     change.SetInt(S2Progress::EngineeringPointsKey, total > Max - points ? Max : total + points);
@@ -76,24 +75,21 @@ bool S2Progress::SoundEnabled() {
 }
 
 void S2Progress::SetSoundEnabled(bool on) {
-    if (_store == nullptr) {
+    if (_store == nullptr)
         return;
-    }
     _store->SetInt(SoundKey, on ? 1 : 0);
     _store->Save();
 }
 
 std::int32_t S2Progress::Stars(std::int32_t levelId) {
-    if (_store == nullptr) {
+    if (_store == nullptr)
         return 0;
-    }
     return ReadStars(_store->GetInt(LevelKey(levelId, "Stars")));
 }
 
 float S2Progress::BestTime(std::int32_t levelId) {
-    if (_store == nullptr) {
+    if (_store == nullptr)
         return 0.0f;
-    }
     return ReadBestTime(_store->GetFloat(LevelKey(levelId, "BestTime")));
 }
 
@@ -102,9 +98,8 @@ std::int32_t S2Progress::EngineeringPoints() {
 }
 
 std::int32_t S2Progress::AddEngineeringPoints(std::int32_t points) {
-    if (points <= 0 || _store == nullptr) {
+    if (points <= 0 || _store == nullptr)
         return EngineeringPoints();
-    }
     _store->Update([points](host::PreferenceChange& change) { AddPoints(change, points); });
     _store->Save();
     return EngineeringPoints();
@@ -112,30 +107,25 @@ std::int32_t S2Progress::AddEngineeringPoints(std::int32_t points) {
 
 std::int32_t S2Progress::AwardMilestone(std::int32_t levelId, std::string_view milestone,
                                         std::int32_t points) {
-    if (_store == nullptr) {
+    if (_store == nullptr)
         return 0;
-    }
     const std::string key = MilestoneKey(levelId, milestone);
     const host::PreferenceLookup<std::int32_t> paid = _store->LookupInt(key);
     // A flag that cannot be read may well be set: paying now could pay twice, so it waits for a later try.
-    if (paid.unreadable || paid.value.value_or(0) == 1) {
+    if (paid.unreadable || paid.value.value_or(0) == 1)
         return 0;
-    }
     // The flag and the points go together, and only when no other game paid this milestone meanwhile.
     _store->Update([key, points](host::PreferenceChange& change) {
         const host::PreferenceLookup<std::int32_t> flag = change.GetInt(key);
-        if (flag.unreadable || flag.value.value_or(0) == 1) {
+        if (flag.unreadable || flag.value.value_or(0) == 1)
             return;
-        }
         change.SetInt(key, 1);
-        if (points > 0) {
+        if (points > 0)
             AddPoints(change, points);
-        }
     });
     // Saved now when points are paid, or by the next save when nothing is paid.
-    if (points > 0) {
+    if (points > 0)
         _store->Save();
-    }
     return std::max(points, 0);
 }
 
@@ -147,9 +137,8 @@ std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, floa
 std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, float cost, float /*budget*/,
                                        float targetTime, float threeStarCost) {
     const std::int32_t stars = 1 + (elapsed <= targetTime ? 1 : 0) + (cost <= threeStarCost ? 1 : 0);
-    if (_store == nullptr) {
+    if (_store == nullptr)
         return stars;
-    }
     // Finishing unlocks the next level, never beyond the last, and never locks anything.
     const std::int32_t next = levelId < S2LevelCatalog::Count() ? levelId + 1 : S2LevelCatalog::Count();
     const std::string starsKey = LevelKey(levelId, "Stars");
@@ -160,15 +149,13 @@ std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, floa
         const host::PreferenceLookup<std::int32_t> storedStars = change.GetInt(starsKey);
         const host::PreferenceLookup<float> storedTime = change.GetFloat(timeKey);
         const host::PreferenceLookup<std::int32_t> unlocked = change.GetInt(UnlockKey);
-        if (storedStars.unreadable || storedTime.unreadable || unlocked.unreadable) {
+        if (storedStars.unreadable || storedTime.unreadable || unlocked.unreadable)
             return;
-        }
         change.SetInt(starsKey, std::max(ReadStars(storedStars.value), stars));
         const float best = ReadBestTime(storedTime.value);
         // Ties keep the old time; a run time that is not a number is never a record.
-        if (std::isfinite(elapsed) && (best <= 0.0f || elapsed < best)) {
+        if (std::isfinite(elapsed) && (best <= 0.0f || elapsed < best))
             change.SetFloat(timeKey, elapsed);
-        }
         change.SetInt(UnlockKey, std::max(ReadUnlocked(unlocked.value), next));
     });
     _store->Save();
@@ -176,27 +163,23 @@ std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, floa
 }
 
 bool S2Progress::SaveBlueprint(std::int32_t levelId, const EditableBlueprint& blueprint) {
-    if (_store == nullptr) {
+    if (_store == nullptr)
         return false;
-    }
     // A design its own text cannot carry (a non-finite coordinate, say) would read back as no design at
     // all; keep the last good one instead.
-    if (BlueprintJson::FindFault(blueprint)) {
+    if (BlueprintJson::FindFault(blueprint))
         return false;
-    }
     _store->SetString(LevelKey(levelId, "Blueprint"), BlueprintJson::Write(blueprint));
     _store->Save();
     return true;
 }
 
 std::optional<EditableBlueprint> S2Progress::LoadBlueprint(std::int32_t levelId) {
-    if (_store == nullptr) {
+    if (_store == nullptr)
         return std::nullopt;
-    }
     const std::string text = _store->GetString(LevelKey(levelId, "Blueprint")).value_or(std::string());
-    if (text.empty()) {
+    if (text.empty())
         return std::nullopt;
-    }
     return BlueprintJson::Read(text).blueprint;
 }
 

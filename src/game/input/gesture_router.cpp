@@ -34,19 +34,17 @@ bool GestureRouter::TryGetPrimary(PointerSample& sample) const {
     }
 
     // No touch, or a pinch: the mouse may still be driving the pointer.
-    if (!input->HasMouse()) {
+    if (!input->HasMouse())
         return false;
-    }
     PointerPhase phase;
-    if (input->MousePressedThisFrame()) {
+    if (input->MousePressedThisFrame())
         phase = PointerPhase::Down;
-    } else if (input->MouseHeld()) {
+    else if (input->MouseHeld())
         phase = PointerPhase::Move;
-    } else if (input->MouseReleasedThisFrame()) {
+    else if (input->MouseReleasedThisFrame())
         phase = PointerPhase::Up;
-    } else {
+    else
         return false;
-    }
     sample = PointerSample(input->MousePosition(), phase);
     return true;
 }
@@ -70,9 +68,8 @@ bool GestureRouter::TryGetPinch(Vec2& midpoint, float& distanceDelta) {
 
 float GestureRouter::MouseScroll() const {
     const host::Input* input = Host().input;
-    if (!input->HasMouse()) {
+    if (!input->HasMouse())
         return 0.0f;
-    }
     // The platform counts 120 units per notch.
     return input->MouseScrollY() / 120.0f;
 }

@@ -110,13 +110,12 @@ host::GameObject& S0ScenarioFactory::CreateGround(host::Scene& scene, S0Scenario
                                                   bool showGuideMarkers) {
     host::GameObject& root = scene.CreateObject("Ground_" + ScenarioName(scenario));
     const auto addPieces = [&](std::span<const Piece> pieces) {
-        for (const Piece& piece : pieces) {
+        for (const Piece& piece : pieces)
             if (piece.obstacle)
                 AddBox(root, piece.name, piece.centre, piece.size, piece.angle, config, ObstacleColor,
                        "ObstacleView");
             else
                 AddBox(root, piece.name, piece.centre, piece.size, piece.angle, config);
-        }
     };
 
     switch (scenario) {

@@ -69,14 +69,13 @@ void TextCache::Drop(List& list, List::iterator it) {
 void TextCache::Trim(const Entry* newest) {
     // Young strings go before kept ones, the least recently used first; the newest entry always stays,
     // as the caller is about to draw it.
-    while (Size() > _maxEntries || _pixels > _maxPixels || _young.size() > MaxYoung) {
+    while (Size() > _maxEntries || _pixels > _maxPixels || _young.size() > MaxYoung)
         if (!_young.empty() && &_young.back() != newest)
             Drop(_young, std::prev(_young.end()));
         else if (!_kept.empty())
             Drop(_kept, std::prev(_kept.end()));
         else
             break;
-    }
 }
 
 } // namespace host

@@ -16,15 +16,12 @@ bool IsDigit(char ch) {
 }
 
 int HexValue(char ch) {
-    if (ch >= '0' && ch <= '9') {
+    if (ch >= '0' && ch <= '9')
         return ch - '0';
-    }
-    if (ch >= 'a' && ch <= 'f') {
+    if (ch >= 'a' && ch <= 'f')
         return ch - 'a' + 10;
-    }
-    if (ch >= 'A' && ch <= 'F') {
+    if (ch >= 'A' && ch <= 'F')
         return ch - 'A' + 10;
-    }
     return -1;
 }
 
@@ -63,14 +60,12 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos) {
     } else {
         return 0;
     }
-    if (pos + length > text.size()) {
+    if (pos + length > text.size())
         return 0;
-    }
     for (std::size_t i = 1; i < length; ++i) {
         const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80) {
+        if ((next & 0xC0) != 0x80)
             return 0;
-        }
         code = (code << 6) | (next & 0x3F);
     }
     // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
@@ -93,13 +88,11 @@ bool BelowOne(std::string_view token) {
             found = true;
             order = 0;
         }
-        if (found) {
+        if (found)
             ++intDigits;
-        }
     }
-    if (found) {
+    if (found)
         order = intDigits - 1;
-    }
     if (i < token.size() && token[i] == '.') {
         long long place = -1;
         for (++i; i < token.size() && IsDigit(token[i]); ++i, --place) {
@@ -117,14 +110,11 @@ bool BelowOne(std::string_view token) {
             negative = token[i] == '-';
             ++i;
         }
-        for (; i < token.size(); ++i) {
-            if (exponent < 1000000) {
+        for (; i < token.size(); ++i)
+            if (exponent < 1000000)
                 exponent = exponent * 10 + (token[i] - '0');
-            }
-        }
-        if (negative) {
+        if (negative)
             exponent = -exponent;
-        }
     }
     return !found || order + exponent < 0;
 }
@@ -132,9 +122,8 @@ bool BelowOne(std::string_view token) {
 } // namespace
 
 void JsonObjectReader::Fail(std::string_view reason) {
-    if (_error.empty()) {
+    if (_error.empty())
         _error = "at byte " + std::to_string(_pos) + ": " + std::string(reason);
-    }
     // Stops every declared field that is still to come.
     _matched = true;
 }
@@ -158,21 +147,18 @@ bool JsonObjectReader::Start() {
 }
 
 void JsonObjectReader::Finish() {
-    if (Failed()) {
+    if (Failed())
         return;
-    }
     SkipSpace();
-    if (_pos != _text.size()) {
+    if (_pos != _text.size())
         Fail("text after the end of the object");
-    }
 }
 
 void JsonObjectReader::SkipSpace() {
     while (_pos < _text.size()) {
         const char ch = _text[_pos];
-        if (ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r') {
+        if (ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r')
             return;
-        }
         ++_pos;
     }
 }
@@ -188,9 +174,8 @@ bool JsonObjectReader::BeginObject() {
         return false;
     }
     const auto depth = static_cast<std::size_t>(_depth);
-    if (_seenKeys.size() <= depth) {
+    if (_seenKeys.size() <= depth)
         _seenKeys.resize(depth + 1);
-    }
     _seenKeys[depth].Clear();
     ++_pos;
     return true;
@@ -200,19 +185,16 @@ bool JsonObjectReader::NoteKey() {
     constexpr std::size_t ListedKeys = 16;
     SeenKeys& seen = _seenKeys[static_cast<std::size_t>(_depth)];
     std::string_view key = _key;
-    if (_keyEscaped) {
+    if (_keyEscaped)
         key = seen.decoded.emplace_front(_key);
-    }
     bool repeated = false;
     if (seen.list.size() < ListedKeys) {
         repeated = std::find(seen.list.begin(), seen.list.end(), key) != seen.list.end();
-        if (!repeated) {
+        if (!repeated)
             seen.list.push_back(key);
-        }
     } else {
-        if (seen.set.empty()) {
+        if (seen.set.empty())
             seen.set.insert(seen.list.begin(), seen.list.end());
-        }
         repeated = !seen.set.insert(key).second;
     }
     if (repeated) {
@@ -245,9 +227,8 @@ bool JsonObjectReader::BeginArray() {
 }
 
 bool JsonObjectReader::NextKey(bool& first) {
-    if (Failed()) {
+    if (Failed())
         return false;
-    }
     SkipSpace();
     if (_pos >= _text.size()) {
         Fail("unterminated object");
@@ -273,9 +254,8 @@ bool JsonObjectReader::NextKey(bool& first) {
     }
     std::string& scratch = _keyScratch[static_cast<std::size_t>(_depth)];
     std::string_view key;
-    if (!ReadString(key, scratch)) {
+    if (!ReadString(key, scratch))
         return false;
-    }
     SkipSpace();
     if (_pos >= _text.size() || _text[_pos] != ':') {
         Fail("expected ':'");
@@ -288,9 +268,8 @@ bool JsonObjectReader::NextKey(bool& first) {
 }
 
 bool JsonObjectReader::NextElement(bool& first, std::size_t count) {
-    if (Failed()) {
+    if (Failed())
         return false;
-    }
     SkipSpace();
     if (_pos >= _text.size()) {
         Fail("unterminated array");
@@ -327,23 +306,20 @@ bool JsonObjectReader::ReadString(std::string_view& out, std::string& scratch) {
         const std::size_t runStart = _pos;
         while (_pos < _text.size()) {
             const auto byte = static_cast<unsigned char>(_text[_pos]);
-            if (byte < 0x20 || byte >= 0x80 || byte == '"' || byte == '\\') {
+            if (byte < 0x20 || byte >= 0x80 || byte == '"' || byte == '\\')
                 break;
-            }
             ++_pos;
         }
-        if (escaped) {
+        if (escaped)
             scratch.append(_text.substr(runStart, _pos - runStart));
-        }
         if (_pos >= _text.size()) {
             Fail("unterminated string");
             return false;
         }
         const char ch = _text[_pos];
         const auto byte = static_cast<unsigned char>(ch);
-        if (ch == '"') {
+        if (ch == '"')
             break;
-        }
         if (byte < 0x20) {
             Fail("control character in a string");
             return false;
@@ -386,15 +362,13 @@ bool JsonObjectReader::ReadString(std::string_view& out, std::string& scratch) {
                 break;
             case 'u': {
                 auto readHex = [this](std::uint32_t& unit) {
-                    if (_pos + 4 > _text.size()) {
+                    if (_pos + 4 > _text.size())
                         return false;
-                    }
                     unit = 0;
                     for (int i = 0; i < 4; ++i) {
                         const int digit = HexValue(_text[_pos + static_cast<std::size_t>(i)]);
-                        if (digit < 0) {
+                        if (digit < 0)
                             return false;
-                        }
                         unit = unit * 16 + static_cast<std::uint32_t>(digit);
                     }
                     _pos += 4;
@@ -435,9 +409,8 @@ bool JsonObjectReader::ReadString(std::string_view& out, std::string& scratch) {
                 Fail("invalid UTF-8 in a string");
                 return false;
             }
-            if (escaped) {
+            if (escaped)
                 scratch.append(_text.substr(_pos, length));
-            }
             _pos += length;
         }
     }
@@ -456,14 +429,12 @@ bool JsonObjectReader::ReadNumber(std::string_view& token, bool& integral) {
     const std::size_t start = _pos;
     auto digits = [this] {
         const std::size_t from = _pos;
-        while (_pos < _text.size() && IsDigit(_text[_pos])) {
+        while (_pos < _text.size() && IsDigit(_text[_pos]))
             ++_pos;
-        }
         return _pos - from;
     };
-    if (_pos < _text.size() && _text[_pos] == '-') {
+    if (_pos < _text.size() && _text[_pos] == '-')
         ++_pos;
-    }
     if (_pos >= _text.size() || !IsDigit(_text[_pos])) {
         Fail("expected a number");
         return false;
@@ -489,9 +460,8 @@ bool JsonObjectReader::ReadNumber(std::string_view& token, bool& integral) {
     if (_pos < _text.size() && (_text[_pos] == 'e' || _text[_pos] == 'E')) {
         ++_pos;
         integral = false;
-        if (_pos < _text.size() && (_text[_pos] == '+' || _text[_pos] == '-')) {
+        if (_pos < _text.size() && (_text[_pos] == '+' || _text[_pos] == '-'))
             ++_pos;
-        }
         if (digits() == 0) {
             Fail("malformed number");
             return false;
@@ -504,9 +474,8 @@ bool JsonObjectReader::ReadNumber(std::string_view& token, bool& integral) {
 void JsonObjectReader::Value(std::int32_t& value) {
     std::string_view token;
     bool integral = false;
-    if (!ReadNumber(token, integral)) {
+    if (!ReadNumber(token, integral))
         return;
-    }
     if (!integral) {
         Fail("expected an integer");
         return;
@@ -523,9 +492,8 @@ void JsonObjectReader::Value(std::int32_t& value) {
 void JsonObjectReader::Value(float& value) {
     std::string_view token;
     bool integral = false;
-    if (!ReadNumber(token, integral)) {
+    if (!ReadNumber(token, integral))
         return;
-    }
     float parsed = 0.0f;
     const auto result = std::from_chars(token.data(), token.data() + token.size(), parsed);
     if (result.ec == std::errc::result_out_of_range && BelowOne(token)) {
@@ -558,9 +526,8 @@ void JsonObjectReader::Value(std::string& value) {
     }
     std::string scratch;
     std::string_view text;
-    if (ReadString(text, scratch)) {
+    if (ReadString(text, scratch))
         value.assign(text);
-    }
 }
 
 bool JsonObjectReader::SkipValue() {
@@ -571,28 +538,22 @@ bool JsonObjectReader::SkipValue() {
     }
     const char ch = _text[_pos];
     if (ch == '{') {
-        if (!BeginObject()) {
+        if (!BeginObject())
             return false;
-        }
         bool first = true;
-        while (NextKey(first)) {
-            if (!NoteKey() || !SkipValue()) {
+        while (NextKey(first))
+            if (!NoteKey() || !SkipValue())
                 return false;
-            }
-        }
         return !Failed();
     }
     if (ch == '[') {
-        if (!BeginArray()) {
+        if (!BeginArray())
             return false;
-        }
         bool first = true;
         std::size_t count = 0;
-        while (NextElement(first, count++)) {
-            if (!SkipValue()) {
+        while (NextElement(first, count++))
+            if (!SkipValue())
                 return false;
-            }
-        }
         return !Failed();
     }
     if (ch == '"') {

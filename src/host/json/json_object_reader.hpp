@@ -44,16 +44,14 @@ public:
     /// Called by the declared fields: reads the value of the current key when `key` names it.
     template <class T> void Field(std::string_view key, T& value) {
         const unsigned index = _fieldIndex++;
-        if (_matched || key != _key) {
+        if (_matched || key != _key)
             return;
-        }
         _matched = true;
         // A declared key is known by its place in the declaration: one bit per field, no string kept.
         const std::uint64_t bit = index < 64 ? std::uint64_t{1} << index : 0;
         if (bit == 0 ? !NoteKey() : (*_declaredSeen & bit) != 0) {
-            if (bit != 0) {
+            if (bit != 0)
                 FailRepeatedKey(_key);
-            }
             return;
         }
         *_declaredSeen |= bit;
@@ -72,7 +70,7 @@ public:
     void Value(std::string& value);
 
     template <class E>
-    requires std::is_enum_v<E>
+        requires std::is_enum_v<E>
     void Value(E& value) {
         static_assert(std::is_same_v<std::underlying_type_t<E>, std::int32_t>,
                       "stored enumerations are 32-bit signed integers");
@@ -82,11 +80,10 @@ public:
     }
 
     template <class T>
-    requires DeclaresJsonFields<T, JsonObjectReader>
+        requires DeclaresJsonFields<T, JsonObjectReader>
     void Value(T& object) {
-        if (!BeginObject()) {
+        if (!BeginObject())
             return;
-        }
         std::uint64_t declared = 0;
         bool first = true;
         while (NextKey(first)) {
@@ -94,27 +91,23 @@ public:
             _declaredSeen = &declared;
             _fieldIndex = 0;
             T::DeclareFields(*this, object);
-            if (!_matched && NoteKey()) {
+            if (!_matched && NoteKey())
                 SkipValue();
-            }
-            if (Failed()) {
+            if (Failed())
                 return;
-            }
         }
     }
 
     template <class T> void Value(std::vector<T>& list) {
-        if (!BeginArray()) {
+        if (!BeginArray())
             return;
-        }
         list.clear();
         bool first = true;
         while (NextElement(first, list.size())) {
             T item{};
             Value(item);
-            if (Failed()) {
+            if (Failed())
                 return;
-            }
             list.push_back(std::move(item));
         }
     }
@@ -149,9 +142,8 @@ private:
         std::forward_list<std::string> decoded; ///< nodes never move, so views of them stay good
         void Clear() {
             list.clear();
-            if (!set.empty()) {
+            if (!set.empty())
                 set.clear();
-            }
             decoded.clear();
         }
     };

@@ -21,9 +21,8 @@ void JsonObjectWriter::PutEscaped(std::string_view value) {
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < value.size(); ++i) {
         const char ch = value[i];
-        if (!NeedsEscape(ch)) {
+        if (!NeedsEscape(ch))
             continue;
-        }
         Put(value.substr(runStart, i - runStart));
         runStart = i + 1;
         switch (ch) {

@@ -43,7 +43,7 @@ public:
 
     /// Enumerations are written as their integer value, never as a name.
     template <class E>
-    requires std::is_enum_v<E>
+        requires std::is_enum_v<E>
     void Value(E value) {
         static_assert(std::is_same_v<std::underlying_type_t<E>, std::int32_t>,
                       "stored enumerations are 32-bit signed integers");
@@ -51,7 +51,7 @@ public:
     }
 
     template <class T>
-    requires DeclaresJsonFields<const T, JsonObjectWriter>
+        requires DeclaresJsonFields<const T, JsonObjectWriter>
     void Value(const T& object) {
         Put('{');
         T::DeclareFields(*this, object);
@@ -72,9 +72,8 @@ private:
     // cursor is several times faster than std::string's own appends for the many short pieces of JSON.
     JsonObjectWriter() : _text(1024, '\0') {}
     char* Room(std::size_t count) {
-        if (_size + count > _text.size()) {
+        if (_size + count > _text.size())
             _text.resize(2 * (_size + count));
-        }
         return _text.data() + _size;
     }
     void Put(char ch) {
@@ -83,17 +82,15 @@ private:
     }
     void Put(std::string_view piece) {
         char* at = Room(piece.size());
-        for (char ch : piece) {
+        for (char ch : piece)
             *at++ = ch;
-        }
         _size += piece.size();
     }
     void PutEscaped(std::string_view value);
     void Key(std::string_view key);
     void Separate() {
-        if (_size > 0 && _text[_size - 1] != '{' && _text[_size - 1] != '[') {
+        if (_size > 0 && _text[_size - 1] != '{' && _text[_size - 1] != '[')
             Put(',');
-        }
     }
 
     std::string _text;

@@ -61,9 +61,8 @@ int BindValue(sqlite3_stmt* statement, int kindIndex, int valueIndex, const Valu
         sqlite3_bind_int(statement, kindIndex, KindFloat);
         // SQLite turns a NaN into NULL; its bit pattern keeps it exact. Every other float is exact as a
         // double.
-        if (std::isnan(*real)) {
+        if (std::isnan(*real))
             return sqlite3_bind_int64(statement, valueIndex, std::bit_cast<std::uint32_t>(*real));
-        }
         return sqlite3_bind_double(statement, valueIndex, static_cast<double>(*real));
     }
     sqlite3_bind_int(statement, kindIndex, KindString);
@@ -82,14 +81,12 @@ std::optional<Value> ReadValue(sqlite3_stmt* statement, int kindIndex, int value
         }
         return Value(static_cast<std::int32_t>(stored));
     }
-    if (kind == KindFloat && type == SQLITE_FLOAT) {
+    if (kind == KindFloat && type == SQLITE_FLOAT)
         return Value(static_cast<float>(sqlite3_column_double(statement, valueIndex)));
-    }
     if (kind == KindFloat && type == SQLITE_INTEGER) {
         sqlite3_int64 bits = sqlite3_column_int64(statement, valueIndex);
-        if (bits < 0 || bits > std::numeric_limits<std::uint32_t>::max()) {
+        if (bits < 0 || bits > std::numeric_limits<std::uint32_t>::max())
             return std::nullopt;
-        }
         return Value(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
     }
     if (kind == KindString && type == SQLITE_TEXT) {
@@ -135,9 +132,8 @@ struct JournalEntry {
 template <class T> PreferenceLookup<T> As(Read read) {
     PreferenceLookup<T> lookup;
     lookup.unreadable = read.unreadable;
-    if (read.value && std::holds_alternative<T>(*read.value)) {
+    if (read.value && std::holds_alternative<T>(*read.value))
         lookup.value = std::get<T>(std::move(*read.value));
-    }
     return lookup;
 }
 
@@ -168,9 +164,8 @@ struct PreferenceStore::Impl {
     bool saveFailing = false;
 
     void CloseFile() {
-        for (Statement* statement : {&select, &upsert, &remove, &removeAll, &begin, &commit, &rollback}) {
+        for (Statement* statement : {&select, &upsert, &remove, &removeAll, &begin, &commit, &rollback})
             statement->reset();
-        }
         db.reset();
     }
 
@@ -194,43 +189,35 @@ struct PreferenceStore::Impl {
     bool Adopt(sqlite3* opened) {
         CloseFile();
         db.reset(opened);
-        if (PrepareAll()) {
+        if (PrepareAll())
             return true;
-        }
         CloseFile();
         return false;
     }
 
     Read ReadStored(std::string_view key) const {
-        if (!db) {
+        if (!db)
             return {};
-        }
         StatementUse use(select.get());
-        if (BindText(use.get(), 1, key) != SQLITE_OK) {
+        if (BindText(use.get(), 1, key) != SQLITE_OK)
             return {std::nullopt, true};
-        }
         int rc = sqlite3_step(use.get());
-        if (rc == SQLITE_DONE) {
+        if (rc == SQLITE_DONE)
             return {};
-        }
-        if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_ROW)
             return {std::nullopt, true};
-        }
         return {ReadValue(use.get(), 0, 1), false};
     }
 
     // What a read sees: `top` first, then (when given) `middle`, then the file.
     Read Look(std::string_view key, const Layer& top, const Layer* middle) const {
         for (const Layer* layer : {&top, middle}) {
-            if (layer == nullptr) {
+            if (layer == nullptr)
                 continue;
-            }
-            if (const std::optional<Value>* value = layer->Find(key)) {
+            if (const std::optional<Value>* value = layer->Find(key))
                 return {*value, false};
-            }
-            if (layer->cleared) {
+            if (layer->cleared)
                 return {};
-            }
         }
         return ReadStored(key);
     }
@@ -238,9 +225,8 @@ struct PreferenceStore::Impl {
     Read Lookup(std::string_view key) const { return Look(key, pending, nullptr); }
 
     void Record(JournalEntry entry) {
-        if (!keepJournal) {
+        if (!keepJournal)
             return;
-        }
         if (entry.kind == JournalEntry::Kind::Set) {
             // A later value of a key replaces an earlier one, as long as no update in between may read it:
             // a design saved at every edit keeps one entry, not thousands.
@@ -268,20 +254,16 @@ struct PreferenceStore::Impl {
     }
 
     bool WriteLayer(const Layer& layer) {
-        if (layer.cleared && !Run(removeAll.get())) {
+        if (layer.cleared && !Run(removeAll.get()))
             return false;
-        }
         for (const auto& [key, value] : layer.values) {
             StatementUse use(value ? upsert.get() : remove.get());
-            if (BindText(use.get(), 1, key) != SQLITE_OK) {
+            if (BindText(use.get(), 1, key) != SQLITE_OK)
                 return false;
-            }
-            if (value && BindValue(use.get(), 2, 3, *value) != SQLITE_OK) {
+            if (value && BindValue(use.get(), 2, 3, *value) != SQLITE_OK)
                 return false;
-            }
-            if (sqlite3_step(use.get()) != SQLITE_DONE) {
+            if (sqlite3_step(use.get()) != SQLITE_DONE)
                 return false;
-            }
         }
         return true;
     }
@@ -290,9 +272,8 @@ struct PreferenceStore::Impl {
     bool Replay(std::string& reason);
 
     bool TryReopen() {
-        if (!retryOpen) {
+        if (!retryOpen)
             return false;
-        }
         StoreFileOpening opening = OpenStoreFile(file);
         if (opening.verdict == StoreFileVerdict::Sound) {
             if (Adopt(opening.db)) {
@@ -304,11 +285,10 @@ struct PreferenceStore::Impl {
         }
         if (opening.verdict == StoreFileVerdict::ReadOnly) {
             // A store that started in memory may at least show what is stored from now on.
-            if (!db && Adopt(opening.db)) {
+            if (!db && Adopt(opening.db))
                 state = PreferenceStoreState::ReadOnly;
-            } else if (opening.db != nullptr) {
+            else if (opening.db != nullptr)
                 sqlite3_close_v2(opening.db);
-            }
         }
         return false;
     }
@@ -336,13 +316,11 @@ struct PreferenceStore::Impl {
         bool written =
             Run(begin.get()) && (plain ? WriteLayer(pending) : Replay(reason)) && Run(commit.get());
         if (!written) {
-            if (reason.empty()) {
+            if (reason.empty())
                 reason = sqlite3_errmsg(db.get());
-            }
             // A failed COMMIT (busy, full disk) leaves the transaction open; the journal is the truth.
-            if (sqlite3_get_autocommit(db.get()) == 0) {
+            if (sqlite3_get_autocommit(db.get()) == 0)
                 Run(rollback.get());
-            }
             // Once per run of failures: the game saves often and one line tells the whole story.
             if (!saveFailing) {
                 Log("preferences: cannot save to " + file.string() + " (" + reason +
@@ -445,9 +423,8 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& file, LogSink
     };
 
     std::error_code error;
-    if (file.has_parent_path()) {
+    if (file.has_parent_path())
         std::filesystem::create_directories(file.parent_path(), error);
-    }
     impl->lock.emplace(file);
 
     StoreFileOpening opening = OpenStoreFile(file);
@@ -457,15 +434,13 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& file, LogSink
     case StoreFileVerdict::Newer:
         return fallBack(file.string() + " was " + opening.reason + "; it was left untouched", false);
     case StoreFileVerdict::Sound:
-        if (!impl->Adopt(opening.db)) {
+        if (!impl->Adopt(opening.db))
             return fallBack("cannot use " + file.string() + " (statements failed to prepare)", false);
-        }
         impl->state = PreferenceStoreState::Opened;
         return PreferenceStore(std::move(impl));
     case StoreFileVerdict::ReadOnly:
-        if (!impl->Adopt(opening.db)) {
+        if (!impl->Adopt(opening.db))
             return fallBack("cannot use " + file.string() + " (statements failed to prepare)", true);
-        }
         impl->Log("preferences: cannot write " + file.string() + " (" + opening.reason +
                   "); showing what it holds, changes are kept and saving will be retried");
         impl->state = PreferenceStoreState::ReadOnly;
@@ -492,9 +467,8 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& file, LogSink
     }
     StoreFileOpening fresh = OpenStoreFile(file);
     if (fresh.verdict != StoreFileVerdict::Sound || !impl->Adopt(fresh.db)) {
-        if (fresh.verdict == StoreFileVerdict::ReadOnly) {
+        if (fresh.verdict == StoreFileVerdict::ReadOnly)
             sqlite3_close_v2(fresh.db);
-        }
         impl->lock->Share();
         return fallBack(file.string() + " was damaged (" + opening.reason + ") and moved to " +
                             movedTo->filename().string() + ", but a fresh store cannot be made (" +
@@ -579,11 +553,9 @@ void PreferenceStore::Update(ChangeFunction change) {
     PreferenceChange view(target);
     change(view);
     // Values resting on a read that failed are not shown; the save decides them from what it can read.
-    if (!target.unreadable) {
-        for (auto& [key, value] : writes.values) {
+    if (!target.unreadable)
+        for (auto& [key, value] : writes.values)
             _impl->pending.values.insert_or_assign(key, std::move(value));
-        }
-    }
     _impl->Record({JournalEntry::Kind::Update, {}, {}, std::move(change)});
 }
 

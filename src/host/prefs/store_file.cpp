@@ -35,11 +35,9 @@ constexpr auto WalSwitchPause = std::chrono::milliseconds(10);
 constexpr std::array<const char*, 4> Companions = {"", "-wal", "-shm", "-journal"};
 
 std::string OneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') {
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
             c = ' ';
-        }
-    }
     return text;
 }
 
@@ -58,9 +56,8 @@ StoreFileOpening Failure(sqlite3* db, int rc, std::string_view what) {
     // SQLite's words are general ("unable to open database file"); the system's say why.
     if (const int code = db != nullptr ? sqlite3_system_errno(db) : 0; code != 0) {
         std::string cause = std::generic_category().message(code);
-        if (!cause.empty() && cause[0] >= 'A' && cause[0] <= 'Z') {
+        if (!cause.empty() && cause[0] >= 'A' && cause[0] <= 'Z')
             cause[0] = static_cast<char>(cause[0] - 'A' + 'a');
-        }
         reason += " (" + cause + ")";
     }
     return {nullptr, Classify(rc), OneLine(std::move(reason))};
@@ -71,15 +68,13 @@ int QueryText(sqlite3* db, const char* sql, std::string& text) {
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
     Statement statement(raw);
-    if (rc != SQLITE_OK) {
+    if (rc != SQLITE_OK)
         return rc;
-    }
     rc = sqlite3_step(statement.get());
     text.clear();
     if (rc == SQLITE_ROW) {
-        if (const unsigned char* value = sqlite3_column_text(statement.get(), 0)) {
+        if (const unsigned char* value = sqlite3_column_text(statement.get(), 0))
             text = reinterpret_cast<const char*>(value);
-        }
         return SQLITE_OK;
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -101,25 +96,20 @@ int ReadSchemaState(sqlite3* db, SchemaState& state, long long& version) {
     std::string tableSql;
     const bool ownTransaction = sqlite3_get_autocommit(db) != 0;
     int rc = ownTransaction ? sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) : SQLITE_OK;
-    if (rc == SQLITE_OK) {
+    if (rc == SQLITE_OK)
         rc = QueryInt(db, "PRAGMA application_id", applicationId);
-    }
-    if (rc == SQLITE_OK) {
+    if (rc == SQLITE_OK)
         rc = QueryInt(db, "PRAGMA user_version", version);
-    }
-    if (rc == SQLITE_OK) {
+    if (rc == SQLITE_OK)
         rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects);
-    }
     if (rc == SQLITE_OK) {
         rc = QueryText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'",
                        tableSql);
     }
-    if (ownTransaction && sqlite3_get_autocommit(db) == 0) {
+    if (ownTransaction && sqlite3_get_autocommit(db) == 0)
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    }
-    if (rc != SQLITE_OK) {
+    if (rc != SQLITE_OK)
         return rc;
-    }
     if (applicationId == 0 && version == 0 && objects == 0) {
         state = SchemaState::Empty;
     } else if (applicationId == ApplicationId && version == SchemaVersion && tableSql == CreateTableSql) {
@@ -162,9 +152,8 @@ Checked CheckContents(sqlite3* db) {
     std::string check;
     checked.rc = QueryText(db, "PRAGMA quick_check(1)", check);
     if (checked.rc != SQLITE_OK) {
-        if (!IsAccessFault(checked.rc)) {
+        if (!IsAccessFault(checked.rc))
             checked.verdict = Failure(db, checked.rc, "cannot check the file");
-        }
         return checked;
     }
     if (check != "ok") {
@@ -174,9 +163,8 @@ Checked CheckContents(sqlite3* db) {
     long long version = 0;
     checked.rc = ReadSchemaState(db, checked.state, version);
     if (checked.rc != SQLITE_OK) {
-        if (!IsAccessFault(checked.rc)) {
+        if (!IsAccessFault(checked.rc))
             checked.verdict = Failure(db, checked.rc, "cannot read the schema");
-        }
         return checked;
     }
     if (checked.state == SchemaState::Foreign) {
@@ -194,9 +182,8 @@ Checked CheckContents(sqlite3* db) {
 // lock. The schema is read again inside the write transaction: another game may have made it meanwhile.
 StoreFileOpening EnsureSchema(sqlite3* db) {
     int rc = Exec(db, "BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK) {
+    if (rc != SQLITE_OK)
         return Failure(db, rc, "cannot lock the store");
-    }
     SchemaState state = SchemaState::Foreign;
     long long version = 0;
     rc = ReadSchemaState(db, state, version);
@@ -206,17 +193,15 @@ StoreFileOpening EnsureSchema(sqlite3* db) {
                           "; PRAGMA user_version = " + std::to_string(SchemaVersion));
     }
     const bool usable = state == SchemaState::Empty || state == SchemaState::Ours;
-    if (rc == SQLITE_OK && usable) {
+    if (rc == SQLITE_OK && usable)
         rc = Exec(db, "COMMIT");
-    }
     if (rc != SQLITE_OK || !usable) {
         StoreFileOpening failure = rc != SQLITE_OK
                                        ? Failure(db, rc, "cannot prepare the store")
                                        : StoreFileOpening{nullptr, StoreFileVerdict::Unavailable,
                                                           "another program changed the file while it opened"};
-        if (sqlite3_get_autocommit(db) == 0) {
+        if (sqlite3_get_autocommit(db) == 0)
             Exec(db, "ROLLBACK");
-        }
         return failure;
     }
     return {db, StoreFileVerdict::Sound, {}};
@@ -226,9 +211,8 @@ int SwitchToWal(sqlite3* db, std::string& journalMode) {
     int rc = SQLITE_OK;
     for (int attempt = 0; attempt < WalSwitchAttempts; ++attempt) {
         rc = QueryText(db, "PRAGMA journal_mode = WAL", journalMode);
-        if (!IsBusy(rc)) {
+        if (!IsBusy(rc))
             return rc;
-        }
         std::this_thread::sleep_for(WalSwitchPause);
     }
     return rc;
@@ -263,9 +247,8 @@ bool WalHoldsFrames(const std::filesystem::path& file) {
 StoreFileOpening OpenReadOnly(const std::filesystem::path& file, const std::string& why) {
     StoreFileOpening last{nullptr, StoreFileVerdict::Unavailable, why};
     for (const bool immutable : {false, true}) {
-        if (immutable && WalHoldsFrames(file)) {
+        if (immutable && WalHoldsFrames(file))
             break;
-        }
         const std::string uri = FileUri(file) + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
         sqlite3* raw = nullptr;
         int rc = sqlite3_open_v2(uri.c_str(), &raw,
@@ -277,9 +260,8 @@ StoreFileOpening OpenReadOnly(const std::filesystem::path& file, const std::stri
         }
         sqlite3_busy_timeout(db.get(), BusyTimeoutMs);
         Checked checked = CheckContents(db.get());
-        if (checked.verdict) {
+        if (checked.verdict)
             return *checked.verdict;
-        }
         if (checked.rc != SQLITE_OK) {
             last = Failure(db.get(), checked.rc, "cannot read the file");
             last.verdict = StoreFileVerdict::Unavailable;
@@ -305,11 +287,9 @@ std::string UtcStamp() {
 
 bool AnyExists(const std::filesystem::path& base) {
     std::error_code error;
-    for (const char* suffix : Companions) {
-        if (std::filesystem::exists(std::filesystem::symlink_status(base.string() + suffix, error))) {
+    for (const char* suffix : Companions)
+        if (std::filesystem::exists(std::filesystem::symlink_status(base.string() + suffix, error)))
             return true;
-        }
-    }
     return false;
 }
 
@@ -337,9 +317,8 @@ StoreFileOpening OpenStoreFile(const std::filesystem::path& file) {
 
     // Looked at before anything is written, so that another program's database is moved aside unchanged.
     Checked checked = CheckContents(db.get());
-    if (checked.verdict) {
+    if (checked.verdict)
         return *checked.verdict;
-    }
     if (checked.rc != SQLITE_OK) {
         // A reader in a read-only folder cannot make the -shm it needs.
         StoreFileOpening failure = Failure(db.get(), checked.rc, "cannot read the file");
@@ -358,9 +337,8 @@ StoreFileOpening OpenStoreFile(const std::filesystem::path& file) {
     // The synchronous setting is per connection. Where WAL is impossible (no shared memory on the file
     // system) NORMAL could corrupt the file on power loss, so only FULL is safe there.
     rc = Exec(db.get(), journalMode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
-    if (rc != SQLITE_OK) {
+    if (rc != SQLITE_OK)
         return Failure(db.get(), rc, "cannot set the sync mode");
-    }
 
     StoreFileOpening opening = checked.state == SchemaState::Ours
                                    ? StoreFileOpening{db.get(), StoreFileVerdict::Sound, {}}
@@ -392,16 +370,14 @@ std::optional<std::filesystem::path> MoveStoreFileAside(const std::filesystem::p
         std::filesystem::path to = target.string() + suffix;
         std::error_code ec;
         bool present = std::filesystem::exists(std::filesystem::symlink_status(from, ec));
-        if (!present && *suffix != '\0') {
+        if (!present && *suffix != '\0')
             continue;
-        }
         std::filesystem::rename(from, to, ec);
         if (ec) {
             error = OneLine("cannot rename " + from.filename().string() + ": " + ec.message());
             // A WAL left behind next to a fresh file would be replayed into it, so it is all or nothing.
-            for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+            for (auto it = moved.rbegin(); it != moved.rend(); ++it)
                 std::filesystem::rename(it->second, it->first, ec);
-            }
             return std::nullopt;
         }
         moved.emplace_back(from, to);

@@ -34,17 +34,15 @@ std::string FileUri(const std::filesystem::path& file) {
 // Keys in index order until the walk ends or meets a page it cannot read; false in that second case.
 bool CollectKeys(sqlite3* db, const char* sql, std::set<std::string>& keys) {
     Statement walk = PrepareStatement(db, sql);
-    if (!walk) {
+    if (!walk)
         return false;
-    }
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(walk.get())) == SQLITE_ROW) {
         const auto* text = static_cast<const char*>(sqlite3_column_blob(walk.get(), 0));
         const int bytes = sqlite3_column_bytes(walk.get(), 0);
         // Walking backwards, meeting a key the forward walk found means the two walks have met.
-        if (!keys.emplace(text != nullptr ? text : "", static_cast<std::size_t>(bytes)).second) {
+        if (!keys.emplace(text != nullptr ? text : "", static_cast<std::size_t>(bytes)).second)
             return true;
-        }
     }
     return rc == SQLITE_DONE;
 }
@@ -91,17 +89,15 @@ bool ScanRows(sqlite3* db, bool descending, const std::set<std::string>& keys, s
     std::string marked;
     for (;;) {
         Statement scan = PrepareStatement(db, sql);
-        if (!scan) {
+        if (!scan)
             return false;
-        }
         std::optional<std::string> last;
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(scan.get())) == SQLITE_ROW) {
             std::string key = KeyOf(scan.get());
             if (rows.count(key) != 0) {
-                if (descending) {
+                if (descending)
                     return true;
-                }
                 last = std::move(key);
                 continue;
             }
@@ -112,9 +108,8 @@ bool ScanRows(sqlite3* db, bool descending, const std::set<std::string>& keys, s
             }
             last = std::move(key);
         }
-        if (rc == SQLITE_DONE) {
+        if (rc == SQLITE_DONE)
             return true;
-        }
         if (!marked.empty() && stuckAfter == last) {
             lost.erase(marked); // the value was not the trouble; the page is
             return false;
@@ -123,18 +118,15 @@ bool ScanRows(sqlite3* db, bool descending, const std::set<std::string>& keys, s
         std::optional<std::string> next;
         if (!descending) {
             auto it = last ? keys.upper_bound(*last) : keys.begin();
-            if (it != keys.end()) {
+            if (it != keys.end())
                 next = *it;
-            }
         } else {
             auto it = last ? keys.lower_bound(*last) : keys.end();
-            if (it != keys.begin()) {
+            if (it != keys.begin())
                 next = *std::prev(it);
-            }
         }
-        if (!next || lost.count(*next) != 0) {
+        if (!next || lost.count(*next) != 0)
             return false;
-        }
         marked = std::move(*next);
         lost.insert(marked);
         stuckAfter = last;
@@ -150,15 +142,13 @@ SalvageReport SalvageStoreRows(const std::filesystem::path& damaged, sqlite3* fr
     const int rc = sqlite3_open_v2(uri.c_str(), &raw,
                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection db(raw);
-    if (rc != SQLITE_OK) {
+    if (rc != SQLITE_OK)
         return report;
-    }
     // The keys alone lie in the index pages, so a bad value does not stop this walk; a bad index page does.
     std::set<std::string> keys;
     const bool forward = CollectKeys(db.get(), "SELECT key FROM preferences ORDER BY key", keys);
-    if (keys.empty() && !forward && sqlite3_errcode(db.get()) != SQLITE_CORRUPT) {
+    if (keys.empty() && !forward && sqlite3_errcode(db.get()) != SQLITE_CORRUPT)
         return report; // not a table of ours, or nothing readable at all
-    }
     report.readable = true;
     if (!forward) {
         // Past the bad page from the other end, until the walks meet or that end is bad too.
@@ -174,11 +164,9 @@ SalvageReport SalvageStoreRows(const std::filesystem::path& damaged, sqlite3* fr
         report.unreadablePages = true;
         ScanRows(db.get(), true, keys, lost, rows);
     }
-    for (const std::string& key : keys) {
-        if (rows.count(key) == 0) {
+    for (const std::string& key : keys)
+        if (rows.count(key) == 0)
             report.lostKeys.push_back(key);
-        }
-    }
 
     Statement insert =
         PrepareStatement(fresh, "INSERT OR REPLACE INTO preferences(key, kind, value) VALUES(?1, ?2, ?3)");
@@ -188,9 +176,8 @@ SalvageReport SalvageStoreRows(const std::filesystem::path& damaged, sqlite3* fr
         const bool begun = insert && Exec(fresh, "BEGIN IMMEDIATE");
         for (const auto& [key, row] : rows) {
             const int type = sqlite3_value_type(row.value.get());
-            if ((type == SQLITE_TEXT || type == SQLITE_BLOB) != texts) {
+            if ((type == SQLITE_TEXT || type == SQLITE_BLOB) != texts)
                 continue;
-            }
             sqlite3_reset(insert.get());
             if (begun &&
                 sqlite3_bind_text64(insert.get(), 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) ==
@@ -206,9 +193,8 @@ SalvageReport SalvageStoreRows(const std::filesystem::path& damaged, sqlite3* fr
         if (begun && Exec(fresh, "COMMIT")) {
             report.kept += copied.size();
         } else {
-            if (begun) {
+            if (begun)
                 Exec(fresh, "ROLLBACK");
-            }
             report.lostKeys.insert(report.lostKeys.end(), copied.begin(), copied.end());
         }
     }
@@ -216,20 +202,17 @@ SalvageReport SalvageStoreRows(const std::filesystem::path& damaged, sqlite3* fr
 }
 
 std::string DescribeSalvage(const SalvageReport& report) {
-    if (!report.readable) {
+    if (!report.readable)
         return "nothing in it could be read";
-    }
     std::string line = "kept " + std::to_string(report.kept) + " values";
     if (!report.lostKeys.empty()) {
         line += ", lost " + std::to_string(report.lostKeys.size()) + " (";
-        for (std::size_t i = 0; i < report.lostKeys.size() && i < 8; ++i) {
+        for (std::size_t i = 0; i < report.lostKeys.size() && i < 8; ++i)
             line += (i > 0 ? ", " : "") + report.lostKeys[i];
-        }
         line += report.lostKeys.size() > 8 ? ", …)" : ")";
     }
-    if (report.unreadablePages) {
+    if (report.unreadablePages)
         line += "; keys on unreadable pages are lost";
-    }
     return line;
 }
 

@@ -128,9 +128,8 @@ TEST(AddPolylineTest, CrossingNextToABeamsEndNeverMakesABeamFromANodeToItself) {
     ASSERT_TRUE(BlueprintOperations::AddPolyline(design, Points{{0.0f, 1.0f}, {0.0f, 2.0f}}, Rules));
     ASSERT_TRUE(BlueprintOperations::AddPolyline(
         design, Points{{-1.0f, 1.015f}, {-0.5f, 1.015f}, {1.0f, 1.015f}}, Rules));
-    for (const EditableBeam& beam : design.beams) {
+    for (const EditableBeam& beam : design.beams)
         EXPECT_NE(beam.nodeA, beam.nodeB) << "beam " << beam.id;
-    }
     EXPECT_EQ(BlueprintJson::FindFault(design), std::nullopt);
 }
 

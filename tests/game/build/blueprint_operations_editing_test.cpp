@@ -16,18 +16,14 @@ EditableBlueprint Design(std::vector<Vec2> nodes, std::vector<std::pair<int, int
                          std::vector<std::pair<Vec2, WheelSize>> wheels = {},
                          std::vector<Vec2> engines = {}) {
     EditableBlueprint design;
-    for (Vec2 p : nodes) {
+    for (Vec2 p : nodes)
         design.nodes.push_back({design.AllocateId(), p});
-    }
-    for (auto [a, b] : beams) {
+    for (auto [a, b] : beams)
         design.beams.push_back({design.AllocateId(), a, b});
-    }
-    for (auto [p, size] : wheels) {
+    for (auto [p, size] : wheels)
         design.wheels.push_back({design.AllocateId(), p, size});
-    }
-    for (Vec2 p : engines) {
+    for (Vec2 p : engines)
         design.engines.push_back({design.AllocateId(), p});
-    }
     return design;
 }
 

@@ -34,9 +34,8 @@ public:
             what = "stroke";
             std::vector<Vec2> points;
             const int count = Int(1, 6);
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; i < count; ++i)
                 points.push_back(Point());
-            }
             accepted = _history.Execute(
                 [&](EditableBlueprint& d) { return BlueprintOperations::AddPolyline(d, points, _rules); });
         } else if (kind < 42) {
@@ -108,9 +107,8 @@ private:
         EXPECT_LE(static_cast<int>(d.wheels.size()), _rules.maxWheels) << where;
         EXPECT_LE(static_cast<int>(d.engines.size()), _rules.maxEngines) << where;
         EXPECT_EQ(BlueprintOperations::CountWheelInterferences(d, _rules, &_config), 0) << where;
-        for (const EditableBeam& beam : d.beams) {
+        for (const EditableBeam& beam : d.beams)
             ASSERT_NE(beam.nodeA, beam.nodeB) << where;
-        }
         ASSERT_EQ(d.Clone(), d) << where;
         const BlueprintReadResult read = BlueprintJson::Read(BlueprintJson::Write(d));
         ASSERT_TRUE(read) << where << ": " << read.error;
@@ -130,9 +128,8 @@ private:
     // Anywhere around the build area, a little beyond its edges; sometimes exactly on an existing node.
     Vec2 Point() {
         const EditableBlueprint& d = _history.Current();
-        if (!d.nodes.empty() && Chance(0.25f)) {
+        if (!d.nodes.empty() && Chance(0.25f))
             return d.nodes[static_cast<std::size_t>(Int(0, static_cast<int>(d.nodes.size()) - 1))].position;
-        }
         const Rect& area = _rules.buildBounds;
         return {Real(area.x - 0.5f, area.XMax() + 0.5f), Real(area.y - 0.5f, area.YMax() + 0.5f)};
     }
@@ -152,9 +149,8 @@ private:
             const Vec2 a = BlueprintOperations::NodePosition(d, b.nodeA);
             anchors.push_back(a + (BlueprintOperations::NodePosition(d, b.nodeB) - a) * t);
         }
-        if (anchors.empty()) {
+        if (anchors.empty())
             return Point();
-        }
         const Vec2 anchor = anchors[static_cast<std::size_t>(Int(0, static_cast<int>(anchors.size()) - 1))];
         return anchor + Vec2{Real(-0.4f, 0.4f), Real(-0.4f, 0.4f)};
     }
@@ -172,9 +168,8 @@ TEST(BlueprintPropertyTest, RandomSessionsKeepEveryInvariant) {
         Session session(seed);
         for (int step = 0; step < 70; ++step) {
             session.Step(step);
-            if (::testing::Test::HasFatalFailure()) {
+            if (::testing::Test::HasFatalFailure())
                 FAIL() << "seed " << seed;
-            }
         }
     }
 }

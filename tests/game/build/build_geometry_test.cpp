@@ -43,9 +43,8 @@ TEST(BuildGeometryTest, SimplifyKeepsOnlyPointsStrictlyBeyondTheTolerance) {
          0.08f,
          {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(BuildGeometry::Simplify(c.input, c.tolerance), c.expected) << c.what;
-    }
 }
 
 TEST(BuildGeometryTest, SimplifyPrefersTheEarliestOfEqualDeviations) {

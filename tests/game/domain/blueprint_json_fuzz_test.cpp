@@ -75,20 +75,16 @@ private:
     // Replaces the value after a random ':' (a number, string, array or object start) with `value`.
     void ReplaceValue(std::string& text, const std::string& value) {
         std::size_t colon = text.find(':', Pos(text));
-        if (colon == std::string::npos) {
+        if (colon == std::string::npos)
             colon = text.find(':');
-        }
-        if (colon == std::string::npos) {
+        if (colon == std::string::npos)
             return;
-        }
         std::size_t end = colon + 1;
-        if (end < text.size() && (text[end] == '{' || text[end] == '[')) {
+        if (end < text.size() && (text[end] == '{' || text[end] == '['))
             end += 1; // replacing just the opening bracket unbalances the text, which is a case too
-        } else {
-            while (end < text.size() && text[end] != ',' && text[end] != '}' && text[end] != ']') {
+        else
+            while (end < text.size() && text[end] != ',' && text[end] != '}' && text[end] != ']')
                 ++end;
-            }
-        }
         text.replace(colon + 1, end - colon - 1, value);
     }
 

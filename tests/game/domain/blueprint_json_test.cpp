@@ -40,9 +40,8 @@ TEST(BlueprintJsonTest, RefusesTextThatIsNotASoundDesign) {
     };
     const std::string big(BlueprintJson::MaxNameBytes + 1, 'n');
     std::string manyNodes = R"({"nextId":2000,"nodes":[)";
-    for (int i = 1; i <= 1025; ++i) {
+    for (int i = 1; i <= 1025; ++i)
         manyNodes += (i > 1 ? "," : "") + std::string(R"({"id":)") + std::to_string(i) + "}";
-    }
     manyNodes += "]}";
     const Case cases[] = {
         {"not json", "syntax"},

@@ -129,9 +129,8 @@ TEST(BuildRulesTest, BuildAreaHoldsItsLeftAndBottomEdgesOnly) {
         {{-3.0f, 0.25f}, true},  {{4.0f, 1.0f}, false},    {{0.0f, 4.75f}, false}, {{3.9f, 4.7f}, true},
         {{-3.01f, 1.0f}, false}, {{0.0f, 0.2499f}, false}, {{NAN, 1.0f}, false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(rules.buildBounds.Contains(c.point), c.inside) << c.point.x << ", " << c.point.y;
-    }
 }
 
 } // namespace

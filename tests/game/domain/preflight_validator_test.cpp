@@ -23,19 +23,16 @@ Messages Validate(const EditableBlueprint& design, const BuildRules& rules = {},
 EditableBlueprint Design(std::vector<Vec2> nodes, std::vector<std::pair<int, int>> beams,
                          std::vector<EditableWheel> wheels = {}, std::vector<Vec2> engines = {}) {
     EditableBlueprint design;
-    for (Vec2 p : nodes) {
+    for (Vec2 p : nodes)
         design.nodes.push_back({design.AllocateId(), p});
-    }
-    for (auto [a, b] : beams) {
+    for (auto [a, b] : beams)
         design.beams.push_back({design.AllocateId(), a, b});
-    }
     for (EditableWheel wheel : wheels) {
         wheel.id = design.AllocateId();
         design.wheels.push_back(wheel);
     }
-    for (Vec2 p : engines) {
+    for (Vec2 p : engines)
         design.engines.push_back({design.AllocateId(), p});
-    }
     return design;
 }
 
@@ -100,9 +97,8 @@ TEST(PreflightValidatorTest, BudgetAllowsAThousandthOver) {
     const EditableBlueprint design = Design({}, {}, {}, {{0.0f, 1.0f}});
     auto budgetMessages = [&] {
         int count = 0;
-        for (const std::string& m : Validate(design, rules, config)) {
+        for (const std::string& m : Validate(design, rules, config))
             count += m.starts_with("超出预算") ? 1 : 0;
-        }
         return count;
     };
     EXPECT_EQ(budgetMessages(), 0);

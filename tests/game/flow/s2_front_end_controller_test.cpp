@@ -369,14 +369,13 @@ TEST_F(FrontEndTest, DamagedProgressGivesSanePagesAndIsLeftAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         store->DeleteAll();
-        for (const auto& [key, value] : c.stored) {
+        for (const auto& [key, value] : c.stored)
             if (const int* i = std::get_if<int>(&value))
                 store->SetInt(key, *i);
             else if (const float* f = std::get_if<float>(&value))
                 store->SetFloat(key, *f);
             else
                 store->SetString(key, std::get<std::string>(value));
-        }
         ASSERT_TRUE(store->Save());
         {
             test::FrontEndLoop loop(*store);

@@ -110,9 +110,8 @@ TEST(S2LevelCatalog, SeparatorsAreTheExactCharacters) {
 
 TEST(S2LevelCatalog, LookupOutsideTheTableGivesLevelOneAndRecordsAreShared) {
     const S2LevelDefinition* first = &S2LevelCatalog::All()[0];
-    for (int id : {0, -3, 11, 1000}) {
+    for (int id : {0, -3, 11, 1000})
         EXPECT_EQ(&S2LevelCatalog::Get(id), first) << id;
-    }
     EXPECT_EQ(&S2LevelCatalog::Get(1), first);
     EXPECT_EQ(&S2LevelCatalog::Get(10), &S2LevelCatalog::All()[9]);
     EXPECT_EQ(S2LevelCatalog::Get(10).id, 10);

@@ -87,9 +87,8 @@ TEST(JsonObjectWriterTest, FloatsReadBackToTheIdenticalValue) {
     for (int i = 0; i < 10000; ++i) {
         const auto bits = static_cast<std::uint32_t>(random());
         const float value = std::bit_cast<float>(bits);
-        if (!std::isfinite(value)) {
+        if (!std::isfinite(value))
             continue;
-        }
         const Point p{value, value * 0.001f};
         const std::string text = JsonObjectWriter::Write(p);
         Point back;

@@ -83,13 +83,12 @@ TEST(HingeJoint2D, DestroyingBodiesDuringAFrameIsSafeAndHandlesReadGone) {
 
     auto& script = t.scene.CreateObject("Script").AddComponent<StepAction>();
     script.action = [&](long step) {
-        if (step == 10) {
+        if (step == 10)
             t.scene.Destroy(*firstBeam); // a collider alone: the frame keeps its set mass
-        } else if (step == 20) {
+        else if (step == 20)
             t.scene.Destroy(frame->Object()); // the frame with its beams; the hinges lose their joints
-        } else if (step == 30) {
+        else if (step == 30)
             t.scene.Destroy(vehicle.wheels[0]->Object());
-        }
     };
 
     t.Steps(15);

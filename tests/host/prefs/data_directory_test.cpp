@@ -14,9 +14,8 @@ namespace {
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = getenv(name)) {
+        if (const char* old = getenv(name))
             _old = old;
-        }
         value ? setenv(name, value, 1) : unsetenv(name);
     }
     ~ScopedEnv() { _old ? setenv(_name, _old->c_str(), 1) : unsetenv(_name); }

@@ -21,11 +21,9 @@ using PreferenceStoreRecoveryTest = PrefsTestFolder;
 
 std::vector<std::filesystem::path> MovedAside(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().filename().string().starts_with("preferences.db.corrupt-")) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("preferences.db.corrupt-"))
             found.push_back(entry.path());
-        }
-    }
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -38,9 +36,8 @@ struct DamageCase {
 
 void WriteGarbage(PrefsTestFolder&, const std::filesystem::path& file) {
     std::string garbage;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 5000; ++i)
         garbage += static_cast<char>((i * 7919 + 13) % 251);
-    }
     std::ofstream(file, std::ios::binary) << garbage;
     std::ofstream(file.string() + "-wal", std::ios::binary) << "stale wal";
     std::ofstream(file.string() + "-shm", std::ios::binary) << "stale shm";
@@ -49,9 +46,8 @@ void WriteGarbage(PrefsTestFolder&, const std::filesystem::path& file) {
 void WriteTruncated(PrefsTestFolder&, const std::filesystem::path& file) {
     {
         PreferenceStore store = PreferenceStore::Open(file, [](std::string_view) {});
-        for (int i = 0; i < 64; ++i) {
+        for (int i = 0; i < 64; ++i)
             store.SetString("S2.Level." + std::to_string(i) + ".Blueprint", std::string(2000, 'a' + i % 26));
-        }
         ASSERT_TRUE(store.Save());
     }
     std::uintmax_t size = std::filesystem::file_size(file);
@@ -96,11 +92,9 @@ TEST_F(PreferenceStoreRecoveryTest, ADamagedFileIsMovedAsideWholeAndAFreshStoreI
         std::vector<std::filesystem::path> moved = MovedAside(Folder());
         ASSERT_FALSE(moved.empty());
         std::filesystem::path aside;
-        for (const auto& path : moved) {
-            if (!path.string().ends_with("-wal") && !path.string().ends_with("-shm")) {
+        for (const auto& path : moved)
+            if (!path.string().ends_with("-wal") && !path.string().ends_with("-shm"))
                 aside = path;
-            }
-        }
         ASSERT_FALSE(aside.empty());
         EXPECT_TRUE(ReadBytes(aside) == original) << "the damaged file is kept exactly as found";
         if (damageCase.withCompanions) {
@@ -117,9 +111,8 @@ TEST_F(PreferenceStoreRecoveryTest, ADamagedFileIsMovedAsideWholeAndAFreshStoreI
         EXPECT_EQ(reopened.GetInt("S2.HighestUnlocked"), 2);
         EXPECT_TRUE(logLines.empty());
 
-        for (const auto& path : moved) {
+        for (const auto& path : moved)
             std::filesystem::remove(path);
-        }
         std::filesystem::remove(file);
     }
 }
@@ -155,9 +148,8 @@ TEST_F(PreferenceStoreRecoveryTest, AKilledWriterLosesNoReportedSave) {
                 ++counter;
                 store.SetInt(key, counter);
                 store.SetString("padding", padding + std::to_string(counter));
-                if (store.Save() && write(pipeEnds[1], &counter, sizeof counter) != sizeof counter) {
+                if (store.Save() && write(pipeEnds[1], &counter, sizeof counter) != sizeof counter)
                     _exit(2);
-                }
             }
         }
         close(pipeEnds[1]);
@@ -171,9 +163,8 @@ TEST_F(PreferenceStoreRecoveryTest, AKilledWriterLosesNoReportedSave) {
         std::this_thread::sleep_for(std::chrono::microseconds(173 * round + 37));
         kill(child, SIGKILL);
         // Reports already in the pipe were saved before the kill and count too.
-        while (read(pipeEnds[0], &value, sizeof value) == sizeof value) {
+        while (read(pipeEnds[0], &value, sizeof value) == sizeof value)
             lastReported = value;
-        }
         close(pipeEnds[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);

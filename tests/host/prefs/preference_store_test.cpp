@@ -17,9 +17,8 @@ using PreferenceStoreTest = PrefsTestFolder;
 
 std::string Repeat(std::string_view piece, int times) {
     std::string text;
-    for (int i = 0; i < times; ++i) {
+    for (int i = 0; i < times; ++i)
         text += piece;
-    }
     return text;
 }
 
@@ -43,30 +42,25 @@ struct TypedValues {
                                         std::string("a\0b", 3), "\xff\xfe not utf-8"};
 
     void Write(PreferenceStore& store) const {
-        for (std::size_t i = 0; i < ints.size(); ++i) {
+        for (std::size_t i = 0; i < ints.size(); ++i)
             store.SetInt("int." + std::to_string(i), ints[i]);
-        }
-        for (std::size_t i = 0; i < floats.size(); ++i) {
+        for (std::size_t i = 0; i < floats.size(); ++i)
             store.SetFloat("float." + std::to_string(i), floats[i]);
-        }
-        for (std::size_t i = 0; i < strings.size(); ++i) {
+        for (std::size_t i = 0; i < strings.size(); ++i)
             store.SetString("string." + std::to_string(i), strings[i]);
-        }
     }
 
     void Expect(const PreferenceStore& store, const char* when) const {
         SCOPED_TRACE(when);
-        for (std::size_t i = 0; i < ints.size(); ++i) {
+        for (std::size_t i = 0; i < ints.size(); ++i)
             EXPECT_EQ(store.GetInt("int." + std::to_string(i)), ints[i]) << "int " << i;
-        }
         for (std::size_t i = 0; i < floats.size(); ++i) {
             std::optional<float> read = store.GetFloat("float." + std::to_string(i));
             ASSERT_TRUE(read.has_value()) << "float " << i;
             EXPECT_EQ(Bits(*read), Bits(floats[i])) << "float " << i;
         }
-        for (std::size_t i = 0; i < strings.size(); ++i) {
+        for (std::size_t i = 0; i < strings.size(); ++i)
             EXPECT_EQ(store.GetString("string." + std::to_string(i)), strings[i]) << "string " << i;
-        }
     }
 };
 
@@ -185,17 +179,15 @@ TEST_F(PreferenceStoreTest, HostileKeysAndValuesAreStoredAsData) {
     {
         PreferenceStore store = Open();
         store.SetInt("guard", 7);
-        for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (std::size_t i = 0; i < texts.size(); ++i)
             store.SetString(texts[i], texts[(i + 1) % texts.size()]);
-        }
         ASSERT_TRUE(store.Save());
     }
     PreferenceStore store = Open();
     ASSERT_EQ(store.State(), PreferenceStoreState::Opened);
     EXPECT_EQ(store.GetInt("guard"), 7);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
+    for (std::size_t i = 0; i < texts.size(); ++i)
         EXPECT_EQ(store.GetString(texts[i]), texts[(i + 1) % texts.size()]) << texts[i];
-    }
     store.DeleteKey(texts[0]);
     ASSERT_TRUE(store.Save());
     EXPECT_FALSE(store.HasKey(texts[0]));

@@ -38,9 +38,8 @@ TEST(FrameToolSnapping, GridRoundsExactHalvesToTheEvenQuarter) {
     const std::pair<float, float> cases[] = {{0.125f, 0.0f}, {0.375f, 0.5f},  {0.625f, 0.5f},
                                              {0.875f, 1.0f}, {-0.125f, 0.0f}, {-0.375f, -0.5f},
                                              {0.2f, 0.25f},  {1.1f, 1.0f}};
-    for (auto [in, out] : cases) {
+    for (auto [in, out] : cases)
         EXPECT_EQ(S1BuildEditorController::SnapToGrid({in, in}), (Vec2{out, out})) << in;
-    }
 }
 
 TEST_F(FrameToolTest, AssistedDragDrawsOneSnappedBeamAndStoresIt) {
