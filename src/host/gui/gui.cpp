@@ -49,13 +49,19 @@ void PushQuad(std::vector<Vertex2D>& v, std::vector<int>& idx, float x0, float y
 } // namespace
 
 Gui::Gui(RenderDevice& device, Input& input, Screen& screen)
-    : _device(device), _input(input), _screen(screen), _skin(GuiSkin::MakeDefault()) {
-    std::string error;
-    _fonts = FontSet::Open(error);
-    if (_fonts)
-        _text = std::make_unique<TextCache>(*_fonts);
-    else
-        _fontError = error;
+    : _device(device), _input(input), _screen(screen), _skin(GuiSkin::MakeDefault()) {}
+
+TextCache* Gui::Text() const {
+    if (!_fontsOpened) {
+        _fontsOpened = true;
+        std::string error;
+        _fonts = FontSet::Open(error);
+        if (_fonts)
+            _text = std::make_unique<TextCache>(*_fonts);
+        else
+            _fontError = error;
+    }
+    return _text.get();
 }
 
 Gui::~Gui() = default;
@@ -68,7 +74,7 @@ std::optional<std::string> Gui::CheckFonts() {
 }
 
 std::size_t Gui::TextRenderCount() const {
-    return _text ? _text->RenderCount() : 0;
+    return _text ? _text->RenderCount() : 0; // nothing rendered before the fonts open
 }
 
 // ---- Passes ----
@@ -354,14 +360,15 @@ void Gui::DrawBackground(const Rect& rect, const Texture2D& texture, const RectO
 }
 
 void Gui::DrawText(const Rect& content, std::string_view text, const GuiStyle& style, Color color) {
-    if (!_text || color.a <= 0.0f)
+    TextCache* cache = Text();
+    if (cache == nullptr || color.a <= 0.0f)
         return;
     const int wrap = style.wordWrap ? std::max(1, static_cast<int>(std::floor(content.width))) : 0;
     const int anchor = static_cast<int>(style.alignment);
     const int column = anchor % 3; // left, centre, right
     const int row = anchor / 3;    // upper, middle, lower
     // Every line of a block follows the anchor, not only the widest one.
-    const RenderedText& rendered = _text->Get(text, FontSizeOf(style), style.fontStyle == FontStyle::Bold,
+    const RenderedText& rendered = cache->Get(text, FontSizeOf(style), style.fontStyle == FontStyle::Bold,
                                               wrap, color, static_cast<LineAlign>(column));
     if (!rendered.texture)
         return;
@@ -401,8 +408,9 @@ void Gui::DrawText(const Rect& content, std::string_view text, const GuiStyle& s
 Vec2 Gui::CalcSize(std::string_view text, const GuiStyle& style) {
     Vec2 size{static_cast<float>(style.padding.left + style.padding.right),
               static_cast<float>(style.padding.top + style.padding.bottom)};
-    if (_text && !text.empty()) {
-        const RenderedText& r = _text->Get(text, FontSizeOf(style), style.fontStyle == FontStyle::Bold, 0);
+    TextCache* cache = text.empty() ? nullptr : Text();
+    if (cache != nullptr) {
+        const RenderedText& r = cache->Get(text, FontSizeOf(style), style.fontStyle == FontStyle::Bold, 0);
         size.x += static_cast<float>(r.width);
         size.y += static_cast<float>(r.height);
     }
@@ -411,11 +419,12 @@ Vec2 Gui::CalcSize(std::string_view text, const GuiStyle& style) {
 
 float Gui::CalcHeight(std::string_view text, const GuiStyle& style, float width) {
     float height = static_cast<float>(style.padding.top + style.padding.bottom);
-    if (_text && !text.empty()) {
+    TextCache* cache = text.empty() ? nullptr : Text();
+    if (cache != nullptr) {
         const float inner = width - static_cast<float>(style.padding.left + style.padding.right);
         const int wrap = style.wordWrap ? std::max(1, static_cast<int>(std::floor(inner))) : 0;
         height += static_cast<float>(
-            _text->Get(text, FontSizeOf(style), style.fontStyle == FontStyle::Bold, wrap).height);
+            cache->Get(text, FontSizeOf(style), style.fontStyle == FontStyle::Bold, wrap).height);
     }
     return height;
 }

@@ -66,7 +66,10 @@ public:
     /// The game cannot show its text without them and should exit with the message.
     static std::optional<std::string> CheckFonts();
     /// The reason this GUI has no fonts, if it has none.
-    const std::optional<std::string>& FontError() const { return _fontError; }
+    const std::optional<std::string>& FontError() const {
+        Text();
+        return _fontError;
+    }
 
     /// The default styles; copy one and change what differs.
     const GuiSkin& Skin() const { return _skin; }
@@ -98,7 +101,10 @@ public:
     /// Strings rendered since start: steady screens add none.
     std::size_t TextRenderCount() const;
     /// The font faces text is drawn with; null when the fonts are missing.
-    FontSet* Fonts() const { return _fonts.get(); }
+    FontSet* Fonts() const {
+        Text();
+        return _fonts.get();
+    }
 
 private:
     enum class Pass : std::uint8_t { None, Pointer, Paint };
@@ -129,9 +135,14 @@ private:
     Input& _input;
     Screen& _screen;
     GuiSkin _skin;
-    std::unique_ptr<FontSet> _fonts;
-    std::unique_ptr<TextCache> _text;
-    std::optional<std::string> _fontError;
+    /// The text cache, opening the fonts on first use: a GUI that never draws text (the simulation
+    /// tools' frames) never pays for finding and opening them. Null when the fonts are missing.
+    TextCache* Text() const;
+
+    mutable bool _fontsOpened = false;
+    mutable std::unique_ptr<FontSet> _fonts;
+    mutable std::unique_ptr<TextCache> _text;
+    mutable std::optional<std::string> _fontError;
 
     const Scene* _scene = nullptr;
     Pass _pass = Pass::None;
