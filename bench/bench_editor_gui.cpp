@@ -1,9 +1,9 @@
 // The editor's GUI in the assembly view with the drawer open and the heaviest design the limits allow
 // (40 nodes, 60 beams, 6 wheels, 4 engines): the GUI pass on a device that discards geometry (the GUI's
 // own cost), first pass (styles, icons, the design's readout and every string rendered) against the
-// steady pass; and the whole editor frame (update, world render, GUI passes, present) at 1280 x 720 on
-// the software renderer beside the same frame on the discarding device, whose difference is SDL's
-// rasterisation.
+// steady pass; and the whole editor frame (update, world render, GUI passes, present) at 1280 x 720 and
+// 1920 x 1080 on the software renderer beside the same frame on the discarding device, whose difference is
+// SDL's rasterisation.
 #include "bench_main.hpp"
 #include "bench_stats.hpp"
 #include "fixtures/blueprint_fixtures.hpp"
@@ -78,9 +78,9 @@ private:
     std::unique_ptr<host::FrameStepper> _stepper;
 };
 
-std::unique_ptr<host::Platform> Software(benchmark::State& state) {
+std::unique_ptr<host::Platform> Software(benchmark::State& state, host::SizeInt size = ScreenSize) {
     std::string error;
-    auto platform = host::CreateHeadlessPlatform(ScreenSize, error);
+    auto platform = host::CreateHeadlessPlatform(size, error);
     if (!platform)
         state.SkipWithError(error.c_str());
     return platform;
@@ -155,6 +155,12 @@ void BM_WholeFrameSoftware(benchmark::State& state) {
     WholeFrames(state, Software(state), "frame/software");
 }
 
+// The same assembly view at full HD, where the editor must stay within 12 ms a frame on the software
+// renderer.
+void BM_WholeFrameSoftwareFullHd(benchmark::State& state) {
+    WholeFrames(state, Software(state, {1920, 1080}), "frame/software/1080");
+}
+
 void BM_WholeFrameDiscarding(benchmark::State& state) {
     WholeFrames(state, std::make_unique<host::NullPlatform>(ScreenSize), "frame/discarding");
 }
@@ -163,6 +169,7 @@ BENCHMARK(BM_GuiFirstPass)->Iterations(20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GuiSteadyPass)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GuiSteadyPassSoftware)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeFrameSoftware)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeFrameSoftwareFullHd)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeFrameDiscarding)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
@@ -181,6 +188,11 @@ int main(int argc, char** argv) {
                         "SDL's rasterisation %.2f ms (%.0f%% of the frame)\n",
                         software / 1000.0, discarding / 1000.0, (software - discarding) / 1000.0,
                         100.0 * (software - discarding) / software);
+            if (medians.count("frame/software/1080") != 0)
+                std::printf(
+                    "editor frame 1920x1080: software renderer %.2f ms (targets: <= 6 ms at 1280x720, "
+                    "<= 12 ms at 1920x1080)\n",
+                    medians["frame/software/1080"] / 1000.0);
             if (medians.count("steady/software") != 0)
                 std::printf("  of which the GUI pass on the software renderer %.2f ms\n",
                             medians["steady/software"] / 1000.0);
