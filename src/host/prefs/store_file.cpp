@@ -218,24 +218,6 @@ int SwitchToWal(sqlite3* db, std::string& journalMode) {
     return rc;
 }
 
-// Percent-escapes a path for a file: URI, so that '?', '#' or '%' in a folder name stay part of the name.
-std::string FileUri(const std::filesystem::path& file) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (const char ch : std::filesystem::absolute(file).string()) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-            ch == '/' || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
-            uri += ch;
-        } else {
-            uri += '%';
-            uri += Hex[byte >> 4];
-            uri += Hex[byte & 0xF];
-        }
-    }
-    return uri;
-}
-
 bool WalHoldsFrames(const std::filesystem::path& file) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file.string() + "-wal", error);
@@ -294,6 +276,23 @@ bool AnyExists(const std::filesystem::path& base) {
 }
 
 } // namespace
+
+std::string FileUri(const std::filesystem::path& file) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char ch : std::filesystem::absolute(file).string()) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+            ch == '/' || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+            uri += ch;
+        } else {
+            uri += '%';
+            uri += Hex[byte >> 4];
+            uri += Hex[byte & 0xF];
+        }
+    }
+    return uri;
+}
 
 StoreFileOpening OpenStoreFile(const std::filesystem::path& file) {
     sqlite3* raw = nullptr;

@@ -31,4 +31,8 @@ StoreFileOpening OpenStoreFile(const std::filesystem::path& file);
 std::optional<std::filesystem::path> MoveStoreFileAside(const std::filesystem::path& file,
                                                         std::string& error);
 
+/// The file as an SQLite file: URI, percent-escaped so that '?', '#' or '%' in a folder name stay part of
+/// the name.
+std::string FileUri(const std::filesystem::path& file);
+
 } // namespace host

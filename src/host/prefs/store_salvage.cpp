@@ -3,6 +3,7 @@
 #include "host/prefs/store_salvage.hpp"
 
 #include "host/prefs/sqlite_handles.hpp"
+#include "host/prefs/store_file.hpp"
 
 #include <iterator>
 #include <map>
@@ -13,23 +14,6 @@
 namespace host {
 
 namespace {
-
-std::string FileUri(const std::filesystem::path& file) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (const char ch : std::filesystem::absolute(file).string()) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-            ch == '/' || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
-            uri += ch;
-        } else {
-            uri += '%';
-            uri += Hex[byte >> 4];
-            uri += Hex[byte & 0xF];
-        }
-    }
-    return uri + "?mode=ro";
-}
 
 // Keys in index order until the walk ends or meets a page it cannot read; false in that second case.
 bool CollectKeys(sqlite3* db, const char* sql, std::set<std::string>& keys) {
@@ -138,7 +122,7 @@ bool ScanRows(sqlite3* db, bool descending, const std::set<std::string>& keys, s
 SalvageReport SalvageStoreRows(const std::filesystem::path& damaged, sqlite3* fresh) {
     SalvageReport report;
     sqlite3* raw = nullptr;
-    const std::string uri = FileUri(damaged);
+    const std::string uri = FileUri(damaged) + "?mode=ro";
     const int rc = sqlite3_open_v2(uri.c_str(), &raw,
                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection db(raw);
