@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace game {
 namespace {
@@ -30,6 +31,11 @@ protected:
         store.reset();
         store.emplace(Open());
         S2Progress::Bind(&*store);
+    }
+
+    // What the store itself holds, not what the progress reads make of it.
+    std::optional<float> StoredBestTime() const {
+        return std::as_const(*store).GetFloat("S2.Level.1.BestTime");
     }
 
     std::optional<host::PreferenceStore> store;
@@ -219,6 +225,31 @@ TEST_F(S2ProgressTest, ADesignItsTextCannotCarryKeepsTheLastGoodOne) {
     const std::optional<EditableBlueprint> loaded = S2Progress::LoadBlueprint(1);
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(*loaded, SmallCar());
+}
+
+// A run time that is not a finite number never reaches the store: the best time stays what it was, in
+// the store itself and not only in what BestTime reads back.
+TEST_F(S2ProgressTest, NaNAndInfinitiesNeverBecomeTheBestTime) {
+    const S2LevelDefinition& level = S2LevelCatalog::Get(1);
+    const auto finish = [&](float elapsed) {
+        S2Progress::CompleteLevel(1, elapsed, level.threeStarCost, level.budget, level.targetTime,
+                                  level.threeStarCost);
+    };
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+
+    // Before any good time: nothing is written.
+    for (float elapsed : bad)
+        finish(elapsed);
+    EXPECT_EQ(StoredBestTime(), std::nullopt);
+    EXPECT_EQ(S2Progress::BestTime(1), 0.0f);
+
+    // After a good time: it stays, though -inf is "faster" and NaN compares false both ways.
+    finish(21.5f);
+    for (float elapsed : bad)
+        finish(elapsed);
+    EXPECT_EQ(StoredBestTime(), 21.5f);
+    EXPECT_EQ(S2Progress::BestTime(1), 21.5f);
 }
 
 } // namespace
