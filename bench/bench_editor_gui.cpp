@@ -106,22 +106,8 @@ void BM_GuiFirstPass(benchmark::State& state) {
     state.counters["median_us"] = medians["first"];
 }
 
-void BM_GuiSteadyPass(benchmark::State& state) {
-    EditorRig rig(std::make_unique<host::NullPlatform>(ScreenSize));
-    rig.GuiPass();
-    std::vector<double> samples;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        rig.GuiPass();
-        samples.push_back(Microseconds(start));
-    }
-    medians["steady"] = bench::Median(samples);
-    state.counters["median_us"] = medians["steady"];
-    state.counters["elements"] = static_cast<double>(rig.Elements());
-}
-
-void BM_GuiSteadyPassSoftware(benchmark::State& state) {
-    auto platform = Software(state);
+// GUI passes after the first, each timed alone; the median goes into `name`.
+void SteadyPasses(benchmark::State& state, std::unique_ptr<host::Platform> platform, const char* name) {
     if (!platform)
         return;
     EditorRig rig(std::move(platform));
@@ -132,8 +118,17 @@ void BM_GuiSteadyPassSoftware(benchmark::State& state) {
         rig.GuiPass();
         samples.push_back(Microseconds(start));
     }
-    medians["steady/software"] = bench::Median(samples);
-    state.counters["median_us"] = medians["steady/software"];
+    medians[name] = bench::Median(samples);
+    state.counters["median_us"] = medians[name];
+    state.counters["elements"] = static_cast<double>(rig.Elements());
+}
+
+void BM_GuiSteadyPass(benchmark::State& state) {
+    SteadyPasses(state, std::make_unique<host::NullPlatform>(ScreenSize), "steady");
+}
+
+void BM_GuiSteadyPassSoftware(benchmark::State& state) {
+    SteadyPasses(state, Software(state), "steady/software");
 }
 
 void WholeFrames(benchmark::State& state, std::unique_ptr<host::Platform> platform, const char* name) {
