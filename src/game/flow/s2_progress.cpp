@@ -52,7 +52,8 @@ void AddPoints(host::PreferenceChange& change, std::int32_t points) {
     if (stored.unreadable)
         return;
     constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
-    const std::int32_t total = stored.value.value_or(0);
+    // A total below zero can only be damage; points earned count from zero.
+    const std::int32_t total = std::max(stored.value.value_or(0), 0);
     change.SetInt(S2Progress::EngineeringPointsKey, total > Max - points ? Max : total + points);
 }
 
@@ -94,7 +95,7 @@ float S2Progress::BestTime(std::int32_t levelId) {
 }
 
 std::int32_t S2Progress::EngineeringPoints() {
-    return _store != nullptr ? _store->GetInt(EngineeringPointsKey).value_or(0) : 0;
+    return _store != nullptr ? std::max(_store->GetInt(EngineeringPointsKey).value_or(0), 0) : 0;
 }
 
 std::int32_t S2Progress::AddEngineeringPoints(std::int32_t points) {

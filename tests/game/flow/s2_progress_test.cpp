@@ -95,7 +95,10 @@ TEST_F(S2ProgressTest, DamagedStoredValuesReadSafely) {
     store->SetFloat("S2.Level.1.BestTime", std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(S2Progress::BestTime(1), 0.0f);
     S2Progress::CompleteLevel(1, 20.0f, 80.0f, 90.0f, 18.0f, 70.0f);
-    EXPECT_EQ(S2Progress::BestTime(1), 20.0f); // a damaged record is beaten by the next finish
+    EXPECT_EQ(S2Progress::BestTime(1), 20.0f);            // a damaged record is beaten by the next finish
+    store->SetInt(S2Progress::EngineeringPointsKey, -50); // never earned: points count from zero
+    EXPECT_EQ(S2Progress::EngineeringPoints(), 0);
+    EXPECT_EQ(S2Progress::AddEngineeringPoints(10), 10);
 }
 
 TEST_F(S2ProgressTest, GradingKeepsTheBestStarsAndTime) {
