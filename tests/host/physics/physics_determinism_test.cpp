@@ -8,14 +8,6 @@
 namespace host {
 namespace {
 
-struct BodyState {
-    Vec2 position;
-    float rotation;
-    Vec2 velocity;
-    float spin;
-    bool operator==(const BodyState&) const = default;
-};
-
 std::vector<BodyState> RunHeavyVehicle(int steps) {
     PhysicsTestScene t;
     const fixtures::TestVehicleLayout layout = fixtures::HeavyTestVehicle();

@@ -13,6 +13,15 @@
 
 namespace host {
 
+/// A body's pose and motion, compared bit for bit by the determinism tests.
+struct BodyState {
+    Vec2 position;
+    float rotation;
+    Vec2 velocity;
+    float spin;
+    bool operator==(const BodyState&) const = default;
+};
+
 struct PhysicsTestScene {
     Time time;
     Scene scene{"t", HostServices{&time}};

@@ -8,14 +8,6 @@
 namespace host {
 namespace {
 
-struct BodyState {
-    Vec2 position;
-    float rotation;
-    Vec2 velocity;
-    float spin;
-    bool operator==(const BodyState&) const = default;
-};
-
 /// A tumbling pile: boxes dropped onto each other and onto a tilted floor of two static boxes, so
 /// bodies touch bodies and boxes touch boxes (the contacts whose order and sides the world decides).
 struct Pile {
