@@ -3,6 +3,7 @@
 // the release of the old picture), the per-frame update without an edit (idle, and with a stroke being
 // dragged), and a full rebuild of the design's picture against creating as many bare scene objects, all
 // measured in the same run.
+#include "bench_main.hpp"
 #include "fixtures/blueprint_fixtures.hpp"
 #include "game/build/editor/editor_scene_loop.hpp"
 
@@ -212,20 +213,16 @@ BENCHMARK(BM_BareObjects)->UseManualTime()->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    auto us = [](const char* label) { return medianNanoseconds[label] / 1e3; };
-    std::printf("design at the default limits (40 nodes, 60 beams, 6 wheels, 4 engines), medians\n");
-    std::printf("accepted edit end to end:   %8.1f us   (target <= 1000 us)\n", us("edit"));
-    std::printf("per-frame update, idle:     %8.2f us   (target <= 50 us)\n", us("idle"));
-    std::printf("per-frame update, dragging: %8.2f us   (target <= 50 us)\n", us("dragging"));
-    std::printf("whole stepped frame, idle:  %8.2f us   (not drawn)\n", us("stepped"));
-    std::printf("full rebuild: %.0f objects (%.0f groups, %.0f sprites): %8.1f us\n", counters["objects"],
-                counters["groups"], counters["sprites"], us("rebuild"));
-    std::printf("as many bare objects:       %8.1f us   rebuild = %.1fx bare\n", us("bare"),
-                us("bare") > 0 ? us("rebuild") / us("bare") : 0.0);
-    return 0;
+    return bench::Main(argc, argv, [] {
+        auto us = [](const char* label) { return medianNanoseconds[label] / 1e3; };
+        std::printf("design at the default limits (40 nodes, 60 beams, 6 wheels, 4 engines), medians\n");
+        std::printf("accepted edit end to end:   %8.1f us   (target <= 1000 us)\n", us("edit"));
+        std::printf("per-frame update, idle:     %8.2f us   (target <= 50 us)\n", us("idle"));
+        std::printf("per-frame update, dragging: %8.2f us   (target <= 50 us)\n", us("dragging"));
+        std::printf("whole stepped frame, idle:  %8.2f us   (not drawn)\n", us("stepped"));
+        std::printf("full rebuild: %.0f objects (%.0f groups, %.0f sprites): %8.1f us\n", counters["objects"],
+                    counters["groups"], counters["sprites"], us("rebuild"));
+        std::printf("as many bare objects:       %8.1f us   rebuild = %.1fx bare\n", us("bare"),
+                    us("bare") > 0 ? us("rebuild") / us("bare") : 0.0);
+    });
 }

@@ -2,6 +2,7 @@
 // world started over, course, backdrop and car built again) and the frame after it (the new shapes'
 // first step), against two ordinary frames of the running scene in the same run; and the world reset
 // alone. A restart should fit in one 60 fps frame (16.7 ms).
+#include "bench_main.hpp"
 #include "bench_stats.hpp"
 #include "game/level/s0_scene_loop.hpp"
 #include "host/physics/physics_world.hpp"
@@ -61,19 +62,15 @@ BENCHMARK(BM_WorldResetWithTheCarAndCourseLive)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (medianUs.count("restart") != 0 && medianUs.count("running") != 0 && medianUs["running"] > 0) {
-        const double restart = medianUs["restart"];
-        std::printf("restart frame + next: median %.1f us, two running frames: %.1f us (%.2fx); "
-                    "%.1f%% of one 60 fps frame\n",
-                    restart, medianUs["running"], restart / medianUs["running"],
-                    restart / (1e6 / 60.0) * 100.0);
-    }
-    if (medianUs.count("reset") != 0)
-        std::printf("world reset with the car and course rebuilt: median %.1f us\n", medianUs["reset"]);
-    return 0;
+    return bench::Main(argc, argv, [] {
+        if (medianUs.count("restart") != 0 && medianUs.count("running") != 0 && medianUs["running"] > 0) {
+            const double restart = medianUs["restart"];
+            std::printf("restart frame + next: median %.1f us, two running frames: %.1f us (%.2fx); "
+                        "%.1f%% of one 60 fps frame\n",
+                        restart, medianUs["running"], restart / medianUs["running"],
+                        restart / (1e6 / 60.0) * 100.0);
+        }
+        if (medianUs.count("reset") != 0)
+            std::printf("world reset with the car and course rebuilt: median %.1f us\n", medianUs["reset"]);
+    });
 }
