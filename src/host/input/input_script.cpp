@@ -5,11 +5,11 @@
 
 namespace host {
 
-void InputScript::Tap(long frame, Vec2 position, bool touch) {
+void InputScript::Tap(long frame, Vec2 position, bool touch, std::int64_t finger) {
     using K = InputEvent::Kind;
     if (touch) {
-        Add(frame, InputEvent::Finger(K::FingerDown, 1, position));
-        Add(frame + 1, InputEvent::Finger(K::FingerUp, 1, position));
+        Add(frame, InputEvent::Finger(K::FingerDown, finger, position));
+        Add(frame + 1, InputEvent::Finger(K::FingerUp, finger, position));
     } else {
         Add(frame, InputEvent::Mouse(K::MouseMove, position));
         Add(frame, InputEvent::Mouse(K::MouseDown, position));
@@ -17,17 +17,19 @@ void InputScript::Tap(long frame, Vec2 position, bool touch) {
     }
 }
 
-void InputScript::Drag(long frame, Vec2 from, Vec2 to, int frames, bool touch) {
+void InputScript::Drag(long frame, Vec2 from, Vec2 to, int frames, bool touch, std::int64_t finger) {
     using K = InputEvent::Kind;
     frames = std::max(frames, 1);
-    Add(frame, touch ? InputEvent::Finger(K::FingerDown, 1, from) : InputEvent::Mouse(K::MouseDown, from));
+    Add(frame,
+        touch ? InputEvent::Finger(K::FingerDown, finger, from) : InputEvent::Mouse(K::MouseDown, from));
     for (int i = 1; i <= frames; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(frames);
         const Vec2 p = from + (to - from) * t;
-        Add(frame + i, touch ? InputEvent::Finger(K::FingerMove, 1, p) : InputEvent::Mouse(K::MouseMove, p));
+        Add(frame + i,
+            touch ? InputEvent::Finger(K::FingerMove, finger, p) : InputEvent::Mouse(K::MouseMove, p));
     }
     Add(frame + frames + 1,
-        touch ? InputEvent::Finger(K::FingerUp, 1, to) : InputEvent::Mouse(K::MouseUp, to));
+        touch ? InputEvent::Finger(K::FingerUp, finger, to) : InputEvent::Mouse(K::MouseUp, to));
 }
 
 void InputScript::TakeFrame(long frame, std::vector<InputEvent>& out) {

@@ -92,34 +92,15 @@ void PlayScriptRunner::Frames(int count) {
 }
 
 void PlayScriptRunner::QueueTap(Vec2 at, bool touch) {
-    using K = InputEvent::Kind;
-    const long f = _stepper.FrameIndex();
-    const Vec2 p = ToScreen(at);
-    if (touch) {
-        const std::int64_t finger = _nextFinger++;
-        _input.Add(f, InputEvent::Finger(K::FingerDown, finger, p));
-        _input.Add(f + 1, InputEvent::Finger(K::FingerUp, finger, p));
-    } else {
-        _input.Tap(f, p, false);
-    }
+    _input.Tap(_stepper.FrameIndex(), ToScreen(at), touch, touch ? _nextFinger++ : 0);
 }
 
 void PlayScriptRunner::QueueDrag(Vec2 from, Vec2 to, int frames, bool touch) {
     const long f = _stepper.FrameIndex();
-    if (touch) {
-        const std::int64_t finger = _nextFinger++;
-        using K = InputEvent::Kind;
-        _input.Add(f, InputEvent::Finger(K::FingerDown, finger, ToScreen(from)));
-        for (int i = 1; i <= frames; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(frames);
-            _input.Add(f + i, InputEvent::Finger(K::FingerMove, finger, ToScreen(from + (to - from) * t)));
-        }
-        _input.Add(f + frames + 1, InputEvent::Finger(K::FingerUp, finger, ToScreen(to)));
-    } else {
-        // The pointer arrives at the start first, as a real mouse would.
+    // The mouse arrives at the start first, as a real mouse would.
+    if (!touch)
         _input.Add(f, InputEvent::Mouse(InputEvent::Kind::MouseMove, ToScreen(from)));
-        _input.Drag(f, ToScreen(from), ToScreen(to), frames, false);
-    }
+    _input.Drag(f, ToScreen(from), ToScreen(to), frames, touch, touch ? _nextFinger++ : 0);
 }
 
 void PlayScriptRunner::QueuePinch(Vec2 centre, float from, float to, int frames) {
