@@ -2,6 +2,7 @@
 #include "host/runtime/play_script_runner.hpp"
 
 #include "host/gui/gui_record_lookup.hpp"
+#include "host/json/json_object_writer.hpp"
 #include "host/render/image_io.hpp"
 
 #include <cstdio>
@@ -26,23 +27,7 @@ const char* KindName(GuiElementKind kind) {
 }
 
 void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += ch;
-        }
-    }
-    out += '"';
+    out += JsonObjectWriter::Write(text);
 }
 
 void AppendNumber(std::string& out, float value) {
