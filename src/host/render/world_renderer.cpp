@@ -125,7 +125,7 @@ void WorldRenderer::Render(Scene& scene, const Screen& screen) {
     const RenderList* list = scene.FindSystem<RenderList>();
     if (list == nullptr || size.width <= 0 || size.height <= 0) {
         _device.Clear(camera->BackgroundColor());
-        _layerValid = false;
+        _layerItems = 0;
         return;
     }
 
@@ -190,17 +190,17 @@ void WorldRenderer::Render(Scene& scene, const Screen& screen) {
 void WorldRenderer::Draw(Color clear, SizeInt size) {
     const std::size_t count = _items.size();
     if (!_layerEnabled || !_device.SupportsLayer()) {
-        _layerValid = false;
+        _layerItems = 0;
         _device.Clear(clear);
         Submit(0, count);
         return;
     }
     const std::size_t common = _previous.CommonPrefix(*this, clear, size);
     // Another renderer on the same device may have drawn into the layer since.
-    if (_layerValid && _device.LayerGeneration() != _layerGeneration)
-        _layerValid = false;
-    const std::size_t held = _layerValid ? _layer.items.size() : 0;
-    const bool holds = held > 0 && _layer.CommonPrefix(*this, clear, size) == held;
+    if (_layerItems > 0 && _device.LayerGeneration() != _layerGeneration)
+        _layerItems = 0;
+    const std::size_t held = _layerItems;
+    const bool holds = held > 0 && common >= held;
     // A longer run that has now looked the same three frames running is worth drawing into the layer.
     const bool grow = holds && common > held && common == _lastCommon && WorthKeeping(held, common, size);
     std::size_t shown = 0; // leading items the layer shows
@@ -211,16 +211,15 @@ void WorldRenderer::Draw(Color clear, SizeInt size) {
         _device.Clear(clear);
         Submit(0, common);
         _device.EndLayer();
-        _layer.Assign(*this, common, clear, size);
-        _layerValid = true;
+        _layerItems = common;
         _layerGeneration = _device.LayerGeneration();
         _stats.layerRedrawn = true;
         shown = common;
     } else {
-        _layerValid = false;
+        _layerItems = 0;
     }
     if (shown > 0 && !_device.DrawLayer()) {
-        _layerValid = false;
+        _layerItems = 0;
         _stats.fromLayer = 0;
         shown = 0;
     }

@@ -91,8 +91,10 @@ private:
     bool _layerEnabled = true;
     Look _previous;              // the whole of last frame's drawing
     std::size_t _lastCommon = 0; // how many items last frame shared with the one before
-    Look _layer;                 // what the device's layer holds; empty when it holds nothing
-    bool _layerValid = false;
+    // How many leading items of `_previous` the device's layer holds; 0: none. The layer is only ever
+    // drawn from a frame's leading items and kept while later frames start the same, so those items
+    // are always the first ones of the frame before.
+    std::size_t _layerItems = 0;
     std::uint64_t _layerGeneration = 0; // the device's, when this renderer drew the layer
 };
 
