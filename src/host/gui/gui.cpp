@@ -52,8 +52,8 @@ Gui::Gui(RenderDevice& device, Input& input, Screen& screen)
     : _device(device), _input(input), _screen(screen), _skin(GuiSkin::MakeDefault()) {}
 
 TextCache* Gui::Text() const {
-    if (!_fontsOpened) {
-        _fontsOpened = true;
+    // Opened once: afterwards there is either a cache or the reason there is none.
+    if (!_text && !_fontError) {
         std::string error;
         _fonts = FontSet::Open(error);
         if (_fonts)

@@ -139,7 +139,6 @@ private:
     /// tools' frames) never pays for finding and opening them. Null when the fonts are missing.
     TextCache* Text() const;
 
-    mutable bool _fontsOpened = false;
     mutable std::unique_ptr<FontSet> _fonts;
     mutable std::unique_ptr<TextCache> _text;
     mutable std::optional<std::string> _fontError;

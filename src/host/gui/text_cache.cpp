@@ -40,18 +40,15 @@ const RenderedText& TextCache::Get(std::string_view text, int pixelSize, bool bo
 
 void TextCache::Touch(List::iterator it) {
     Entry& entry = *it;
+    const bool wasKept = entry.Kept();
     if (entry.lastFrame != _frame) {
         entry.lastFrame = _frame;
-        if (entry.frames < KeepAfterFrames)
+        if (!wasKept)
             ++entry.frames;
     }
-    if (!entry.kept && entry.frames >= KeepAfterFrames) {
-        entry.kept = true;
-        _kept.splice(_kept.begin(), _young, it);
-        return;
-    }
-    List& list = entry.kept ? _kept : _young;
-    list.splice(list.begin(), list, it);
+    // A string used in enough frames moves from the young list to the front of the kept one.
+    List& to = entry.Kept() ? _kept : _young;
+    to.splice(to.begin(), wasKept ? _kept : _young, it);
 }
 
 void TextCache::NextFrame() {

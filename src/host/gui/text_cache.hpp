@@ -41,7 +41,6 @@ public:
     /// Strings held, young and kept.
     std::size_t Size() const { return _kept.size() + _young.size(); }
     std::size_t KeptCount() const { return _kept.size(); }
-    std::size_t YoungCount() const { return _young.size(); }
     /// Texels of all strings held.
     std::size_t Pixels() const { return _pixels; }
     /// How many strings were rendered (cache misses) since the cache was made.
@@ -70,7 +69,7 @@ private:
         RenderedText rendered;
         std::uint64_t lastFrame = 0;
         int frames = 1; // distinct frames it was used in, up to KeepAfterFrames
-        bool kept = false;
+        bool Kept() const { return frames >= KeepAfterFrames; }
         KeyView Key() const { return {text, size, wrap, color, bold, align}; }
     };
     using List = std::list<Entry>;

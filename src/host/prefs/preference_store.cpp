@@ -102,10 +102,7 @@ void WriteToStderr(std::string_view line) {
 }
 
 /// A read: a value, an absent key, or a file that could not be read.
-struct Read {
-    std::optional<Value> value;
-    bool unreadable = false;
-};
+using Read = PreferenceLookup<Value>;
 
 /// Values set over what lies below: a key maps to its new value, or to none when it was deleted;
 /// `cleared` hides everything below.

@@ -27,19 +27,6 @@ StoreLock::StoreLock(const std::filesystem::path& file) {
     _shared = _fd >= 0 && Take(LOCK_SH, SharedAttempts);
 }
 
-StoreLock::StoreLock(StoreLock&& other) noexcept
-    : _fd(std::exchange(other._fd, -1)), _shared(std::exchange(other._shared, false)) {}
-
-StoreLock& StoreLock::operator=(StoreLock&& other) noexcept {
-    if (this != &other) {
-        if (_fd >= 0)
-            ::close(_fd);
-        _fd = std::exchange(other._fd, -1);
-        _shared = std::exchange(other._shared, false);
-    }
-    return *this;
-}
-
 StoreLock::~StoreLock() {
     if (_fd >= 0)
         ::close(_fd);

@@ -11,13 +11,9 @@ public:
     /// Takes the shared lock on "<file>.lock", waiting a moment for a game that is replacing the file.
     /// Without a lock (a read-only folder, say) the store still opens but never moves the file aside.
     explicit StoreLock(const std::filesystem::path& file);
-    StoreLock(StoreLock&& other) noexcept;
-    StoreLock& operator=(StoreLock&& other) noexcept;
     StoreLock(const StoreLock&) = delete;
     StoreLock& operator=(const StoreLock&) = delete;
     ~StoreLock();
-
-    bool Held() const { return _shared; }
 
     /// Makes the lock exclusive when no other game holds it; false when one does (the lock is then shared
     /// again, as far as that can be had).

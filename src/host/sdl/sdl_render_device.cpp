@@ -15,8 +15,6 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(_renderer, &info) == 0) {
-        _name = info.name != nullptr ? info.name : "";
-        _accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
         _layerSupported = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && SDL_RenderTargetSupported(_renderer);
         _layerAllowed = _layerSupported;
     }
@@ -85,8 +83,6 @@ void SdlRenderDevice::Clear(Color color) {
 SDL_Texture* SdlRenderDevice::Upload(const Texture2D& texture) {
     CachedTexture& cached = _textures[texture.Id()];
     cached.lastUsedFrame = _frame;
-    if (cached.texture == nullptr)
-        cached.lifetime = texture.Lifetime();
     if (cached.texture != nullptr && cached.version == texture.Version())
         return cached.texture;
     if (cached.texture == nullptr) {
@@ -96,6 +92,7 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture2D& texture) {
             _textures.erase(texture.Id());
             return nullptr;
         }
+        cached.lifetime = texture.Lifetime();
         SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
     }
     // Textures keep their bottom row first; SDL wants the top row first.

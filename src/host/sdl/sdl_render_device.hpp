@@ -43,9 +43,6 @@ public:
     std::uint64_t UploadCount() const { return _uploads; }
     /// Uploads currently held.
     std::size_t TextureCount() const { return _textures.size(); }
-    /// SDL's name of the renderer ("software", "opengl", ...) and whether it is accelerated.
-    const std::string& RendererName() const { return _name; }
-    bool IsAccelerated() const { return _accelerated; }
 
 private:
     struct CachedTexture {
@@ -62,8 +59,6 @@ private:
     std::vector<SDL_Vertex> _sdlVertices;
     std::uint64_t _frame = 0;
     std::uint64_t _uploads = 0;
-    std::string _name;
-    bool _accelerated = false;
     bool _layerSupported = false;
     bool _layerAllowed = false;
     SDL_Texture* _layer = nullptr;
