@@ -177,8 +177,7 @@ struct PreferenceStore::Impl {
 
     bool PrepareAll() {
         return Prepare("SELECT kind, value FROM preferences WHERE key = ?1", select) &&
-               Prepare("INSERT OR REPLACE INTO preferences(key, kind, value) VALUES(?1, ?2, ?3)", upsert) &&
-               Prepare("DELETE FROM preferences WHERE key = ?1", remove) &&
+               Prepare(UpsertSql, upsert) && Prepare("DELETE FROM preferences WHERE key = ?1", remove) &&
                Prepare("DELETE FROM preferences", removeAll) && Prepare("BEGIN IMMEDIATE", begin) &&
                Prepare("COMMIT", commit) && Prepare("ROLLBACK", rollback);
     }

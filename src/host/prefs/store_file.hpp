@@ -31,6 +31,10 @@ StoreFileOpening OpenStoreFile(const std::filesystem::path& file);
 std::optional<std::filesystem::path> MoveStoreFileAside(const std::filesystem::path& file,
                                                         std::string& error);
 
+/// Writes one value of the preferences table, as the store's saves and the salvage both do.
+inline constexpr const char* UpsertSql =
+    "INSERT OR REPLACE INTO preferences(key, kind, value) VALUES(?1, ?2, ?3)";
+
 /// The file as an SQLite file: URI, percent-escaped so that '?', '#' or '%' in a folder name stay part of
 /// the name.
 std::string FileUri(const std::filesystem::path& file);

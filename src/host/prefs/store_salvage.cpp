@@ -152,8 +152,7 @@ SalvageReport SalvageStoreRows(const std::filesystem::path& damaged, sqlite3* fr
         if (rows.count(key) == 0)
             report.lostKeys.push_back(key);
 
-    Statement insert =
-        PrepareStatement(fresh, "INSERT OR REPLACE INTO preferences(key, kind, value) VALUES(?1, ?2, ?3)");
+    Statement insert = PrepareStatement(fresh, UpsertSql);
     // Numbers first: they are the stars, times, points and unlocks.
     for (const bool texts : {false, true}) {
         std::vector<std::string> copied;

@@ -40,13 +40,4 @@ DesignReadout DesignReadout::Of(const EditableBlueprint& design, const S0Prototy
     return r;
 }
 
-const DesignReadout& DesignReadoutCache::For(const EditableBlueprint& design, const S0PrototypeConfig& config,
-                                             const BuildRules& rules) {
-    if (!_design || !(*_design == design)) {
-        _readout = DesignReadout::Of(design, config, rules);
-        _design = design;
-    }
-    return _readout;
-}
-
 } // namespace game

@@ -8,7 +8,6 @@
 #include "game/domain/s0_prototype_config.hpp"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,19 +32,6 @@ struct DesignReadout {
 
     static DesignReadout Of(const EditableBlueprint& design, const S0PrototypeConfig& config,
                             const BuildRules& rules);
-};
-
-/// Keeps the readout of the last design it was asked about: the GUI runs several passes a frame and the
-/// design changes only on an edit, so most passes compare and reuse. The configuration and the rules
-/// are the scene's own and stay fixed once it has started.
-class DesignReadoutCache {
-public:
-    const DesignReadout& For(const EditableBlueprint& design, const S0PrototypeConfig& config,
-                             const BuildRules& rules);
-
-private:
-    std::optional<EditableBlueprint> _design;
-    DesignReadout _readout;
 };
 
 } // namespace game

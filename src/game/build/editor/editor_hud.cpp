@@ -43,7 +43,11 @@ void S1BuildEditorController::EnsureStyles() {
 }
 
 const DesignReadout& S1BuildEditorController::Readout() {
-    return _readout.For(_history->Current(), config, rules);
+    // The GUI runs several passes a frame and the design changes only through the history, which drops
+    // this on every change: worked out once per design.
+    if (!_readout)
+        _readout = DesignReadout::Of(_history->Current(), config, rules);
+    return *_readout;
 }
 
 void S1BuildEditorController::OnGui() {

@@ -67,6 +67,7 @@ void S1BuildEditorController::Start() {
     _history.emplace(std::move(*design));
     _history->Changed().Add([this] {
         _keepUnreadableStoredDesign = false;
+        _readout.reset();
         RefreshView();
     });
 

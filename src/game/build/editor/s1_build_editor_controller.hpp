@@ -278,7 +278,7 @@ private:
     /// The look of the HUD and the drawer, built at the first GUI pass and again when the screen height
     /// changes the scale.
     EditorStyles _styles;
-    DesignReadoutCache _readout;
+    std::optional<DesignReadout> _readout; // of the current design; dropped whenever the design changes
     /// Set at scene start when the level's stored text is not a readable design: that text stays stored
     /// until the player's first accepted change replaces it.
     bool _keepUnreadableStoredDesign = false;
