@@ -51,6 +51,7 @@ void S1BuildEditorController::TrackConstructionMilestone(std::string_view key, b
     if (awarded <= 0)
         return;
     _constructionRewardPoints += awarded;
+    _engineeringPoints = S2Progress::EngineeringPoints();
     _rewardToastText = ConstructionMilestoneRules::ToastText(title, awarded);
     _rewardToastTime = 2.4f;
 }
@@ -60,7 +61,7 @@ std::string S1BuildEditorController::MilestoneMark(std::string_view key) const {
 }
 
 std::string S1BuildEditorController::BuildMilestoneSummary() const {
-    return ConstructionMilestoneRules::Summary(_constructionMilestones, S2Progress::EngineeringPoints());
+    return ConstructionMilestoneRules::Summary(_constructionMilestones, _engineeringPoints);
 }
 
 } // namespace game

@@ -287,7 +287,7 @@ void S1BuildEditorController::DrawResultCard(const EditorLayout& layout) {
     gui.Label({x + 24.0f * s, y + 52.0f * s, 512.0f * s, 28.0f * s}, _simulationResult, _styles.bodyStyle);
     gui.Label({x + 24.0f * s, y + 86.0f * s, 512.0f * s, 28.0f * s},
               Format("建造 +{0}  ·  驾驶 +{1}  ·  总工程分 {2}",
-                     {_constructionRewardPoints, _runRewardPoints, S2Progress::EngineeringPoints()}),
+                     {_constructionRewardPoints, _runRewardPoints, _engineeringPoints}),
               _styles.statusStyle);
 }
 

@@ -99,6 +99,7 @@ void S1BuildEditorController::Start() {
     CreateExampleGuide();
     CreateInteractionFeedback();
 
+    _engineeringPoints = S2Progress::EngineeringPoints();
     SeedConstructionMilestones();
     RefreshView();
 }

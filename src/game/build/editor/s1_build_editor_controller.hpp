@@ -267,6 +267,9 @@ private:
     std::string _ghostReason;
     std::set<std::string> _constructionMilestones;
     std::int32_t _constructionRewardPoints = 0;
+    // The player's total as the HUD shows it, read at scene start and after each payment, so the GUI's
+    // passes never read the store.
+    std::int32_t _engineeringPoints = 0;
     std::int32_t _runRewardPoints = 0;
     std::int32_t _checkpointIndex = 0;
     std::string _rewardToastText;

@@ -186,7 +186,7 @@ void S1BuildEditorController::FinishSimulation(bool success, std::string_view re
     }
     // A failed run still banks what its checkpoints earned.
     if (_runRewardPoints > 0)
-        S2Progress::AddEngineeringPoints(_runRewardPoints);
+        _engineeringPoints = S2Progress::AddEngineeringPoints(_runRewardPoints);
 }
 
 void S1BuildEditorController::TogglePause() {
