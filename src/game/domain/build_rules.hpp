@@ -17,6 +17,8 @@ struct BuildRules {
     Rect buildBounds{-3.0f, 0.25f, 7.0f, 4.5f};
     /// Cost limit of a design, budget units.
     float budget = 90.0f;
+    /// How far a cost may pass a limit (the budget, a level's three-star cost) and still count as within it.
+    static constexpr float BudgetTolerance = 0.001f;
     /// Shortest allowed beam, metres.
     float minimumBeamLength = 0.2f;
     /// Base snapping and picking distance, metres.

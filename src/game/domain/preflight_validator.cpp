@@ -48,7 +48,7 @@ std::vector<std::string> PreflightValidator::Validate(const EditableBlueprint& b
 
     const VehicleBlueprint runtime = blueprint.ToRuntime();
     const float cost = BlueprintMetricsCalculator::Calculate(runtime, config).Cost();
-    if (cost > rules.budget + 0.001f)
+    if (cost > rules.budget + BuildRules::BudgetTolerance)
         messages.push_back(Format("超出预算 {0:F1}/{1:F0}", {cost, rules.budget}));
     for (const EditableNode& node : blueprint.nodes)
         if (!rules.buildBounds.Contains(node.position))

@@ -13,8 +13,6 @@ namespace game {
 
 namespace {
 
-constexpr float BudgetTolerance = 0.001f;
-
 /// The switch's rounded track and knob are drawn in slices that meet at half their height: on whole pixels
 /// with an even height the slices meet exactly, where a fraction of a pixel would show a seam.
 Rect OnWholePixels(Rect r) {
@@ -35,7 +33,7 @@ void S1BuildEditorController::DrawBuildDrawer(Rect safe, float drawerY, float sc
     {
         const DesignReadout& r = Readout();
         const float cost = r.metrics.Cost();
-        const bool overBudget = cost > rules.budget + BudgetTolerance;
+        const bool overBudget = cost > rules.budget + BuildRules::BudgetTolerance;
         const bool overLimit = r.beams > rules.maxBeams || r.nodes > rules.maxNodes ||
                                r.wheels > rules.maxWheels || overBudget || r.engines > rules.maxEngines;
 

@@ -55,7 +55,7 @@ bool ConstructionMilestoneRules::BudgetEfficient(const EditableBlueprint& bluepr
     if (!WheelsReady(blueprint, rules, config) || !EnginesReady(blueprint))
         return false;
     return BlueprintMetricsCalculator::Calculate(blueprint.ToRuntime(), config).Cost() <=
-           threeStarCost + 0.001f;
+           threeStarCost + BuildRules::BudgetTolerance;
 }
 
 std::array<bool, ConstructionMilestoneRules::Count>

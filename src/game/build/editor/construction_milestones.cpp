@@ -2,6 +2,7 @@
 // without pay at scene start and judged after every change of the design.
 #include "game/build/editor/construction_milestone_rules.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
+#include "game/build/editor/test_run_judge.hpp"
 #include "game/flow/s2_progress.hpp"
 
 namespace game {
@@ -53,7 +54,7 @@ void S1BuildEditorController::TrackConstructionMilestone(std::string_view key, b
     _constructionRewardPoints += awarded;
     _engineeringPoints = S2Progress::EngineeringPoints();
     _rewardToastText = ConstructionMilestoneRules::ToastText(title, awarded);
-    _rewardToastTime = 2.4f;
+    _rewardToastTime = TestRunJudge::ToastSeconds;
 }
 
 std::string S1BuildEditorController::MilestoneMark(std::string_view key) const {

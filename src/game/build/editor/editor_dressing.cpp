@@ -1,5 +1,6 @@
 // The editor scene's dressing: the backdrop, the build area, the assembly curtain with its grid, the
 // example-car guide and the snap and stroke markers; the backdrop and the curtain follow the camera.
+#include "game/build/editor/example_car.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
 #include "game/domain/text_format.hpp"
 #include "game/level/backdrop_art.hpp"
@@ -161,10 +162,13 @@ void S1BuildEditorController::CreateExampleGuide() {
     host::GameObject& guide = GetScene().CreateObject("Example Car Guide");
     _exampleGuide = &guide;
     // Where the example car's wheels and engine sit.
-    FadeGuide(SciFiVisuals::CreateWheelVisual(guide, "左轮廓", {-1.05f, 1.35f}, 0.9f, true, 1), GuideAlpha);
-    FadeGuide(SciFiVisuals::CreateWheelVisual(guide, "右轮廓", {1.05f, 1.35f}, 0.9f, true, 1), GuideAlpha);
-    FadeGuide(SciFiVisuals::CreateEngineVisual(guide, "发动机轮廓", {0.0f, 1.35f}, {0.62f, 0.46f}, true, 1),
+    FadeGuide(SciFiVisuals::CreateWheelVisual(guide, "左轮廓", ExampleCar::RearWheel, 0.9f, true, 1),
               GuideAlpha);
+    FadeGuide(SciFiVisuals::CreateWheelVisual(guide, "右轮廓", ExampleCar::FrontWheel, 0.9f, true, 1),
+              GuideAlpha);
+    FadeGuide(
+        SciFiVisuals::CreateEngineVisual(guide, "发动机轮廓", ExampleCar::Engine, {0.62f, 0.46f}, true, 1),
+        GuideAlpha);
 }
 
 void S1BuildEditorController::FadeGuide(host::GameObject& root, float alpha) {

@@ -1,12 +1,14 @@
 // The editor's GUI bands from the screen and its safe area.
 #include "game/build/editor/editor_layout.hpp"
 
+#include "game/ui/gui_scale.hpp"
+
 #include <algorithm>
 
 namespace game {
 
 EditorLayout::EditorLayout(float screenHeight, Rect safeArea)
-    : _screenHeight(screenHeight), _safe(safeArea), _scale(std::clamp(screenHeight / 900.0f, 1.0f, 1.6f)) {}
+    : _screenHeight(screenHeight), _safe(safeArea), _scale(GuiScale::ForScreenHeight(screenHeight).Value()) {}
 
 Rect EditorLayout::TopBar() const {
     return {Left(), Top(), Width(), TopBarHeight * _scale};

@@ -25,7 +25,6 @@ namespace game {
 
 namespace {
 
-constexpr float BudgetTolerance = 0.001f;
 constexpr float PinchZoomPerPixel = -0.008f;
 constexpr float WheelZoomPerNotch = -0.5f;
 constexpr int PreviewOrder = 20;
@@ -172,7 +171,7 @@ void S1BuildEditorController::Execute(const BlueprintHistory::Mutation& action, 
         return;
     }
     const float cost = BlueprintMetricsCalculator::Calculate(_history->Current().ToRuntime(), config).Cost();
-    if (cost > rules.budget + BudgetTolerance)
+    if (cost > rules.budget + BuildRules::BudgetTolerance)
         _message = Format("材料超出：超过预算 {0:F1} C，请减少材料后发车", {cost - rules.budget});
     else
         _message = success;

@@ -133,7 +133,7 @@ std::string TestRunJudge::CheckpointResultText(std::string_view label, std::int3
 }
 
 std::string TestRunJudge::CheckpointToastText(std::string_view label) {
-    return std::string(label) + "  +10 工程分";
+    return Format("{0}  +{1} 工程分", {label, CheckpointPoints});
 }
 
 std::string TestRunJudge::LaunchRefusalText(std::span<const std::string> problems) {
