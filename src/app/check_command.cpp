@@ -1,6 +1,7 @@
 // The check tool: a design file's metrics and pre-launch messages, as text lines or one JSON object.
 #include "app/check_command.hpp"
 
+#include "app/design_file.hpp"
 #include "game/domain/blueprint_json.hpp"
 #include "game/domain/blueprint_metrics_calculator.hpp"
 #include "game/domain/preflight_validator.hpp"
@@ -10,19 +11,15 @@
 #include "host/json/json_object_writer.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <memory>
-#include <system_error>
 
 namespace app {
 
 namespace {
 
-// Figures go through the game's one number formatter, as the player's texts do.
+// Figures go through the game's one fixed-point formatter, as the player's texts do.
 std::string Fixed(float value, int decimals) {
-    return game::Format("{0:F" + std::to_string(decimals) + "}", {value});
+    return game::FormatFixed(static_cast<double>(value), decimals);
 }
 
 // The JSON form of a report: floats exact, keys in this order.
@@ -53,33 +50,6 @@ struct JsonReport {
         fields.Field("messages", self.messages);
     }
 };
-
-// The system's reason, in the lower case of the rest of the line: "permission denied".
-std::string Reason(int code) {
-    std::string reason = std::generic_category().message(code);
-    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z')
-        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
-    return reason;
-}
-
-/// The file's text, refusing files far larger than any design before reading them whole.
-std::optional<std::string> ReadDesignFile(const std::filesystem::path& path, std::string& error) {
-    errno = 0;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) {
-        error = "cannot open " + path.string() + ": " + Reason(errno);
-        return std::nullopt;
-    }
-    std::string text(game::BlueprintJson::MaxTextBytes + 1, '\0');
-    const std::size_t read = std::fread(text.data(), 1, text.size(), file.get());
-    if (std::ferror(file.get())) {
-        // A folder opens and then fails here with "is a directory".
-        error = "cannot read " + path.string() + ": " + Reason(errno);
-        return std::nullopt;
-    }
-    text.resize(read);
-    return text;
-}
 
 // A design's name is any text; escaped, it cannot start a line of its own or end the "id" line early.
 std::string EscapeForLine(std::string_view text) {

@@ -2,6 +2,7 @@
 // no screen, with the design launched as the drawer's launch button launches it.
 #include "app/level_sim.hpp"
 
+#include "app/design_file.hpp"
 #include "app/editor_scene.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
 #include "game/build/editor/test_run_judge.hpp"
@@ -67,23 +68,6 @@ bool ParseLevel(const std::string& text, std::int32_t& level) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, level);
     return ec == std::errc() && ptr == end;
-}
-
-/// The file's text, refusing files far larger than any design before reading them whole.
-std::optional<std::string> ReadDesignFile(const std::filesystem::path& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot open " + path.string();
-        return std::nullopt;
-    }
-    std::string text(game::BlueprintJson::MaxTextBytes + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) {
-        error = "cannot read " + path.string();
-        return std::nullopt;
-    }
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    return text;
 }
 
 /// Puts the game's static bindings back however the run ends.

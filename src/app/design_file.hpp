@@ -1,0 +1,14 @@
+// Reading a design file for the command-line tools, with the system's reason when it cannot be read.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+/// The file's text, refusing files far larger than any design before reading them whole; null with
+/// "cannot open X: reason" or "cannot read X: reason" in `error`.
+std::optional<std::string> ReadDesignFile(const std::filesystem::path& path, std::string& error);
+
+} // namespace app
