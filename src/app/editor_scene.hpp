@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/app_options.hpp"
+#include "game/build/editor/s1_build_editor_controller.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +18,7 @@ class SceneLoader;
 
 namespace app {
 
-inline constexpr const char* EditorSceneName = "S1_BuildEditor";
+inline constexpr const char* EditorSceneName = game::S1BuildEditorController::SceneName;
 /// The scene flag that opens the editor on a level, 1 … 10.
 inline constexpr const char* LevelFlag = "--level";
 

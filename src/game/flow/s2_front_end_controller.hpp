@@ -4,6 +4,7 @@
 
 #include "game/flow/front_end_styles.hpp"
 #include "game/flow/s2_level_definition.hpp"
+#include "game/level/backdrop_art.hpp"
 #include "host/math/rect.hpp"
 #include "host/render/texture2d.hpp"
 #include "host/scene/component.hpp"
@@ -20,7 +21,7 @@ public:
 
     static constexpr const char* SceneName = "S2_Frontend";
     static constexpr const char* EditorSceneName = "S1_BuildEditor";
-    static constexpr const char* BackdropPictureName = "WorkshopBackdrop";
+    static constexpr const char* BackdropPictureName = BackdropArt::PictureName;
 
     Page CurrentPage() const { return _page; }
     std::int32_t SelectedLevel() const { return _selectedLevel; }

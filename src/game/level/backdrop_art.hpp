@@ -14,6 +14,9 @@ namespace game {
 
 class BackdropArt {
 public:
+    /// The optional picture's name among the game's resources.
+    static constexpr const char* PictureName = "WorkshopBackdrop";
+
     struct Placement {
         host::Vec3 position;
         host::Vec2 scale;

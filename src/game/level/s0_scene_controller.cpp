@@ -30,7 +30,6 @@ namespace game {
 namespace {
 
 const Vec2 SpawnPosition{2.0f, 1.3f};
-constexpr const char* BackdropPictureName = "WorkshopBackdrop";
 
 } // namespace
 
@@ -72,7 +71,7 @@ void S0SceneController::Spawn() {
 
     _ground = &S0ScenarioFactory::CreateGround(scene, scenario, *config, -1.0f, 0, {}, true);
 
-    std::shared_ptr<host::Sprite> picture = Host().resources->LoadSprite(BackdropPictureName);
+    std::shared_ptr<host::Sprite> picture = Host().resources->LoadSprite(BackdropArt::PictureName);
     if (picture) {
         host::GameObject& art = scene.CreateObject("Workshop Backdrop Art");
         host::SpriteRenderer& view = art.AddComponent<host::SpriteRenderer>();

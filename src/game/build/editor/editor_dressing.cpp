@@ -18,7 +18,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* BackdropPictureName = "WorkshopBackdrop";
 constexpr float DefaultGoalX = 24.0f;
 constexpr int VerticalGridLines = 15;
 constexpr int HorizontalGridLines = 9;
@@ -35,7 +34,7 @@ Rgba WithAlpha(Rgba color, float alpha) {
 
 void S1BuildEditorController::CreateWorkshopBackdrop() {
     host::Scene& scene = GetScene();
-    std::shared_ptr<host::Sprite> picture = Host().resources->LoadSprite(BackdropPictureName);
+    std::shared_ptr<host::Sprite> picture = Host().resources->LoadSprite(BackdropArt::PictureName);
     if (picture) {
         host::GameObject& art = scene.CreateObject("Workshop Backdrop Art");
         host::SpriteRenderer& view = art.AddComponent<host::SpriteRenderer>();

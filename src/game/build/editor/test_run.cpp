@@ -7,6 +7,7 @@
 #include "game/build/editor/test_run_judge.hpp"
 #include "game/domain/blueprint_metrics_calculator.hpp"
 #include "game/domain/preflight_validator.hpp"
+#include "game/flow/s2_front_end_controller.hpp"
 #include "game/flow/s2_progress.hpp"
 #include "game/level/s0_scenario_factory.hpp"
 #include "game/vehicle/drive_controller.hpp"
@@ -25,7 +26,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* FrontEndSceneName = "S2_Frontend";
 constexpr float OverviewLeft = -4.5f;
 constexpr float OverviewPastSuccess = 4.0f;
 constexpr float OverviewRightAtLeast = 12.0f;
@@ -223,7 +223,7 @@ void S1BuildEditorController::ReturnToLevels() {
     // stored text that could not be read stays until the player changes something.
     if (_level.id > 0 && !_keepUnreadableStoredDesign)
         S2Progress::SaveBlueprint(_level.id, _history->Current());
-    Host().loader->Load(FrontEndSceneName);
+    Host().loader->Load(S2FrontEndController::SceneName);
 }
 
 void S1BuildEditorController::FitLevelOverview() {
