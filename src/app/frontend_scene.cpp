@@ -14,7 +14,7 @@ void BuildFrontEndScene(host::Scene& scene) {
     host::GameObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.SetLocalPosition({0.0f, 0.0f, -10.0f});
     host::Camera& camera = cameraObject.AddComponent<host::Camera>();
-    camera.SetBackgroundColor(game::FrontEndStyles::Hex("#07111F"));
+    camera.SetBackgroundColor(game::FrontEndStyles::PageColour());
     camera.SetMain(true);
 
     scene.CreateObject("S2 FrontEnd").AddComponent<game::S2FrontEndController>();

@@ -59,9 +59,9 @@ bool FrontEndStyles::EnsureStyles(float screenHeight, const host::GuiSkin& skin)
     const GuiScale scale = GuiScale::ForScreenHeight(screenHeight);
     const bool rebuild =
         background.normal.background == nullptr || std::abs(styleScale - scale.Value()) >= 0.01f;
-    const Rgba page = Hex("#07111F");
     if (rebuild) {
         styleScale = scale.Value();
+        const Rgba page = PageColour();
         const Rgba settings = Hex("#16253A");
         const Rgba muted = Hex("#7E94A9");
         const Rgba light = Hex("#F2F7FB");
@@ -108,9 +108,9 @@ bool FrontEndStyles::EnsureStyles(float screenHeight, const host::GuiSkin& skin)
     }
 
     if (leftVignette == nullptr)
-        leftVignette = HorizontalVignette(256, page);
+        leftVignette = HorizontalVignette(256, PageColour());
     if (bottomVignette == nullptr)
-        bottomVignette = VerticalVignette(128, page);
+        bottomVignette = VerticalVignette(128, PageColour());
     for (std::size_t i = 0; i < levelThumbnails.size(); ++i)
         if (levelThumbnails[i] == nullptr)
             levelThumbnails[i] = LevelThumbnail::CreateLevelThumbnail(static_cast<std::int32_t>(i) + 1);

@@ -63,6 +63,8 @@ struct FrontEndStyles {
     /// An HTML colour text "#RRGGBB", alpha 1. The palette's texts are fixed; anything else that does not
     /// parse is a programming error and reads as opaque black.
     static Rgba Hex(std::string_view value);
+    /// The page's colour: the background, the camera's clear colour and the vignettes' tint.
+    static Rgba PageColour() { return Hex("#07111F"); }
     /// width × 1, clamped: texel 0 (left) the most opaque, alpha (1 − smoothstep(i / (width − 1))) × 0.96,
     /// in the colour's r, g and b.
     static std::shared_ptr<host::Texture2D> HorizontalVignette(int width, Rgba color);
