@@ -197,10 +197,14 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
     result.launched = true;
     result.launchCost =
         game::BlueprintMetricsCalculator::Calculate(editor->LaunchBlueprint()->ToRuntime(), config).Cost();
-    // The signature watches the launched car from its first fixed step on; it only reads the body.
-    host::Ref<game::DeterminismSignature> signature =
-        &stepper.CurrentScene()->CreateObject("Run Signature").AddComponent<game::DeterminismSignature>();
-    signature->Bind(editor->Runtime());
+    // A signature watches the launched car from its first fixed step on; it only reads the body.
+    auto watchRun = [&stepper, &editor] {
+        auto& watcher =
+            stepper.CurrentScene()->CreateObject("Run Signature").AddComponent<game::DeterminismSignature>();
+        watcher.Bind(editor->Runtime());
+        return host::Ref<game::DeterminismSignature>(&watcher);
+    };
+    host::Ref<game::DeterminismSignature> signature = watchRun();
 
     if (restartAfter > 0) {
         // The first run goes on (or sits on its result card) for K frames; then the player restarts it.
@@ -213,9 +217,7 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
         editor->RestartSimulation();
         // The restarted run is watched from its own first step, as the first one was.
         stepper.CurrentScene()->Destroy(signature->Object());
-        signature =
-            &stepper.CurrentScene()->CreateObject("Run Signature").AddComponent<game::DeterminismSignature>();
-        signature->Bind(editor->Runtime());
+        signature = watchRun();
     }
     const long runStart = stepper.FrameIndex();
 
