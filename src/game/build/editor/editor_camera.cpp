@@ -10,10 +10,8 @@ namespace game {
 
 namespace {
 
-constexpr float CameraDepth = -10.0f;
 constexpr float AssemblyHeight = 2.2f;
 constexpr float RightOfBuildArea = 2.5f;
-constexpr float LeftLimit = -4.5f;
 constexpr float PastSuccessLine = 4.0f;
 constexpr float RightLimitAtLeast = 12.0f;
 constexpr float LowestY = 1.2f;
@@ -33,21 +31,24 @@ void S1BuildEditorController::ResetEditorCamera() {
     _drawerExpanded = true;
 }
 
+float S1BuildEditorController::CourseRightLimit() const {
+    return std::max(S0ScenarioFactory::SuccessX(_level.scenario, config, _level.goalX) + PastSuccessLine,
+                    RightLimitAtLeast);
+}
+
 void S1BuildEditorController::ClampEditorCamera() {
     host::Camera* camera = _camera.Get();
     if (camera == nullptr || _level.id <= 0)
         return;
-    const float right =
-        std::max(S0ScenarioFactory::SuccessX(_level.scenario, config, _level.goalX) + PastSuccessLine,
-                 RightLimitAtLeast);
+    const float right = CourseRightLimit();
     const float half = camera->OrthographicSize() * std::max(camera->Aspect(), 1.0f);
     const host::Vec3 position = camera->Object().Position();
     float x = position.x;
     // A view wider than the whole strip from the left limit to the right one stays on the strip's middle.
-    if (half >= (right - LeftLimit) * 0.5f)
-        x = (right + LeftLimit) * 0.5f;
+    if (half >= (right - CourseLeftLimit) * 0.5f)
+        x = (right + CourseLeftLimit) * 0.5f;
     else
-        x = std::clamp(x, half + LeftLimit, right - half);
+        x = std::clamp(x, half + CourseLeftLimit, right - half);
     camera->Object().SetPosition({x, std::clamp(position.y, LowestY, HighestY), CameraDepth});
 }
 

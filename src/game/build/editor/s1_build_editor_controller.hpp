@@ -65,6 +65,8 @@ public:
     // The assembly camera.
     void ResetEditorCamera();
     void ClampEditorCamera();
+    /// The course strip's right edge: past the level's success line, and never short of 12 m.
+    float CourseRightLimit() const;
 
     // Frame drawing.
     /// Rounds both coordinates to the 0.25 m grid, exact halves to the even quarter.
@@ -138,6 +140,9 @@ public:
     static constexpr float MinOrthographicSize = 3.2f;
     static constexpr float MaxOrthographicSize = 18.0f;
     static constexpr float AssemblyOrthographicSize = 5.5f;
+    // The strip of course the camera may show: from this left edge to CourseRightLimit().
+    static constexpr float CourseLeftLimit = -4.5f;
+    static constexpr float CameraDepth = -10.0f;
 
 protected:
     void Start() override;

@@ -26,14 +26,9 @@ namespace game {
 
 namespace {
 
-constexpr float OverviewLeft = -4.5f;
-constexpr float OverviewPastSuccess = 4.0f;
-constexpr float OverviewRightAtLeast = 12.0f;
 constexpr float OverviewHeight = 1.8f;
 constexpr float OverviewMargin = 0.8f;
 constexpr float OverviewMinSize = 5.5f;
-constexpr float OverviewMaxSize = 18.0f;
-constexpr float CameraDepth = -10.0f;
 
 } // namespace
 
@@ -230,15 +225,13 @@ void S1BuildEditorController::FitLevelOverview() {
     host::Camera* camera = _camera.Get();
     if (camera == nullptr)
         return;
-    const float right =
-        std::max(S0ScenarioFactory::SuccessX(_level.scenario, config, _level.goalX) + OverviewPastSuccess,
-                 OverviewRightAtLeast);
-    camera->Object().SetPosition({(right + OverviewLeft) * 0.5f, OverviewHeight, CameraDepth});
+    const float right = CourseRightLimit();
+    camera->Object().SetPosition({(right + CourseLeftLimit) * 0.5f, OverviewHeight, CameraDepth});
     const host::Screen& screen = *Host().screen;
     const float aspect =
         static_cast<float>(screen.Width()) / static_cast<float>(std::max(screen.Height(), 1));
-    const float size = (right - OverviewLeft) / (std::max(aspect, 1.0f) * 2.0f) + OverviewMargin;
-    camera->SetOrthographicSize(std::clamp(size, OverviewMinSize, OverviewMaxSize));
+    const float size = (right - CourseLeftLimit) / (std::max(aspect, 1.0f) * 2.0f) + OverviewMargin;
+    camera->SetOrthographicSize(std::clamp(size, OverviewMinSize, MaxOrthographicSize));
     _levelOverview = true;
     _drawerExpanded = false;
     _tool = BuildTool::View;
