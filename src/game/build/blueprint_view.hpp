@@ -2,6 +2,7 @@
 // a power marker per engine, with detached parts and cut-off beams in their danger look.
 #pragma once
 
+#include "game/domain/blueprint_analysis.hpp"
 #include "game/domain/build_rules.hpp"
 #include "game/domain/editable_blueprint.hpp"
 #include "game/domain/s0_prototype_config.hpp"
@@ -42,7 +43,7 @@ public:
     static constexpr int WheelOrder = 20;
 
     /// How far a part may sit from the frame and still count as attached, metres.
-    static constexpr float AttachTolerance = 0.06f;
+    static constexpr float AttachTolerance = BlueprintAnalysis::AttachTolerance;
 };
 
 } // namespace game

@@ -14,6 +14,9 @@ class BlueprintAnalysis {
 public:
     /// Wheels may overlap by this much, metres, so that wheels placed exactly touching stay valid.
     static constexpr float WheelOverlapAllowance = 1e-4f;
+    /// How far a wheel or engine may sit from the frame and still count as mounted, metres: the same
+    /// for the pre-launch check, the design view, the HUD and the milestones.
+    static constexpr float AttachTolerance = 0.06f;
 
     /// Ids of the beams cut off from the frame that holds the first beam in list order (the main frame,
     /// whatever its size); empty without beams. Beams are joined by the node ids they name.

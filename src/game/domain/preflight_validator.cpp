@@ -14,7 +14,7 @@ namespace game {
 namespace {
 
 // Attachment tolerance of wheels and engines, metres.
-constexpr float AttachTolerance = 0.06f;
+constexpr float AttachTolerance = BlueprintAnalysis::AttachTolerance;
 
 float MaxAbs(Vec2 v) {
     return std::max(std::abs(v.x), std::abs(v.y));

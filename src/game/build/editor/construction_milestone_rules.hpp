@@ -2,6 +2,7 @@
 // and the texts of their toast and of the HUD's progress line.
 #pragma once
 
+#include "game/domain/blueprint_analysis.hpp"
 #include "game/domain/build_rules.hpp"
 #include "game/domain/editable_blueprint.hpp"
 #include "game/domain/s0_prototype_config.hpp"
@@ -34,7 +35,7 @@ public:
         {"budget", "成本效率达成", 10},
     }};
     /// How far a wheel or an engine may sit from the frame and still count as mounted, metres.
-    static constexpr float AttachTolerance = 0.06f;
+    static constexpr float AttachTolerance = BlueprintAnalysis::AttachTolerance;
 
     /// At least one beam, and every beam joined to the frame of the first.
     static bool FrameConnected(const EditableBlueprint& blueprint);

@@ -2,6 +2,7 @@
 // pre-launch check's problems and the check panel's three findings, worked out once per design.
 #pragma once
 
+#include "game/domain/blueprint_analysis.hpp"
 #include "game/domain/blueprint_metrics.hpp"
 #include "game/domain/build_rules.hpp"
 #include "game/domain/editable_blueprint.hpp"
@@ -14,8 +15,7 @@
 namespace game {
 
 struct DesignReadout {
-    /// How far a wheel or engine may sit from the frame and still count as mounted.
-    static constexpr float MountTolerance = 0.06f;
+    static constexpr float MountTolerance = BlueprintAnalysis::AttachTolerance;
 
     BlueprintMetrics metrics{0.0f, 0.0f, 0.0f, {}};
     std::vector<std::string> problems; ///< the pre-launch check's texts, empty when it may launch
