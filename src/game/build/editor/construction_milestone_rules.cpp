@@ -43,10 +43,14 @@ bool ConstructionMilestoneRules::CenterBetweenWheels(const EditableBlueprint& bl
                                                      const S0PrototypeConfig& config) {
     if (!WheelsReady(blueprint, rules, config))
         return false;
+    return CenterLiesBetweenWheels(
+        blueprint, BlueprintMetricsCalculator::Calculate(blueprint.ToRuntime(), config).CenterOfMass().x);
+}
+
+bool ConstructionMilestoneRules::CenterLiesBetweenWheels(const EditableBlueprint& blueprint, float x) {
     const auto [lowest, highest] =
         std::minmax_element(blueprint.wheels.begin(), blueprint.wheels.end(),
                             [](const auto& a, const auto& b) { return a.position.x < b.position.x; });
-    const float x = BlueprintMetricsCalculator::Calculate(blueprint.ToRuntime(), config).CenterOfMass().x;
     return x >= lowest->position.x && x <= highest->position.x;
 }
 
@@ -61,13 +65,17 @@ bool ConstructionMilestoneRules::BudgetEfficient(const EditableBlueprint& bluepr
 std::array<bool, ConstructionMilestoneRules::Count>
 ConstructionMilestoneRules::Conditions(const EditableBlueprint& blueprint, const BuildRules& rules,
                                        const S0PrototypeConfig& config, float threeStarCost) {
+    // Each part of a condition once: the wheels' and engines' readiness and the metrics feed two each.
+    const bool wheels = WheelsReady(blueprint, rules, config);
+    const bool engines = EnginesReady(blueprint);
+    const BlueprintMetrics metrics = BlueprintMetricsCalculator::Calculate(blueprint.ToRuntime(), config);
     return {
         FrameConnected(blueprint),
-        WheelsReady(blueprint, rules, config),
-        EnginesReady(blueprint),
+        wheels,
+        engines,
         PreflightClean(blueprint, rules, config),
-        CenterBetweenWheels(blueprint, rules, config),
-        BudgetEfficient(blueprint, rules, config, threeStarCost),
+        wheels && CenterLiesBetweenWheels(blueprint, metrics.CenterOfMass().x),
+        wheels && engines && metrics.Cost() <= threeStarCost + BuildRules::BudgetTolerance,
     };
 }
 

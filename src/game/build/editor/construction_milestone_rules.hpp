@@ -67,6 +67,10 @@ public:
     static std::string_view Mark(bool reached);
     /// The HUD's progress line: five marks (no budget mark) and the stored points total.
     static std::string Summary(const std::set<std::string>& reached, std::int32_t totalPoints);
+
+private:
+    /// Whether x lies between the leftmost and the rightmost wheel; the design has wheels.
+    static bool CenterLiesBetweenWheels(const EditableBlueprint& blueprint, float x);
 };
 
 } // namespace game
