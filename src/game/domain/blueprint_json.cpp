@@ -2,6 +2,7 @@
 // hostile text from half-loading.
 #include "game/domain/blueprint_json.hpp"
 
+#include "host/gui/utf8.hpp"
 #include "host/json/json_object_reader.hpp"
 #include "host/json/json_object_writer.hpp"
 
@@ -33,32 +34,6 @@ std::string OutOfBound(const char* element, std::int32_t id) {
            std::to_string(static_cast<long>(BlueprintJson::MaxCoordinate)) + " m (or is not a number)";
 }
 
-/// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
-bool IsUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80                    ? 1
-                             : lead >= 0xC2 && lead <= 0xDF ? 2
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                            : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
-            (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 } // namespace
 
 std::string BlueprintJson::Write(const EditableBlueprint& blueprint) {
@@ -87,7 +62,7 @@ std::optional<std::string> BlueprintJson::FindFault(const EditableBlueprint& blu
     if (blueprint.id.size() > MaxNameBytes)
         return "design name longer than " + std::to_string(MaxNameBytes) + " bytes";
     // Its text would be refused on the way back in, so such a design is never written either.
-    if (!IsUtf8(blueprint.id))
+    if (!host::IsUtf8(blueprint.id))
         return "design name is not UTF-8 text";
     if (blueprint.schemaVersion != SchemaVersion) {
         return "schemaVersion " + std::to_string(blueprint.schemaVersion) +

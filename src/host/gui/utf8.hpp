@@ -10,4 +10,10 @@ namespace host {
 std::u32string DecodeUtf8(std::string_view text);
 void AppendUtf8(std::string& out, char32_t ch);
 
+/// Length of the well-formed UTF-8 sequence starting at text[pos] (a lead byte of 0x80 or more), or 0:
+/// overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos);
+/// True when the whole text is well-formed UTF-8.
+bool IsUtf8(std::string_view text);
+
 } // namespace host
