@@ -4,6 +4,7 @@
 // steady pass; and the whole editor frame (update, world render, GUI passes, present) at 1280 x 720 and
 // 1920 x 1080 on the software renderer beside the same frame on the discarding device, whose difference is
 // SDL's rasterisation.
+#include "app/editor_scene.hpp"
 #include "bench_main.hpp"
 #include "bench_stats.hpp"
 #include "fixtures/blueprint_fixtures.hpp"
@@ -13,7 +14,6 @@
 #include "host/log/log.hpp"
 #include "host/platform/null_platform.hpp"
 #include "host/prefs/preference_store.hpp"
-#include "host/render/camera.hpp"
 #include "host/resources/resources.hpp"
 #include "host/runtime/frame_stepper.hpp"
 #include "host/runtime/scene_loader.hpp"
@@ -45,14 +45,7 @@ public:
         game::S2Progress::Bind(&_store);
         game::S2Session::SetSelectedLevelId(1);
         game::S2Progress::SaveBlueprint(1, fixtures::MaximalDesign());
-        _scenes.Register(game::S1BuildEditorController::SceneName, [](host::Scene& scene) {
-            host::GameObject& camera = scene.CreateObject("Main Camera");
-            camera.SetLocalPosition({0.0f, 0.0f, -10.0f});
-            camera.AddComponent<host::Camera>().SetMain(true);
-            scene.CreateObject("S1 Build Editor")
-                .AddComponent<game::S1BuildEditorController>()
-                .EditorConfigure(game::S0PrototypeConfig{}, game::BuildRules{});
-        });
+        _scenes.Register(game::S1BuildEditorController::SceneName, app::BuildEditorScene);
         _stepper = std::make_unique<host::FrameStepper>(*_platform, _scenes, _log, _resources, &_store);
         _stepper->Start(game::S1BuildEditorController::SceneName);
         // The scene starts in a frame that runs no GUI pass: no pointer events, nothing painted.

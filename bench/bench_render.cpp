@@ -195,8 +195,7 @@ template <typename Frame> void TimeFrames(benchmark::State& state, const char* n
         const auto stop = std::chrono::steady_clock::now();
         samples.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
     }
-    std::sort(samples.begin(), samples.end());
-    const double median = samples.empty() ? 0.0 : samples[samples.size() / 2];
+    const double median = bench::Median(samples);
     state.counters["median_us"] = median;
     medianUs[name] = median;
 }

@@ -3,6 +3,7 @@
 // pixels, and the controller's state is read through the probe.
 #pragma once
 
+#include "app/editor_scene.hpp"
 #include "editor_scene_loop.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
 #include "game/domain/build_rules.hpp"
@@ -57,14 +58,7 @@ public:
         }
         S2Progress::Bind(store);
         S2Session::SetSelectedLevelId(levelId);
-        _loader.Register(S1BuildEditorController::SceneName, [](host::Scene& scene) {
-            host::GameObject& camera = scene.CreateObject("Main Camera");
-            camera.SetLocalPosition({0.0f, 0.0f, -10.0f});
-            camera.AddComponent<host::Camera>().SetMain(true);
-            scene.CreateObject("S1 Build Editor")
-                .AddComponent<S1BuildEditorController>()
-                .EditorConfigure(S0PrototypeConfig{}, BuildRules{});
-        });
+        _loader.Register(S1BuildEditorController::SceneName, app::BuildEditorScene);
         _loader.Register(FrontEnd, [](host::Scene&) {});
         _stepper = std::make_unique<host::FrameStepper>(*_platform, _loader, _log, _resources, store);
         _stepper->GetScreen().SetInsets(insets.left, insets.top, insets.right, insets.bottom);
