@@ -1,14 +1,13 @@
 // The editor's GUI played through the binary with scripted play, as a tester would: the drawer, the HUD
 // and the run controls pressed by their texts on level 1, then the carry-over card on level 2 from the
 // design level 1 left in the same data folder.
+#include "fixtures/game_process.hpp"
 #include "game/domain/blueprint_json.hpp"
 #include "host/prefs/preference_store.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace app {
@@ -29,17 +28,12 @@ protected:
     int Play(int level, const std::string& script) {
         const auto file = dir / "play.txt";
         std::ofstream(file) << script;
-        const std::string command = std::string("\"") + VANTOREL_BINARY +
-                                    "\" --headless --scene S1_BuildEditor --level " + std::to_string(level) +
-                                    " --script \"" + file.string() + "\" --data-dir \"" + dir.string() +
-                                    "\" >\"" + (dir / "out.txt").string() + "\" 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return fixtures::RunGame("--headless --scene S1_BuildEditor --level " + std::to_string(level) +
+                                     " --script \"" + file.string() + "\" --data-dir \"" + dir.string() +
+                                     "\"",
+                                 fixtures::OutputTo(dir / "out.txt"));
     }
-    std::string Output() const {
-        std::ifstream in(dir / "out.txt");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string Output() const { return fixtures::ReadText(dir / "out.txt"); }
     std::optional<game::EditableBlueprint> Stored(int level) const {
         host::PreferenceStore store = host::PreferenceStore::Open(dir / "preferences.db");
         const std::optional<std::string> text =

@@ -2,24 +2,20 @@
 // through the binary that draws a beam and stores it.
 #include "app/editor_scene.hpp"
 #include "app/scene_registry.hpp"
+#include "fixtures/game_process.hpp"
 #include "game/domain/blueprint_json.hpp"
 #include "game/flow/s2_session.hpp"
 #include "host/prefs/preference_store.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 namespace app {
 namespace {
 
-int RunGame(const std::string& arguments) {
-    const std::string command = std::string("\"") + VANTOREL_BINARY + "\" " + arguments + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using fixtures::RunGame;
 
 TEST(EditorSceneFlags, LevelMustBeAWholeNumberFromOneToTen) {
     std::optional<std::int32_t> level;
@@ -54,7 +50,8 @@ TEST(EditorSceneFlags, LevelBecomesTheSessionsLevelOnce) {
 }
 
 TEST(EditorSceneExecutable, OpensOnALevelAndRefusesLevelsOutsideTheTable) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "vantorel-exe-editor";
+    const auto dir =
+        std::filesystem::path(::testing::TempDir()) / ("vantorel-exe-editor-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string common =
         " --headless --scene S1_BuildEditor --window 640x360 --data-dir \"" + dir.string() + "\"";
@@ -68,7 +65,8 @@ TEST(EditorSceneExecutable, OpensOnALevelAndRefusesLevelsOutsideTheTable) {
 }
 
 TEST(EditorSceneExecutable, AScriptedDragDrawsABeamThatIsStoredAtOnce) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "vantorel-exe-editor-script";
+    const auto dir = std::filesystem::path(::testing::TempDir()) /
+                     ("vantorel-exe-editor-script-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto script = dir / "draw.txt";

@@ -1,21 +1,17 @@
 // The game binary as a player or a script starts it: headless frames to a PNG, and bad flags.
+#include "fixtures/game_process.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-int RunGame(const std::string& arguments) {
-    const std::string command = std::string("\"") + VANTOREL_BINARY + "\" " + arguments + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using fixtures::RunGame;
 
 TEST(Executable, HeadlessPrototypeFrameIsWrittenWithTheReadout) {
     const auto dir =

@@ -2,18 +2,17 @@
 // still reachable by name, the pages played through a script, a choice that outlives the process, the
 // headless picture of the pages, and damaged progress that the pages leave as it was.
 #include "app/scene_registry.hpp"
+#include "fixtures/game_process.hpp"
 #include "host/prefs/preference_store.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -33,16 +32,11 @@ protected:
     int Play(const std::string& script, const std::string& extra = "--window 1280x720") {
         const auto file = dir / ("script-" + std::to_string(++scripts) + ".txt");
         std::ofstream(file) << script;
-        const std::string command = std::string("\"") + VANTOREL_BINARY + "\" --headless --script \"" +
-                                    file.string() + "\" --data-dir \"" + (dir / "data").string() + "\" " +
-                                    extra + " >\"" + (dir / "out.txt").string() + "\" 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return fixtures::RunGame("--headless --script \"" + file.string() + "\" --data-dir \"" +
+                                     (dir / "data").string() + "\" " + extra,
+                                 fixtures::OutputTo(dir / "out.txt"));
     }
-    std::string Output() const {
-        std::ifstream in(dir / "out.txt");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string Output() const { return fixtures::ReadText(dir / "out.txt"); }
     host::PreferenceStore Store() const {
         std::filesystem::create_directories(dir / "data");
         return host::PreferenceStore::Open(dir / "data" / host::PreferenceStore::FileName);
