@@ -89,7 +89,7 @@ void S1BuildEditorController::Start() {
     _ghostView = &ghostView;
 
     // The editor hides the guide markers: the course is scenery behind the canvas here.
-    _ground = &S0ScenarioFactory::CreateGround(scene, _level.scenario, config, _level.goalX, _level.id,
+    _ground = &S0ScenarioFactory::CreateGround(scene, _level.scenario, _level.course, config, _level.goalX,
                                                _level.checkpointXs, false);
 
     CreateWorkshopBackdrop();

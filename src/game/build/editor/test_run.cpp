@@ -161,7 +161,7 @@ void S1BuildEditorController::ProcessCheckpoints(float vehicleX) {
 }
 
 std::string S1BuildEditorController::CheckpointLabel(std::int32_t index) const {
-    return TestRunJudge::CheckpointLabel(_level.id, index);
+    return TestRunJudge::CheckpointLabel(_level, index);
 }
 
 void S1BuildEditorController::FinishSimulation(bool success, std::string_view result) {
