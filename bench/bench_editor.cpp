@@ -66,7 +66,7 @@ const std::vector<game::Vec2> DiagonalStroke{{2.75f, fixtures::MaximalBottomY},
 void BM_AcceptedEditEndToEnd(benchmark::State& state) {
     DiskStore store;
     game::test::EditorSceneLoop loop(1, store.Get());
-    game::S2Progress::SaveBlueprint(1, OneBeamShort());
+    loop.Progress().SaveBlueprint(1, OneBeamShort());
     game::S1BuildEditorController& editor = loop.Start();
     host::Scene& scene = loop.GetScene();
     std::vector<double> samples;
@@ -96,7 +96,7 @@ void BM_AcceptedEditEndToEnd(benchmark::State& state) {
 /// and dragged a little every frame (the preview and the snap search run, nothing is edited).
 void RunUpdates(benchmark::State& state, bool dragging, const char* label) {
     game::test::EditorSceneLoop loop;
-    game::S2Progress::SaveBlueprint(1, fixtures::MaximalDesign());
+    loop.Progress().SaveBlueprint(1, fixtures::MaximalDesign());
     game::S1BuildEditorController& editor = loop.Start();
     host::Input& input = loop.Stepper().GetInput();
     using Kind = host::InputEvent::Kind;
@@ -137,7 +137,7 @@ void BM_FrameUpdateDragging(benchmark::State& state) {
 /// the updates and the GUI's pointer passes.
 void BM_SteppedFrameIdle(benchmark::State& state) {
     game::test::EditorSceneLoop loop;
-    game::S2Progress::SaveBlueprint(1, fixtures::MaximalDesign());
+    loop.Progress().SaveBlueprint(1, fixtures::MaximalDesign());
     loop.Start();
     std::vector<double> samples;
     for (auto _ : state) {

@@ -160,7 +160,6 @@ int RunPhases() {
     lap();
     const std::filesystem::path data = FreshFolder();
     auto prefs = host::PreferenceStore::Open(data / host::PreferenceStore::FileName);
-    game::S2Progress::Bind(&prefs);
     lap();
     host::Log log;
     host::Resources resources;
@@ -188,7 +187,6 @@ int RunPhases() {
     lap();
     const bool shown = host::FindShownText(stepper->GetGui().LastPaintRecords(), "选择测试") != nullptr;
     stepper.reset();
-    game::S2Progress::Bind(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(data, ignored);
     if (!shown)
@@ -236,7 +234,6 @@ struct FrontEndRig {
             platform = host::CreateHeadlessPlatform({1920, 1080}, error);
         else
             platform = std::make_unique<host::NullPlatform>(host::SizeInt{1920, 1080});
-        game::S2Progress::Bind(&prefs);
         loader.Register(game::S2FrontEndController::SceneName, [this](host::Scene& scene) {
             controller = &scene.CreateObject("S2 FrontEnd").AddComponent<game::S2FrontEndController>();
         });
@@ -245,10 +242,7 @@ struct FrontEndRig {
             stepper->Start(game::S2FrontEndController::SceneName);
         }
     }
-    ~FrontEndRig() {
-        stepper.reset();
-        game::S2Progress::Bind(nullptr);
-    }
+    ~FrontEndRig() { stepper.reset(); }
     /// One GUI pass of the frame: only the paint pass when no pointer moved.
     double TimedPass() {
         const auto start = Clock::now();

@@ -48,10 +48,15 @@ bool RegisterEditorScene(host::SceneLoader& loader, const AppOptions& options, s
     std::optional<std::int32_t> level;
     if (!LevelFromSceneArgs(options.sceneArgs, level, error))
         return false;
-    if (level)
-        game::S2Session::SetSelectedLevelId(*level);
     loader.Register(EditorSceneName, BuildEditorScene);
     return true;
+}
+
+void ApplyEditorSceneLevel(const AppOptions& options, host::SessionValues& session) {
+    std::optional<std::int32_t> level;
+    std::string error;
+    if (LevelFromSceneArgs(options.sceneArgs, level, error) && level)
+        game::S2Session(&session).SetSelectedLevelId(*level);
 }
 
 } // namespace app

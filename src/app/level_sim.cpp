@@ -70,22 +70,6 @@ bool ParseLevel(const std::string& text, std::int32_t& level) {
     return ec == std::errc() && ptr == end;
 }
 
-/// Puts the game's static bindings back however the run ends.
-class BindingGuard {
-public:
-    BindingGuard() : _store(game::S2Progress::Bound()), _level(game::S2Session::SelectedLevelId()) {}
-    ~BindingGuard() {
-        game::S2Progress::Bind(_store);
-        game::S2Session::SetSelectedLevelId(_level);
-    }
-    BindingGuard(const BindingGuard&) = delete;
-    BindingGuard& operator=(const BindingGuard&) = delete;
-
-private:
-    host::PreferenceStore* _store;
-    std::int32_t _level;
-};
-
 std::string CsvText(const std::string& text) {
     std::string quoted = "\"";
     for (char c : text)
@@ -156,14 +140,11 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
 
     // The run plays in a progress of its own: the player's is never read or written, and the stars are
     // those a first finish records.
-    BindingGuard guard;
     host::PreferenceStore store = host::PreferenceStore::OpenInMemory();
-    game::S2Progress::Bind(&store);
-    if (!game::S2Progress::SaveBlueprint(level, design)) {
+    if (!game::S2Progress(&store).SaveBlueprint(level, design)) {
         error = {1, "the design cannot be stored as a level's design"};
         return std::nullopt;
     }
-    game::S2Session::SetSelectedLevelId(level);
 
     std::string logged;
     host::Log log([&logged](std::string_view line) { logged.append(line).append("\n"); });
@@ -172,6 +153,7 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
     scenes.Register(EditorSceneName, BuildEditorScene);
     host::NullPlatform platform;
     host::FrameStepper stepper(platform, scenes, log, resources, &store);
+    game::S2Session(&stepper.Session()).SetSelectedLevelId(level);
     stepper.Start(EditorSceneName);
     stepper.Step(host::FrameDrawing::Skip); // scene start
 

@@ -32,8 +32,10 @@ HostServices FrameStepper::Services() {
     s.resources = &_resources;
     s.gui = &_gui;
     s.prefs = _prefs;
+    s.session = &_session;
     // Components rely on every service being there in a running scene; they do not check.
-    assert(s.time && s.input && s.screen && s.log && s.loader && s.resources && s.gui && s.prefs);
+    assert(s.time && s.input && s.screen && s.log && s.loader && s.resources && s.gui && s.prefs &&
+           s.session);
     return s;
 }
 

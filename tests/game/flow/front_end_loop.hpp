@@ -4,6 +4,7 @@
 
 #include "game/flow/s2_front_end_controller.hpp"
 #include "game/flow/s2_progress.hpp"
+#include "game/flow/s2_session.hpp"
 #include "host/gui/gui_record_lookup.hpp"
 #include "host/log/log.hpp"
 #include "host/platform/null_platform.hpp"
@@ -22,12 +23,11 @@ namespace game::test {
 
 class FrontEndLoop {
 public:
-    /// `store` must outlive the loop; it is bound as the game's progress for the loop's life. With
+    /// `store` must outlive the loop; it is the progress of the loop's game. With
     /// `withEditor` a bare "S1_BuildEditor" scene exists for the front end to switch to.
     FrontEndLoop(host::PreferenceStore& store, host::SizeInt screen = {1280, 720}, bool withEditor = true,
                  std::vector<std::filesystem::path> resourceFolders = {})
         : _platform(screen), _resources(std::move(resourceFolders)) {
-        S2Progress::Bind(&store);
         _loader.Register(S2FrontEndController::SceneName, [this](host::Scene& scene) {
             controller = &scene.CreateObject("S2 FrontEnd").AddComponent<S2FrontEndController>();
         });
@@ -39,10 +39,10 @@ public:
         _stepper->SetInputScript(&_script);
         Frame();
     }
-    ~FrontEndLoop() {
-        _stepper.reset();
-        S2Progress::Bind(nullptr);
-    }
+    ~FrontEndLoop() { _stepper.reset(); }
+
+    /// The level this loop's run carries into the editor.
+    S2Session Session() { return S2Session(&_stepper->Session()); }
 
     void Frame() { _stepper->Step(host::FrameDrawing::Draw); }
     void SetInsets(int left, int top, int right, int bottom) {

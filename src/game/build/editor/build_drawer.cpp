@@ -33,36 +33,38 @@ void S1BuildEditorController::DrawBuildDrawer(Rect safe, float drawerY, float sc
     {
         const DesignReadout& r = Readout();
         const float cost = r.metrics.Cost();
-        const bool overBudget = cost > rules.budget + BuildRules::BudgetTolerance;
-        const bool overLimit = r.beams > rules.maxBeams || r.nodes > rules.maxNodes ||
-                               r.wheels > rules.maxWheels || overBudget || r.engines > rules.maxEngines;
+        const bool overBudget = cost > _session.Rules().budget + BuildRules::BudgetTolerance;
+        const bool overLimit = r.beams > _session.Rules().maxBeams || r.nodes > _session.Rules().maxNodes ||
+                               r.wheels > _session.Rules().maxWheels || overBudget ||
+                               r.engines > _session.Rules().maxEngines;
 
         const Rect drawerSwitch{L + 22.0f * s, D + 14.0f * s, 250.0f * s, 54.0f * s};
-        if (_drawerExpanded ? gui.Button(drawerSwitch, "关闭车辆改造舱  →", _styles.toolSelectedStyle)
-                            : gui.Button(drawerSwitch, "打开车辆改造舱  ←", _styles.quietDrawerStyle)) {
-            _drawerExpanded = !_drawerExpanded;
-            _message = _drawerExpanded ? "车辆改造舱已打开：选择零件后在大画布中安装"
-                                       : "车辆改造舱已收起：保留画布观察车辆";
+        if (_panels.drawerExpanded
+                ? gui.Button(drawerSwitch, "关闭车辆改造舱  →", _styles.toolSelectedStyle)
+                : gui.Button(drawerSwitch, "打开车辆改造舱  ←", _styles.quietDrawerStyle)) {
+            _panels.drawerExpanded = !_panels.drawerExpanded;
+            _session.SetMessage(_panels.drawerExpanded ? "车辆改造舱已打开：选择零件后在大画布中安装"
+                                                       : "车辆改造舱已收起：保留画布观察车辆");
         }
 
         if (!overLimit) {
             gui.Label({L + 292.0f * s, D + 16.0f * s, W - 570.0f * s, 48.0f * s},
                       Format("材料  ·  梁 {0}/{1}   节点 {2}/{3}   轮胎 {4}/{5}   发动机 {6}/{7}",
-                             {r.beams, rules.maxBeams, r.nodes, rules.maxNodes, r.wheels, rules.maxWheels,
-                              r.engines, rules.maxEngines}),
+                             {r.beams, _session.Rules().maxBeams, r.nodes, _session.Rules().maxNodes,
+                              r.wheels, _session.Rules().maxWheels, r.engines, _session.Rules().maxEngines}),
                       _styles.materialStyle);
         } else {
             gui.Box({L + 292.0f * s, D + 23.0f * s, 32.0f * s, 32.0f * s}, "!", _styles.dangerBadgeStyle,
                     host::BoxPresses::PassThrough);
             gui.Label({L + 334.0f * s, D + 16.0f * s, W - 612.0f * s, 48.0f * s},
                       overBudget ? Format("材料超出  {0:F1} C  ·  当前 {1:F1}/{2:F0} C",
-                                          {cost - rules.budget, cost, rules.budget})
+                                          {cost - _session.Rules().budget, cost, _session.Rules().budget})
                                  : std::string("材料数量超过关卡上限"),
                       _styles.dangerStyle);
         }
         DrawLaunchButton({L + W - 242.0f * s, D + 14.0f * s, 220.0f * s, 54.0f * s});
     }
-    if (!_drawerExpanded)
+    if (!_panels.drawerExpanded)
         return;
 
     // The panel reaches from under the top bar down to the dock.
@@ -77,8 +79,8 @@ void S1BuildEditorController::DrawBuildDrawer(Rect safe, float drawerY, float sc
     gui.Label({cx, py + 14.0f * s, 230.0f * s, 38.0f * s}, "车辆改造舱", _styles.titleStyle);
     if (gui.Button({px + 278.0f * s, py + 12.0f * s, 92.0f * s, 38.0f * s}, "收起  →",
                    _styles.quietDrawerStyle)) {
-        _drawerExpanded = false;
-        _message = "车辆改造舱已收起";
+        _panels.drawerExpanded = false;
+        _session.SetMessage("车辆改造舱已收起");
     }
     gui.Label({cx, py + 52.0f * s, contentWidth, 24.0f * s}, "选择模块，在左侧大画布中安装与调整",
               _styles.materialStyle);
@@ -90,14 +92,15 @@ void S1BuildEditorController::DrawBuildDrawer(Rect safe, float drawerY, float sc
     float y = py + 132.0f * s;
     {
         const DesignReadout& r = Readout();
-        const std::string frame =
-            Format("梁 {0}/{1}  ·  {2:F0} C/m", {r.beams, rules.maxBeams, config.beamCostPerUnit});
+        const std::string frame = Format("梁 {0}/{1}  ·  {2:F0} C/m", {r.beams, _session.Rules().maxBeams,
+                                                                       _session.Config().beamCostPerUnit});
         const std::string small =
-            Format("已装 {0}  ·  轻巧  ·  {1:F0} C", {r.smallWheels, config.smallWheelCost});
+            Format("已装 {0}  ·  轻巧  ·  {1:F0} C", {r.smallWheels, _session.Config().smallWheelCost});
         const std::string large =
-            Format("已装 {0}  ·  越障强  ·  {1:F0} C", {r.largeWheels, config.largeWheelCost});
+            Format("已装 {0}  ·  越障强  ·  {1:F0} C", {r.largeWheels, _session.Config().largeWheelCost});
         const std::string engine =
-            Format("已装 {0}/{1}  ·  动力 {2:F0}", {r.engines, rules.maxEngines, config.engineMaxPower});
+            Format("已装 {0}/{1}  ·  动力 {2:F0}",
+                   {r.engines, _session.Rules().maxEngines, _session.Config().engineMaxPower});
         PartDrawerRow(cx, y, contentWidth, rh, s, "车架模块", frame, BuildTool::Frame,
                       _styles.framePartIcon.get());
         y += step;
@@ -126,12 +129,12 @@ void S1BuildEditorController::DrawBuildDrawer(Rect safe, float drawerY, float sc
     };
     // Undo and redo say what they did even when there was nothing to take back or bring again.
     if (utility(0, "撤销")) {
-        _history->Undo();
-        _message = "已撤销";
+        _session.History().Undo();
+        _session.SetMessage("已撤销");
     }
     if (utility(1, "重做")) {
-        _history->Redo();
-        _message = "已重做";
+        _session.History().Redo();
+        _session.SetMessage("已重做");
     }
     if (utility(2, "示例车"))
         LoadExampleCar();
@@ -146,12 +149,9 @@ void S1BuildEditorController::PartDrawerRow(float x, float y, float width, float
     host::Gui& gui = ActiveGui();
     const float s = scale;
     if (gui.Button({x, y, width, height}, "",
-                   tool == _tool ? _styles.partCardSelectedStyle : _styles.partCardStyle)) {
-        _tool = tool;
-        if (host::GameObject* ghost = _ghost.Get())
-            ghost->SetActive(false);
-        HideSnapFeedback();
-        _message = ToolInstruction(tool);
+                   tool == _panels.tool ? _styles.partCardSelectedStyle : _styles.partCardStyle)) {
+        SelectTool(tool);
+        _parts.HideSnapFeedback();
     }
     gui.DrawTexture({x + 10.0f * s, y + 8.0f * s, 48.0f * s, height - 16.0f * s}, icon,
                     host::ScaleMode::ScaleToFit);
@@ -164,11 +164,8 @@ void S1BuildEditorController::PartDrawerRow(float x, float y, float width, float
 void S1BuildEditorController::ToolButton(float& x, float y, float width, float height, float scale,
                                          std::string_view label, BuildTool tool) {
     if (ActiveGui().Button({x, y, width, height}, label,
-                           tool == _tool ? _styles.toolSelectedStyle : _styles.toolStyle)) {
-        _tool = tool;
-        if (host::GameObject* ghost = _ghost.Get())
-            ghost->SetActive(false);
-        _message = ToolInstruction(tool);
+                           tool == _panels.tool ? _styles.toolSelectedStyle : _styles.toolStyle)) {
+        SelectTool(tool);
     }
     x += width + 8.0f * scale;
 }
@@ -184,16 +181,15 @@ void S1BuildEditorController::DrawSmartAssistToggle(Rect rect, float scale) {
               _styles.partDataStyle);
     const float tx = rect.x + rect.width - 68.0f * s;
     gui.Box(OnWholePixels({tx, rect.y + 7.0f * s, 54.0f * s, 26.0f * s}),
-            _smartFrameAssist ? _styles.toggleOnStyle : _styles.toggleOffStyle, paint);
-    gui.Box(OnWholePixels({_smartFrameAssist ? tx + 30.0f * s : tx + 2.0f * s, rect.y + 9.0f * s, 22.0f * s,
-                           22.0f * s}),
+            _frame.SmartAssist() ? _styles.toggleOnStyle : _styles.toggleOffStyle, paint);
+    gui.Box(OnWholePixels({_frame.SmartAssist() ? tx + 30.0f * s : tx + 2.0f * s, rect.y + 9.0f * s,
+                           22.0f * s, 22.0f * s}),
             _styles.toggleKnobStyle, paint);
     // The whole card is the switch; the button over it draws nothing.
     if (gui.Button(rect, "", gui.Skin().none)) {
-        _smartFrameAssist = !_smartFrameAssist;
-        _drawWorld.clear();
-        UpdatePreview();
-        _message = ToolInstruction(BuildTool::Frame);
+        _frame.SetSmartAssist(!_frame.SmartAssist());
+        _frame.Cancel();
+        _session.SetMessage(ToolInstruction(BuildTool::Frame));
     }
 }
 
@@ -223,8 +219,8 @@ std::string S1BuildEditorController::NextRequirement() {
 std::string_view S1BuildEditorController::ToolInstruction(BuildTool tool) const {
     switch (tool) {
     case BuildTool::Frame:
-        return _smartFrameAssist ? "智能校正：一次拖出一根直梁，角度 15°、长度 0.25m 吸附，端点优先连接"
-                                 : "自由绘制：沿手势生成多段车架，端点对齐 0.25m 网格";
+        return _frame.SmartAssist() ? "智能校正：一次拖出一根直梁，角度 15°、长度 0.25m 吸附，端点优先连接"
+                                    : "自由绘制：沿手势生成多段车架，端点对齐 0.25m 网格";
     case BuildTool::SmallWheel:
         return "拖到车架接口；出现蓝色连接线和“松手安装”时松手";
     case BuildTool::LargeWheel:

@@ -42,14 +42,6 @@ void S1BuildEditorController::EnsureStyles() {
     _styles.EnsureStyles(ScreenHeight(), ActiveGui().Skin());
 }
 
-const DesignReadout& S1BuildEditorController::Readout() {
-    // The GUI runs several passes a frame and the design changes only through the history, which drops
-    // this on every change: worked out once per design.
-    if (!_readout)
-        _readout = DesignReadout::Of(_history->Current(), config, rules);
-    return *_readout;
-}
-
 void S1BuildEditorController::OnGui() {
     EnsureStyles();
     host::Gui& gui = ActiveGui();
@@ -58,26 +50,26 @@ void S1BuildEditorController::OnGui() {
 
     DrawTopBar(layout);
     DrawFloatingLabels(s);
-    if (!_simulating) {
+    if (!_run.IsSimulating()) {
         DrawConceptCard(layout);
         DrawOnboardingCard(layout);
         DrawCheckPanel(layout);
     }
 
-    const Rect dock = layout.Dock(_simulating);
+    const Rect dock = layout.Dock(_run.IsSimulating());
     gui.Box(dock, _styles.dockStyle);
-    if (_simulating)
+    if (_run.IsSimulating())
         DrawTestRunDock(layout, dock.y);
     else
         DrawBuildDrawer(layout.SafeArea(), dock.y, s);
     // The toast is news of the moment: on narrow screens it reaches over the concept card and the open
     // drawer, so it is drawn over them (it takes no press, so nothing beneath loses one).
-    if (_rewardToastTime > 0.0f)
+    if (_rewards.ToastVisible())
         gui.Label({layout.Left() + layout.Width() / 2.0f - 180.0f * s, layout.Top() + 114.0f * s, 360.0f * s,
                    34.0f * s},
-                  _rewardToastText, _styles.rewardStyle);
+                  _rewards.toastText, _styles.rewardStyle);
     // Last of all, so it covers everything and nothing beneath it takes a press.
-    if (!_simulating && _awaitingInheritanceChoice)
+    if (!_run.IsSimulating() && _session.AwaitingInheritanceChoice())
         DrawInheritancePrompt(layout.SafeArea(), layout.Top(), s);
 }
 
@@ -94,15 +86,15 @@ void S1BuildEditorController::DrawTopBar(const EditorLayout& layout) {
     gui.Label({L + 160.0f * s, T + 12.0f * s, 250.0f * s, 48.0f * s},
               Format("{0:00}  {1}", {_level.id, _level.title}), _styles.titleStyle);
 
-    if (!_simulating) {
+    if (!_run.IsSimulating()) {
         if (gui.Button({L + 420.0f * s, T + 12.0f * s, 112.0f * s, 48.0f * s}, "全览关卡",
                        _styles.utilityStyle))
             FitLevelOverview();
         if (gui.Button({L + 540.0f * s, T + 12.0f * s, 112.0f * s, 48.0f * s}, "装配视角",
-                       _levelOverview ? _styles.toolStyle : _styles.toolSelectedStyle)) {
+                       _camera.InOverview() ? _styles.toolStyle : _styles.toolSelectedStyle)) {
             ResetEditorCamera();
-            _tool = BuildTool::Frame;
-            _message = "已返回装配区：可从现有端点继续绘制车架";
+            _panels.tool = BuildTool::Frame;
+            _session.SetMessage("已返回装配区：可从现有端点继续绘制车架");
         }
     }
 
@@ -115,38 +107,42 @@ void S1BuildEditorController::DrawTopBar(const EditorLayout& layout) {
         DrawStep(x0, y, 132.0f * s, s, "1  画车架", readout.beams >= 1);
         DrawStep(x0 + 140.0f * s, y, 132.0f * s, s, "2  装轮胎", readout.wheels >= 2);
         DrawStep(x0 + 280.0f * s, y, 132.0f * s, s,
-                 Format("3  发动机 {0}/{1}", {readout.engines, rules.maxEngines}), readout.engines >= 1);
+                 Format("3  发动机 {0}/{1}", {readout.engines, _session.Rules().maxEngines}),
+                 readout.engines >= 1);
     }
 
     const float cost = readout.metrics.Cost();
     gui.Label({L + W - 590.0f * s, T + 18.0f * s, 560.0f * s, 34.0f * s},
               Format("预算  {0:F1} / {1:F0}     重量  {2:F1}     动力  {3:F0}",
-                     {cost, rules.budget, readout.metrics.Mass(), readout.metrics.Power()}),
-              cost > rules.budget ? _styles.dangerMetaStyle : _styles.metaStyle);
-    gui.Label({L + 24.0f * s, T + 66.0f * s, W - 48.0f * s, 24.0f * s}, _message, _styles.messageStyle);
+                     {cost, _session.Rules().budget, readout.metrics.Mass(), readout.metrics.Power()}),
+              cost > _session.Rules().budget ? _styles.dangerMetaStyle : _styles.metaStyle);
+    gui.Label({L + 24.0f * s, T + 66.0f * s, W - 48.0f * s, 24.0f * s}, _session.Message(),
+              _styles.messageStyle);
     gui.Label({L + 160.0f * s, T + 91.0f * s, std::min(920.0f * s, W - 184.0f * s), 18.0f * s},
               BuildMilestoneSummary(), _styles.statusStyle);
 }
 
 void S1BuildEditorController::DrawFloatingLabels(float s) {
-    if (_partDragging) {
-        const Vec2 anchor = _snapLabelWorld + Vec2{0.0f, 0.45f};
-        if (_snapValid)
+    if (_parts.Dragging()) {
+        const Vec2 anchor = _parts.SnapLabelWorld() + Vec2{0.0f, 0.45f};
+        if (_parts.SnapValid())
             WorldLabel(anchor, "松手安装", _styles.floatingStyle, 150.0f * s, 34.0f * s);
-        else if (!_ghostReason.empty())
-            WorldLabel(anchor, _ghostReason, _styles.dangerStyle, 260.0f * s, 42.0f * s);
+        else if (!_parts.GhostReason().empty())
+            WorldLabel(anchor, _parts.GhostReason(), _styles.dangerStyle, 260.0f * s, 42.0f * s);
     }
-    if (_drawWorld.size() >= 2) {
-        const std::string text = _smartFrameAssist
-                                     ? Format("{0:F2} m  ·  {1:F0}°  ·  智能校正", {_drawLength, _drawAngle})
-                                     : Format("{0:F2} m  ·  对齐 0.25 m 网格", {_drawLength});
-        WorldLabel(_drawLabelWorld + Vec2{0.0f, 0.35f}, text, _styles.floatingStyle, 260.0f * s, 32.0f * s);
+    if (_frame.Points().size() >= 2) {
+        const std::string text =
+            _frame.SmartAssist()
+                ? Format("{0:F2} m  ·  {1:F0}°  ·  智能校正", {_frame.Length(), _frame.Angle()})
+                : Format("{0:F2} m  ·  对齐 0.25 m 网格", {_frame.Length()});
+        WorldLabel(_frame.LabelWorld() + Vec2{0.0f, 0.35f}, text, _styles.floatingStyle, 260.0f * s,
+                   32.0f * s);
     }
 }
 
 void S1BuildEditorController::DrawConceptCard(const EditorLayout& layout) {
     const std::string_view line = ConceptLine(_level.id);
-    if (_drawerExpanded || line.empty())
+    if (_panels.drawerExpanded || line.empty())
         return;
     host::Gui& gui = ActiveGui();
     const float s = layout.Scale();
@@ -159,13 +155,13 @@ void S1BuildEditorController::DrawConceptCard(const EditorLayout& layout) {
 }
 
 void S1BuildEditorController::DrawOnboardingCard(const EditorLayout& layout) {
-    if (!_showBuildOnboarding || !_history->Current().beams.empty())
+    if (!_panels.showBuildOnboarding || !_session.Current().beams.empty())
         return;
     host::Gui& gui = ActiveGui();
     const float s = layout.Scale();
     const float L = layout.Left();
     // The card centres in the canvas the drawer leaves free.
-    const float right = L + layout.Width() - (_drawerExpanded ? EditorLayout::DrawerWidth * s : 0.0f);
+    const float right = L + layout.Width() - (_panels.drawerExpanded ? EditorLayout::DrawerWidth * s : 0.0f);
     const float x = (L + right - 590.0f * s) / 2.0f;
     const float y = layout.Top() + 168.0f * s;
     gui.Box({x, y, 590.0f * s, 162.0f * s}, _styles.onboardingStyle);
@@ -177,18 +173,18 @@ void S1BuildEditorController::DrawOnboardingCard(const EditorLayout& layout) {
         LoadExampleCar();
     if (gui.Button({x + 250.0f * s, y + 106.0f * s, 238.0f * s, 40.0f * s}, "开始自由绘制",
                    _styles.toolSelectedStyle)) {
-        _showBuildOnboarding = false;
-        _showExampleGuide = false;
-        _tool = BuildTool::Frame;
-        _message = "左侧幕布均可绘制：先拖出第一根车架";
+        _panels.showBuildOnboarding = false;
+        _panels.showExampleGuide = false;
+        _panels.tool = BuildTool::Frame;
+        _session.SetMessage("左侧幕布均可绘制：先拖出第一根车架");
         RefreshView();
     }
     if (gui.Button({x + 536.0f * s, y + 12.0f * s, 36.0f * s, 32.0f * s}, "×", _styles.quietDrawerStyle)) {
-        _showBuildOnboarding = false;
-        _showExampleGuide = false;
-        if (host::GameObject* guide = _exampleGuide.Get())
+        _panels.showBuildOnboarding = false;
+        _panels.showExampleGuide = false;
+        if (host::GameObject* guide = _dressing.ExampleGuide())
             guide->SetActive(false);
-        _message = "提示已关闭：左侧幕布均可绘制造车";
+        _session.SetMessage("提示已关闭：左侧幕布均可绘制造车");
     }
 }
 
@@ -218,7 +214,7 @@ void S1BuildEditorController::DrawCheckPanel(const EditorLayout& layout) {
                                              : Format("{0} 处过近", {r.wheelInterferences}));
 
     // A design without engines reads as normal here: the launch control names the missing engine.
-    const bool overBudget = r.metrics.Cost() > rules.budget;
+    const bool overBudget = r.metrics.Cost() > _session.Rules().budget;
     if (r.unmountedEngines > 0)
         StatusLine(lineX, y + 96.0f * s, lineWidth, s, false, "动力 / 预算",
                    Format("{0} 个无效", {r.unmountedEngines}));
@@ -235,39 +231,39 @@ void S1BuildEditorController::DrawTestRunDock(const EditorLayout& layout, float 
     const float D = dockTop;
 
     std::string_view status = "车辆正在自动行驶";
-    if (_simulationFinished)
-        status = _simulationSuccess ? "测试通过" : "测试失败";
-    else if (_paused)
+    if (_run.RunStatus().finished)
+        status = _run.RunStatus().success ? "测试通过" : "测试失败";
+    else if (_run.RunStatus().paused)
         status = "测试已暂停";
     gui.Label({L + 30.0f * s, D + 25.0f * s, 420.0f * s, 42.0f * s}, status, _styles.titleStyle);
     const int checkpoints = static_cast<int>(_level.checkpointXs.size());
-    gui.Label(
-        {L + 30.0f * s, D + 68.0f * s, std::min(1040.0f * s, W - 60.0f * s), 30.0f * s},
-        Format("用时 {0:F1} 秒  ·  检查点 {1}/{2}  ·  本次奖励 +{3}  ·  {4}",
-               {_simulationElapsed, _checkpointIndex, checkpoints, _runRewardPoints, _simulationResult}),
-        _styles.messageStyle);
+    gui.Label({L + 30.0f * s, D + 68.0f * s, std::min(1040.0f * s, W - 60.0f * s), 30.0f * s},
+              Format("用时 {0:F1} 秒  ·  检查点 {1}/{2}  ·  本次奖励 +{3}  ·  {4}",
+                     {_run.RunStatus().elapsed, _run.RunStatus().checkpoints, checkpoints,
+                      _run.RunStatus().runPoints, _run.RunStatus().result}),
+              _styles.messageStyle);
 
     const float y = D + 112.0f * s;
     const float h = 48.0f * s;
     // A finished run is paused too, but there is nothing to continue: the button keeps its pause text.
-    const bool canContinue = _paused && !_simulationFinished;
+    const bool canContinue = _run.RunStatus().paused && !_run.RunStatus().finished;
     if (gui.Button({L + 30.0f * s, y, 150.0f * s, h}, canContinue ? "继续测试" : "暂停",
                    _styles.utilityStyle))
         TogglePause();
     if (gui.Button({L + 194.0f * s, y, 150.0f * s, h}, "重新开始", _styles.utilityStyle))
         RestartSimulation();
     std::string_view back = "返回修改";
-    if (_simulationFinished)
-        back = _simulationSuccess ? "返回选关" : "回到失败前设计";
+    if (_run.RunStatus().finished)
+        back = _run.RunStatus().success ? "返回选关" : "回到失败前设计";
     // Read before the press: the restart above may have cleared the result within this pass.
-    const bool leaveForLevels = _simulationFinished && _simulationSuccess;
+    const bool leaveForLevels = _run.RunStatus().finished && _run.RunStatus().success;
     if (gui.Button({L + 358.0f * s, y, 210.0f * s, h}, back, _styles.launchStyle)) {
         if (leaveForLevels)
             ReturnToLevels();
         else
             EditAgain();
     }
-    if (_simulating && _simulationFinished)
+    if (_run.RunStatus().simulating && _run.RunStatus().finished)
         DrawResultCard(layout);
 }
 
@@ -278,16 +274,17 @@ void S1BuildEditorController::DrawResultCard(const EditorLayout& layout) {
     const float y = layout.Top() + 180.0f * s;
     gui.Box({x, y, 560.0f * s, 146.0f * s}, _styles.onboardingStyle);
     std::string title = "找到一个需要调整的问题";
-    if (_simulationSuccess) {
+    if (_run.RunStatus().success) {
         title = "结构验证通过  ";
-        for (std::int32_t i = 0; i < _earnedStars; ++i)
+        for (std::int32_t i = 0; i < _run.RunStatus().stars; ++i)
             title += "★";
     }
     gui.Label({x + 24.0f * s, y + 14.0f * s, 512.0f * s, 34.0f * s}, title, _styles.onboardingTitleStyle);
-    gui.Label({x + 24.0f * s, y + 52.0f * s, 512.0f * s, 28.0f * s}, _simulationResult, _styles.bodyStyle);
+    gui.Label({x + 24.0f * s, y + 52.0f * s, 512.0f * s, 28.0f * s}, _run.RunStatus().result,
+              _styles.bodyStyle);
     gui.Label({x + 24.0f * s, y + 86.0f * s, 512.0f * s, 28.0f * s},
               Format("建造 +{0}  ·  驾驶 +{1}  ·  总工程分 {2}",
-                     {_constructionRewardPoints, _runRewardPoints, _engineeringPoints}),
+                     {_milestones.RewardPoints(), _run.RunStatus().runPoints, _rewards.engineeringPoints}),
               _styles.statusStyle);
 }
 

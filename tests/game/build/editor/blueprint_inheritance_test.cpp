@@ -13,8 +13,7 @@ using Probe = S1BuildEditorControllerProbe;
 
 TEST(ExampleCarLoad, ReplacesTheDesignAsOneUndoStepOrRefusesWhole) {
     auto store = host::PreferenceStore::OpenInMemory();
-    S2Progress::Bind(&store);
-    S2Progress::SaveBlueprint(1, fixtures::StandardDesign());
+    S2Progress(&store).SaveBlueprint(1, fixtures::StandardDesign());
     test::EditorSceneLoop loop(1, &store);
     S1BuildEditorController& editor = loop.Start();
     const EditableBlueprint before = editor.CurrentBlueprint();
@@ -24,7 +23,7 @@ TEST(ExampleCarLoad, ReplacesTheDesignAsOneUndoStepOrRefusesWhole) {
     EXPECT_EQ(editor.CurrentBlueprint().wheels.size(), 2u);
     EXPECT_EQ(editor.CurrentBlueprint().wheels[0].size, WheelSize::Small);
     EXPECT_EQ(Probe::History(editor).UndoDepth(), 1u);
-    EXPECT_EQ(S2Progress::LoadBlueprint(1), editor.CurrentBlueprint()) << "stored at once";
+    EXPECT_EQ(loop.Progress().LoadBlueprint(1), editor.CurrentBlueprint()) << "stored at once";
     Probe::History(editor).Undo();
     EXPECT_EQ(editor.CurrentBlueprint(), before);
 
@@ -43,10 +42,8 @@ TEST(ExampleCarLoad, ReplacesTheDesignAsOneUndoStepOrRefusesWhole) {
 class CarryOver : public ::testing::Test {
 protected:
     void SetUp() override {
-        S2Progress::Bind(&store);
-        S2Progress::SaveBlueprint(1, fixtures::StandardDesign());
-        S2Progress::SaveBlueprint(2, fixtures::StandardDesign());
-        S2Progress::Bind(nullptr);
+        S2Progress(&store).SaveBlueprint(1, fixtures::StandardDesign());
+        S2Progress(&store).SaveBlueprint(2, fixtures::StandardDesign());
     }
     host::PreferenceStore store = host::PreferenceStore::OpenInMemory();
 };
@@ -55,12 +52,12 @@ TEST_F(CarryOver, KeepingAddsNoUndoStepAndStoresTheDesign) {
     test::EditorSceneLoop loop(3, &store);
     S1BuildEditorController& editor = loop.Start();
     ASSERT_TRUE(Probe::AwaitingInheritanceChoice(editor));
-    EXPECT_FALSE(S2Progress::LoadBlueprint(3).has_value()) << "nothing stored while the card is open";
+    EXPECT_FALSE(loop.Progress().LoadBlueprint(3).has_value()) << "nothing stored while the card is open";
     editor.KeepInheritedBlueprint();
     EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor));
     EXPECT_EQ(Probe::Message(editor), "已带入第二关蓝图：现在调整轴距、坑口离地高度和重心");
     EXPECT_EQ(Probe::History(editor).UndoDepth(), 0u);
-    EXPECT_EQ(S2Progress::LoadBlueprint(3), editor.CurrentBlueprint());
+    EXPECT_EQ(loop.Progress().LoadBlueprint(3), editor.CurrentBlueprint());
 }
 
 TEST_F(CarryOver, ClearingIsOneUndoStepBackToTheCarriedDesign) {
@@ -71,7 +68,7 @@ TEST_F(CarryOver, ClearingIsOneUndoStepBackToTheCarriedDesign) {
     EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor));
     EXPECT_EQ(Probe::Message(editor), InheritanceChoice::ClearedText);
     EXPECT_TRUE(editor.CurrentBlueprint().beams.empty());
-    const std::optional<EditableBlueprint> stored = S2Progress::LoadBlueprint(3);
+    const std::optional<EditableBlueprint> stored = loop.Progress().LoadBlueprint(3);
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->beams.empty());
     Probe::History(editor).Undo();
@@ -79,9 +76,7 @@ TEST_F(CarryOver, ClearingIsOneUndoStepBackToTheCarriedDesign) {
 }
 
 TEST_F(CarryOver, ClearingAnEmptyCarriedDesignStillClosesTheCard) {
-    S2Progress::Bind(&store);
-    S2Progress::SaveBlueprint(3, EditableBlueprint{});
-    S2Progress::Bind(nullptr);
+    S2Progress(&store).SaveBlueprint(3, EditableBlueprint{});
     test::EditorSceneLoop loop(4, &store);
     S1BuildEditorController& editor = loop.Start();
     ASSERT_TRUE(Probe::AwaitingInheritanceChoice(editor));
@@ -95,7 +90,7 @@ TEST_F(CarryOver, LeavingForTheLevelListStoresTheCarriedDesign) {
     test::EditorSceneLoop loop(3, &store);
     S1BuildEditorController& editor = loop.Start();
     editor.ReturnToLevels();
-    EXPECT_EQ(S2Progress::LoadBlueprint(3), editor.CurrentBlueprint());
+    EXPECT_EQ(loop.Progress().LoadBlueprint(3), editor.CurrentBlueprint());
 }
 
 TEST(CarryOverTexts, BodyByLevel) {

@@ -67,7 +67,7 @@ TEST(BuildDrawer, AssistSwitchFlipsTheAssistDropsTheStrokeAndKeepsTheTool) {
     test::EditorGuiLoop loop;
     S1BuildEditorController& editor = loop.Controller();
     ASSERT_TRUE(loop.Press("动力模块"));
-    Probe::MutableDrawWorld(editor) = {{0.0f, 1.0f}, {1.0f, 1.0f}};
+    Probe::SetDrawWorld(editor, {{0.0f, 1.0f}, {1.0f, 1.0f}});
 
     ASSERT_TRUE(loop.Press("智能校正")) << loop.Error();
     EXPECT_FALSE(Probe::SmartFrameAssist(editor));
@@ -105,7 +105,7 @@ TEST(BuildDrawer, ExampleUndoRedoAndClearChangeTheDesignAsOneStepEach) {
     ASSERT_TRUE(loop.Press("清空"));
     EXPECT_EQ(Probe::Message(editor), "已清空：从车架开始");
     EXPECT_TRUE(editor.CurrentBlueprint().beams.empty());
-    EXPECT_EQ(*S2Progress::LoadBlueprint(1), editor.CurrentBlueprint()) << "stored at once";
+    EXPECT_EQ(*loop.Progress().LoadBlueprint(1), editor.CurrentBlueprint()) << "stored at once";
     const std::size_t depth = Probe::History(editor).UndoDepth();
     ASSERT_TRUE(loop.Press("清空"));
     EXPECT_EQ(Probe::Message(editor), "当前已经是空的");

@@ -19,7 +19,7 @@ TEST(ConstructionMilestones, PayOncePerLevelAcrossSceneStarts) {
         editor.LoadExampleCar();
         // One edit that completes the car pays all six; the toast names the last.
         EXPECT_EQ(Probe::ConstructionRewardPoints(editor), 10 + 10 + 10 + 15 + 10 + 10);
-        EXPECT_EQ(S2Progress::EngineeringPoints(), 65);
+        EXPECT_EQ(loop.Progress().EngineeringPoints(), 65);
         EXPECT_EQ(Probe::ToastText(editor), "成本效率达成  +10 工程分");
         EXPECT_FLOAT_EQ(Probe::ToastTime(editor), 2.4f);
         EXPECT_EQ(editor.BuildMilestoneSummary(), "工程进度  结构✓ 轮组✓ 动力✓ 检查✓ 平衡✓  ·  总工程分 65");
@@ -37,7 +37,7 @@ TEST(ConstructionMilestones, PayOncePerLevelAcrossSceneStarts) {
         EXPECT_FALSE(Probe::Milestones(editor).contains("wheels"));
         Probe::History(editor).Undo();
         EXPECT_TRUE(Probe::Milestones(editor).contains("wheels"));
-        EXPECT_EQ(S2Progress::EngineeringPoints(), 65);
+        EXPECT_EQ(loop.Progress().EngineeringPoints(), 65);
         EXPECT_EQ(Probe::ConstructionRewardPoints(editor), 65);
     }
     {
@@ -48,14 +48,14 @@ TEST(ConstructionMilestones, PayOncePerLevelAcrossSceneStarts) {
         EXPECT_EQ(Probe::ConstructionRewardPoints(editor), 0);
         EXPECT_EQ(Probe::ToastText(editor), "");
         editor.LoadExampleCar();
-        EXPECT_EQ(S2Progress::EngineeringPoints(), 65);
+        EXPECT_EQ(loop.Progress().EngineeringPoints(), 65);
     }
     {
         // Another level pays the same milestones again.
         test::EditorSceneLoop loop(3, &store);
         S1BuildEditorController& editor = loop.Start();
         editor.LoadExampleCar();
-        EXPECT_EQ(S2Progress::EngineeringPoints(), 130);
+        EXPECT_EQ(loop.Progress().EngineeringPoints(), 130);
     }
 }
 

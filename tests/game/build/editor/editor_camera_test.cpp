@@ -105,14 +105,17 @@ TEST(EditorCamera, PanKeepsTheWorldPointUnderTheFingerWithinTheClamp) {
 TEST(EditorCamera, NoZoomWhileATestRunIsOn) {
     test::EditorSceneLoop loop;
     S1BuildEditorController& editor = loop.Start();
-    Probe::Simulating(editor) = true;
+    editor.LoadExampleCar();
+    editor.Launch();
+    ASSERT_TRUE(editor.IsSimulating());
+    const std::size_t beams = editor.CurrentBlueprint().beams.size();
     loop.Wheel(3.0f);
     loop.RunFrame({host::InputEvent::Finger(Kind::FingerDown, 1, {400.0f, 300.0f}),
                    host::InputEvent::Finger(Kind::FingerDown, 2, {500.0f, 300.0f})});
     loop.RunFrame({host::InputEvent::Finger(Kind::FingerMove, 2, {700.0f, 300.0f})});
     EXPECT_FLOAT_EQ(loop.Camera().OrthographicSize(), 5.5f);
     loop.DragWorld({-1.0f, 2.0f}, {1.0f, 2.0f});
-    EXPECT_TRUE(editor.CurrentBlueprint().beams.empty());
+    EXPECT_EQ(editor.CurrentBlueprint().beams.size(), beams);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "host/render/image_io.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace game {
@@ -64,22 +65,24 @@ TEST(EditorDressing, CurtainHidesTheCourseWhileTheDrawerIsOpen) {
     host::GameObject* ground = Probe::Ground(editor);
     EXPECT_TRUE(curtain->ActiveSelf());
     EXPECT_FALSE(ground->ActiveSelf());
-    const std::pair<const char*, bool*> hiders[] = {{"drawer collapsed", nullptr},
-                                                    {"level overview", &Probe::LevelOverview(editor)},
-                                                    {"test run", &Probe::Simulating(editor)}};
-    for (auto [what, flag] : hiders) {
-        SCOPED_TRACE(what);
-        if (flag == nullptr)
-            Probe::DrawerExpanded(editor) = false;
-        else
-            *flag = true;
+    editor.LoadExampleCar();
+    struct Hider {
+        const char* what;
+        std::function<void()> hide;
+        std::function<void()> restore;
+    };
+    const Hider hiders[] = {
+        {"drawer collapsed", [&] { Probe::DrawerExpanded(editor) = false; },
+         [&] { Probe::DrawerExpanded(editor) = true; }},
+        {"level overview", [&] { editor.FitLevelOverview(); }, [&] { editor.ResetEditorCamera(); }},
+        {"test run", [&] { editor.Launch(); }, [&] { editor.EditAgain(); }}};
+    for (const Hider& hider : hiders) {
+        SCOPED_TRACE(hider.what);
+        hider.hide();
         loop.RunFrame();
         EXPECT_FALSE(curtain->ActiveSelf());
         EXPECT_TRUE(ground->ActiveSelf());
-        if (flag == nullptr)
-            Probe::DrawerExpanded(editor) = true;
-        else
-            *flag = false;
+        hider.restore();
         loop.RunFrame();
         EXPECT_TRUE(curtain->ActiveSelf());
         EXPECT_FALSE(ground->ActiveSelf());

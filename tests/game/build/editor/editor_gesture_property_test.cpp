@@ -31,7 +31,7 @@ public:
         if (Chance(0.15f))
             Probe::SetTool(*_editor, static_cast<BuildTool>(Int(0, 6)));
         if (Chance(0.05f))
-            Probe::SmartFrameAssist(*_editor) = !Probe::SmartFrameAssist(*_editor);
+            Probe::SetSmartFrameAssist(*_editor, !Probe::SmartFrameAssist(*_editor));
         std::string what;
         if (kind < 45) {
             what = "drag";
@@ -89,7 +89,7 @@ private:
             << where;
         for (const EditableBeam& beam : d.beams)
             ASSERT_NE(beam.nodeA, beam.nodeB) << where;
-        ASSERT_EQ(S2Progress::LoadBlueprint(1), d) << where << ": the stored copy lags behind";
+        ASSERT_EQ(_loop.Progress().LoadBlueprint(1), d) << where << ": the stored copy lags behind";
         const float size = _loop.Camera().OrthographicSize();
         ASSERT_TRUE(size >= 3.2f && size <= 18.0f) << where;
     }

@@ -56,21 +56,20 @@ public:
             _ownStore.emplace(host::PreferenceStore::OpenInMemory());
             store = &*_ownStore;
         }
-        S2Progress::Bind(store);
-        S2Session::SetSelectedLevelId(levelId);
+        _store = store;
         _loader.Register(S1BuildEditorController::SceneName, app::BuildEditorScene);
         _loader.Register(FrontEnd, [](host::Scene&) {});
         _stepper = std::make_unique<host::FrameStepper>(*_platform, _loader, _log, _resources, store);
         _stepper->GetScreen().SetInsets(insets.left, insets.top, insets.right, insets.bottom);
+        S2Session(&_stepper->Session()).SetSelectedLevelId(levelId);
         _stepper->Start(S1BuildEditorController::SceneName);
         _stepper->SetInputScript(&_script);
         Frames(1);
     }
-    ~EditorGuiLoop() {
-        _stepper.reset();
-        S2Progress::Bind(nullptr);
-        S2Session::SetSelectedLevelId(1);
-    }
+    ~EditorGuiLoop() { _stepper.reset(); }
+
+    /// The progress this loop's game reads and writes.
+    S2Progress Progress() const { return S2Progress(_store); }
 
     host::FrameStepper& Stepper() { return *_stepper; }
     host::Gui& Gui() { return _stepper->GetGui(); }
@@ -154,6 +153,7 @@ private:
     void Queue(host::InputEvent event) { _script.Add(_stepper->FrameIndex(), event); }
 
     std::optional<host::PreferenceStore> _ownStore;
+    host::PreferenceStore* _store = nullptr;
     std::vector<std::string> _logLines;
     host::Log _log = host::Log::Capturing(_logLines);
     host::Resources _resources;

@@ -32,8 +32,7 @@ TEST(EditorHud, TopBarShowsTheLevelAndSwitchesBetweenOverviewAndAssembly) {
     EXPECT_TRUE(Probe::DrawerExpanded(editor));
     EXPECT_EQ(Probe::Tool(editor), BuildTool::Frame);
     EXPECT_EQ(Probe::Message(editor), "已返回装配区：可从现有端点继续绘制车架");
-    EXPECT_FLOAT_EQ(Probe::Camera(editor)->OrthographicSize(),
-                    S1BuildEditorController::AssemblyOrthographicSize);
+    EXPECT_FLOAT_EQ(Probe::Camera(editor)->OrthographicSize(), EditorCamera::AssemblyOrthographicSize);
 }
 
 TEST(EditorHud, BackToLevelsStoresTheDesignAndLeavesForTheLevelList) {
@@ -42,7 +41,7 @@ TEST(EditorHud, BackToLevelsStoresTheDesignAndLeavesForTheLevelList) {
     const EditableBlueprint design = loop.Controller().CurrentBlueprint();
     ASSERT_TRUE(loop.Press("← 选关"));
     EXPECT_EQ(loop.SceneName(), test::EditorGuiLoop::FrontEnd);
-    EXPECT_EQ(*S2Progress::LoadBlueprint(1), design);
+    EXPECT_EQ(*loop.Progress().LoadBlueprint(1), design);
 }
 
 TEST(EditorHud, OnboardingCardLoadsTheExampleOrStepsAsideWithItsMessage) {
@@ -276,7 +275,7 @@ TEST(EditorHud, SuccessCardShowsStarsTimeCheckpointsAndPointsAndLeavesForTheLeve
         loop.Shows(Format("用时 {0:F1} 秒  ·  检查点 3/3  ·  本次奖励 +60  ·  已到达终点", {run.elapsed})));
     EXPECT_TRUE(
         loop.Shows(Format("建造 +{0}  ·  驾驶 +60  ·  总工程分 {1}",
-                          {Probe::ConstructionRewardPoints(editor), S2Progress::EngineeringPoints()})));
+                          {Probe::ConstructionRewardPoints(editor), loop.Progress().EngineeringPoints()})));
     // A finished run has nothing to continue: the first button keeps its pause text and does nothing.
     ASSERT_TRUE(loop.Press("暂停"));
     EXPECT_EQ(Probe::Message(editor), "已到达终点");

@@ -1,5 +1,5 @@
 // The build editor scene stepped by the game's frame stepper, with scripted mouse, touch and wheel input
-// through the real gesture router, an in-memory progress store, and a probe into the controller's state.
+// through the real gesture router, an in-memory progress store, and a probe onto the editor's parts.
 #pragma once
 
 #include "game/build/blueprint_operations.hpp"
@@ -26,68 +26,73 @@
 
 namespace game {
 
-/// Reads and sets the controller's private state for tests, the way the HUD and the drawer would.
+/// What the tests read and set, through the editor's parts and the scene's named objects, the way the HUD,
+/// the drawer and the player would.
 struct S1BuildEditorControllerProbe {
     using C = S1BuildEditorController;
-    static const std::string& Message(const C& c) { return c._message; }
-    static BuildTool Tool(const C& c) { return c._tool; }
-    static void SetTool(C& c, BuildTool tool) { c._tool = tool; }
-    static const BuildRules& Rules(const C& c) { return c.rules; }
-    static BuildRules& MutableRules(C& c) { return c.rules; }
-    static const S0PrototypeConfig& Config(const C& c) { return c.config; }
-    static BlueprintHistory& History(C& c) { return *c._history; }
-    static const std::vector<Vec2>& DrawWorld(const C& c) { return c._drawWorld; }
-    static float DrawLength(const C& c) { return c._drawLength; }
-    static float DrawAngle(const C& c) { return c._drawAngle; }
-    static Vec2 DrawLabelWorld(const C& c) { return c._drawLabelWorld; }
-    static bool& SmartFrameAssist(C& c) { return c._smartFrameAssist; }
-    static bool& DrawerExpanded(C& c) { return c._drawerExpanded; }
-    static bool& LevelOverview(C& c) { return c._levelOverview; }
-    static bool& Simulating(C& c) { return c._simulating; }
-    static bool& ShowExampleGuide(C& c) { return c._showExampleGuide; }
-    static bool AwaitingInheritanceChoice(const C& c) { return c._awaitingInheritanceChoice; }
-    static float& RewardToastTime(C& c) { return c._rewardToastTime; }
-    static bool PartDragging(const C& c) { return c._partDragging; }
-    static bool SnapValid(const C& c) { return c._snapValid; }
-    static const std::string& GhostReason(const C& c) { return c._ghostReason; }
-    static Vec2 SnapLabelWorld(const C& c) { return c._snapLabelWorld; }
-    static const S2LevelDefinition& Level(const C& c) { return c._level; }
-    static host::GameObject* Ghost(const C& c) { return c._ghost.Get(); }
-    static host::SpriteRenderer* GhostView(const C& c) { return c._ghostView.Get(); }
-    static host::GameObject* SnapPoint(const C& c) { return c._snapPoint.Get(); }
-    static host::LineRenderer* SnapLine(const C& c) { return c._snapLine.Get(); }
-    static host::GameObject* DrawStartMarker(const C& c) { return c._drawStartMarker.Get(); }
-    static host::GameObject* DrawEndMarker(const C& c) { return c._drawEndMarker.Get(); }
-    static host::GameObject* EditMarker(const C& c) { return c._editMarker.Get(); }
-    static host::LineRenderer* Preview(const C& c) { return c._preview.Get(); }
-    static host::GameObject* Ground(const C& c) { return c._ground.Get(); }
-    static host::GameObject* Curtain(const C& c) { return c._assemblyCurtain.Get(); }
-    static host::GameObject* ExampleGuide(const C& c) { return c._exampleGuide.Get(); }
-    static std::vector<host::SpriteRenderer*> GridLines(const C& c) {
-        std::vector<host::SpriteRenderer*> lines;
-        for (const auto& line : c._assemblyGridLines)
-            lines.push_back(line.Get());
-        return lines;
+    static const std::string& Message(const C& c) { return c.Session().Message(); }
+    static BuildTool Tool(const C& c) { return c.Panels().tool; }
+    static void SetTool(C& c, BuildTool tool) { c.Panels().tool = tool; }
+    static const BuildRules& Rules(const C& c) { return c.Session().Rules(); }
+    static BuildRules& MutableRules(C& c) { return c.Session().Rules(); }
+    static const S0PrototypeConfig& Config(const C& c) { return c.Session().Config(); }
+    static BlueprintHistory& History(C& c) { return c.Session().History(); }
+    static const std::vector<Vec2>& DrawWorld(const C& c) { return c.Frame().Points(); }
+    static float DrawLength(const C& c) { return c.Frame().Length(); }
+    static float DrawAngle(const C& c) { return c.Frame().Angle(); }
+    static Vec2 DrawLabelWorld(const C& c) { return c.Frame().LabelWorld(); }
+    static bool SmartFrameAssist(const C& c) { return c.Frame().SmartAssist(); }
+    static void SetSmartFrameAssist(C& c, bool on) { c.Frame().SetSmartAssist(on); }
+    static bool& DrawerExpanded(C& c) { return c.Panels().drawerExpanded; }
+    static bool LevelOverview(C& c) { return c.Camera().InOverview(); }
+    static void SetLevelOverview(C& c, bool overview) { c.Camera().SetOverview(overview); }
+    static bool& ShowExampleGuide(C& c) { return c.Panels().showExampleGuide; }
+    static bool AwaitingInheritanceChoice(const C& c) { return c.Session().AwaitingInheritanceChoice(); }
+    static float& RewardToastTime(C& c) { return c.Rewards().toastTime; }
+    static bool PartDragging(const C& c) { return c.Parts().Dragging(); }
+    static bool SnapValid(const C& c) { return c.Parts().SnapValid(); }
+    static const std::string& GhostReason(const C& c) { return c.Parts().GhostReason(); }
+    static Vec2 SnapLabelWorld(const C& c) { return c.Parts().SnapLabelWorld(); }
+    static const S2LevelDefinition& Level(const C& c) { return c.Level(); }
+    // The scene's objects, found by the names the editor gives them.
+    static host::GameObject* Named(const C& c, std::string_view name) { return c.GetScene().Find(name); }
+    static host::GameObject* Ghost(const C& c) { return Named(c, "Part Ghost"); }
+    static host::SpriteRenderer* GhostView(const C& c) {
+        host::GameObject* ghost = Ghost(c);
+        return ghost != nullptr ? ghost->GetComponent<host::SpriteRenderer>() : nullptr;
     }
-    static BlueprintView* View(const C& c) { return c._view.Get(); }
-    static host::Camera* Camera(const C& c) { return c._camera.Get(); }
+    static host::GameObject* SnapPoint(const C& c) { return Named(c, "Snap Point"); }
+    static host::LineRenderer* SnapLine(const C& c) {
+        host::GameObject* line = Named(c, "Snap Connection");
+        return line != nullptr ? line->GetComponent<host::LineRenderer>() : nullptr;
+    }
+    static host::GameObject* DrawStartMarker(const C& c) { return Named(c, "Draw Start"); }
+    static host::GameObject* DrawEndMarker(const C& c) { return Named(c, "Draw End"); }
+    static host::GameObject* EditMarker(const C& c) { return Named(c, "Edit Handle"); }
+    static host::LineRenderer* Preview(const C& c) {
+        host::GameObject* preview = Named(c, "Draw Preview");
+        return preview != nullptr ? preview->GetComponent<host::LineRenderer>() : nullptr;
+    }
+    static host::GameObject* Ground(const C& c) { return c.Dressing().Ground(); }
+    static host::GameObject* Curtain(const C& c) { return c.Dressing().Curtain(); }
+    static host::GameObject* ExampleGuide(const C& c) { return c.Dressing().ExampleGuide(); }
+    static std::vector<host::SpriteRenderer*> GridLines(const C& c) { return c.Dressing().GridLines(); }
+    static BlueprintView* View(const C& c) { return c.View(); }
+    static host::Camera* Camera(C& c) { return c.Camera().Get(); }
     // The test run, the milestones and the toast.
-    static const std::string& ToastText(const C& c) { return c._rewardToastText; }
-    static float ToastTime(const C& c) { return c._rewardToastTime; }
-    static std::int32_t ConstructionRewardPoints(const C& c) { return c._constructionRewardPoints; }
-    static const std::set<std::string>& Milestones(const C& c) { return c._constructionMilestones; }
-    static float SlopeFootStuckTime(const C& c) { return c._slopeFootStuckTime; }
+    static const std::string& ToastText(C& c) { return c.Rewards().toastText; }
+    static float ToastTime(C& c) { return c.Rewards().toastTime; }
+    static std::int32_t ConstructionRewardPoints(const C& c) { return c.Milestones().RewardPoints(); }
+    static const std::set<std::string>& Milestones(const C& c) { return c.Milestones().Reached(); }
+    static float SlopeFootStuckTime(const C& c) { return c.Run().SlopeFootStuckTime(); }
     // What the HUD and the drawer show and set.
-    static bool& ShowBuildOnboarding(C& c) { return c._showBuildOnboarding; }
-    static std::vector<Vec2>& MutableDrawWorld(C& c) { return c._drawWorld; }
-    static void ShowToast(C& c, std::string text, float seconds) {
-        c._rewardToastText = std::move(text);
-        c._rewardToastTime = seconds;
-    }
+    static bool& ShowBuildOnboarding(C& c) { return c.Panels().showBuildOnboarding; }
+    static void SetDrawWorld(C& c, std::vector<Vec2> points) { c.Frame().SetPoints(std::move(points)); }
+    static void ShowToast(C& c, std::string text, float seconds) { c.Rewards().ShowToast(text, seconds); }
     static void FinishRun(C& c, bool success, std::string_view result) {
         c.FinishSimulation(success, result);
     }
-    static const EditorStyles& Styles(const C& c) { return c._styles; }
+    static const EditorStyles& Styles(const C& c) { return c.Styles(); }
 };
 
 namespace test {
@@ -97,8 +102,8 @@ namespace test {
 class EditorSceneLoop {
 public:
     /// A scene on `levelId` (set in the session) with no backdrop picture unless `resourceFolders` hold
-    /// one. The progress store is `store` when given, else a fresh in-memory one; it is bound for the
-    /// loop's life.
+    /// one. The progress store is `store` when given, else a fresh in-memory one; the loop's game alone
+    /// reads it.
     explicit EditorSceneLoop(std::int32_t levelId = 1, host::PreferenceStore* store = nullptr,
                              std::vector<std::filesystem::path> resourceFolders = {},
                              std::unique_ptr<host::Platform> platform = nullptr)
@@ -109,14 +114,12 @@ public:
             store = &*_ownStore;
         }
         _store = store;
-        S2Progress::Bind(_store);
-        S2Session::SetSelectedLevelId(levelId);
+        _levelId = levelId;
     }
-    ~EditorSceneLoop() {
-        _stepper.reset();
-        S2Progress::Bind(nullptr);
-        S2Session::SetSelectedLevelId(1);
-    }
+    ~EditorSceneLoop() { _stepper.reset(); }
+
+    /// The progress this loop's game reads and writes.
+    S2Progress Progress() const { return S2Progress(_store); }
 
     host::Scene& GetScene() { return *_stepper->CurrentScene(); }
     host::FrameStepper& Stepper() { return *_stepper; }
@@ -133,6 +136,7 @@ public:
         });
         _stepper.emplace(*_platform, _loader, _log, _resources, _store);
         _stepper->SetInputScript(&_script);
+        S2Session(&_stepper->Session()).SetSelectedLevelId(_levelId);
         _stepper->Start(S1BuildEditorController::SceneName);
         RunFrame();
         return *_controller;
@@ -190,6 +194,7 @@ public:
 private:
     std::optional<host::PreferenceStore> _ownStore;
     host::PreferenceStore* _store = nullptr;
+    std::int32_t _levelId = 1;
     std::vector<std::string> _logLines;
     host::Log _log = host::Log::Capturing(_logLines);
     host::Resources _resources;

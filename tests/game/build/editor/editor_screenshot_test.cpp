@@ -61,7 +61,7 @@ TEST_F(EditorScreenshotTest, LevelsOneToFourInTheirAssemblyStates) {
         frame.id = "frame";
         const std::vector<Vec2> stroke{{-2.0f, 1.0f}, {2.0f, 1.0f}};
         BlueprintOperations::AddPolyline(frame, stroke, BuildRules{});
-        S2Progress::SaveBlueprint(level, frame);
+        loop.Progress().SaveBlueprint(level, frame);
         S1BuildEditorController& editor = loop.Start();
         const std::string prefix = "level" + std::to_string(level) + "-";
 

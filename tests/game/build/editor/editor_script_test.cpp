@@ -71,7 +71,7 @@ TEST_F(EditorScriptTest, DrawPlaceMoveDeleteAndUndo) {
     history.Undo();
     history.Undo();
     EXPECT_EQ(Design().wheels.size(), 1u) << "the deleted wheel is back";
-    EXPECT_EQ(S2Progress::LoadBlueprint(1), Design()) << "undo is stored too";
+    EXPECT_EQ(loop.Progress().LoadBlueprint(1), Design()) << "undo is stored too";
 }
 
 } // namespace

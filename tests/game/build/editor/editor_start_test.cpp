@@ -44,7 +44,7 @@ TEST(EditorStart, ChoosesTheDesignByLevelAndStore) {
         host::PreferenceStore store = host::PreferenceStore::OpenInMemory();
         test::EditorSceneLoop loop(c.level, &store);
         for (auto [level, id] : c.stored)
-            ASSERT_TRUE(S2Progress::SaveBlueprint(level, Named(id)));
+            ASSERT_TRUE(loop.Progress().SaveBlueprint(level, Named(id)));
         S1BuildEditorController& editor = loop.Start();
         EXPECT_EQ(editor.CurrentBlueprint().id, c.expectedId);
         EXPECT_EQ(Probe::AwaitingInheritanceChoice(editor), c.awaiting);
@@ -61,7 +61,7 @@ TEST(EditorStart, ChoosesTheDesignByLevelAndStore) {
 
 TEST(EditorStart, PromptBlocksEveryInputUntilAnswered) {
     test::EditorSceneLoop loop(2);
-    ASSERT_TRUE(S2Progress::SaveBlueprint(1, Named("previous")));
+    ASSERT_TRUE(loop.Progress().SaveBlueprint(1, Named("previous")));
     S1BuildEditorController& editor = loop.Start();
     ASSERT_TRUE(Probe::AwaitingInheritanceChoice(editor));
     const float size = loop.Camera().OrthographicSize();
@@ -69,7 +69,7 @@ TEST(EditorStart, PromptBlocksEveryInputUntilAnswered) {
     loop.Wheel(3.0f);
     EXPECT_EQ(editor.CurrentBlueprint(), Named("previous"));
     EXPECT_EQ(loop.Camera().OrthographicSize(), size);
-    EXPECT_FALSE(S2Progress::HasStoredBlueprint(2));
+    EXPECT_FALSE(loop.Progress().HasStoredBlueprint(2));
 }
 
 TEST(EditorStart, UnreadableStoredDesignCountsAsAbsentAndSurvivesUntilTheFirstEdit) {

@@ -19,7 +19,7 @@ protected:
     }
     const EditableBlueprint& Design() const { return editor->CurrentBlueprint(); }
     Vec2 NodeAt(std::size_t index) const { return Design().nodes.at(index).position; }
-    void Freehand() { Probe::SmartFrameAssist(*editor) = false; }
+    void Freehand() { Probe::SetSmartFrameAssist(*editor, false); }
     /// Puts a design in place as one accepted edit.
     void Seed(const std::vector<std::vector<Vec2>>& strokes) {
         for (const auto& stroke : strokes)
@@ -39,7 +39,7 @@ TEST(FrameToolSnapping, GridRoundsExactHalvesToTheEvenQuarter) {
                                              {0.875f, 1.0f}, {-0.125f, 0.0f}, {-0.375f, -0.5f},
                                              {0.2f, 0.25f},  {1.1f, 1.0f}};
     for (auto [in, out] : cases)
-        EXPECT_EQ(S1BuildEditorController::SnapToGrid({in, in}), (Vec2{out, out})) << in;
+        EXPECT_EQ(FrameTool::SnapToGrid({in, in}), (Vec2{out, out})) << in;
 }
 
 TEST_F(FrameToolTest, AssistedDragDrawsOneSnappedBeamAndStoresIt) {
@@ -51,7 +51,7 @@ TEST_F(FrameToolTest, AssistedDragDrawsOneSnappedBeamAndStoresIt) {
     EXPECT_NEAR(NodeAt(1).y, 2.0f, Eps);
     EXPECT_EQ(Probe::Message(*editor), "车架已添加");
     EXPECT_EQ(Probe::History(*editor).UndoDepth(), 1u);
-    EXPECT_EQ(S2Progress::LoadBlueprint(1), Design());
+    EXPECT_EQ(loop.Progress().LoadBlueprint(1), Design());
     EXPECT_TRUE(Probe::DrawWorld(*editor).empty());
     EXPECT_EQ(Probe::Preview(*editor)->PositionCount(), 0);
     EXPECT_FALSE(Probe::DrawStartMarker(*editor)->ActiveSelf());
@@ -155,7 +155,7 @@ TEST_F(FrameToolTest, FreehandSamplesTheGridOnlyAfterEnoughTravel) {
     loop.MouseMove(start + Vec2(40.0f, 0.0f));
     ASSERT_EQ(Probe::DrawWorld(*editor).size(), 2u);
     const Vec2 q = Probe::DrawWorld(*editor)[1];
-    EXPECT_EQ(q, S1BuildEditorController::SnapToGrid(q)) << "on the 0.25 m grid";
+    EXPECT_EQ(q, FrameTool::SnapToGrid(q)) << "on the 0.25 m grid";
 }
 
 TEST_F(FrameToolTest, FreehandOutlineClosesOntoItsStart) {
@@ -173,7 +173,7 @@ TEST_F(FrameToolTest, FreehandOutlineClosesOntoItsStart) {
     // Two points are never closed, however near the release is.
     test::EditorSceneLoop other;
     S1BuildEditorController& e = other.Start();
-    Probe::SmartFrameAssist(e) = false;
+    Probe::SetSmartFrameAssist(e, false);
     other.MouseDown(other.ScreenOf({-1.0f, 1.5f}));
     other.MouseUp(other.ScreenOf({-1.0f, 1.9f}));
     ASSERT_EQ(e.CurrentBlueprint().beams.size(), 1u);

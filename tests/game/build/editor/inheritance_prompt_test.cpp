@@ -33,7 +33,7 @@ TEST(InheritancePrompt, CoversTheEditorAndKeepingStoresTheCarriedDesign) {
     EXPECT_TRUE(loop.Shows("沿用上一关的设计？"));
     EXPECT_TRUE(loop.Shows(InheritanceChoice::BodyText(2)));
     EXPECT_EQ(editor.CurrentBlueprint(), previous);
-    EXPECT_FALSE(S2Progress::LoadBlueprint(2).has_value()) << "nothing stored before the choice";
+    EXPECT_FALSE(loop.Progress().LoadBlueprint(2).has_value()) << "nothing stored before the choice";
 
     // Buttons beneath the card are drawn but take no press, and the canvas takes no stroke.
     const std::string message = Probe::Message(editor);
@@ -59,7 +59,7 @@ TEST(InheritancePrompt, CoversTheEditorAndKeepingStoresTheCarriedDesign) {
     EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor));
     EXPECT_EQ(Probe::Message(editor), "已带入上一关蓝图：现在调整轮距、离地高度和重心");
     EXPECT_EQ(Probe::History(editor).UndoDepth(), undoDepth) << "keeping adds no undo step";
-    EXPECT_EQ(*S2Progress::LoadBlueprint(2), previous);
+    EXPECT_EQ(*loop.Progress().LoadBlueprint(2), previous);
     EXPECT_FALSE(loop.Shows("沿用上一关的设计？"));
     // The editor beneath works again.
     ASSERT_TRUE(loop.Press("全览关卡"));
@@ -76,7 +76,7 @@ TEST(InheritancePrompt, ClearingStartsEmptyAsOneStepThatUndoBringsBack) {
     EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor));
     EXPECT_EQ(Probe::Message(editor), "从空白蓝图开始：先画车架，再安装两个轮胎和至少一个发动机");
     EXPECT_TRUE(editor.CurrentBlueprint().beams.empty());
-    EXPECT_TRUE(S2Progress::LoadBlueprint(2)->beams.empty()) << "the empty design is level 2's now";
+    EXPECT_TRUE(loop.Progress().LoadBlueprint(2)->beams.empty()) << "the empty design is level 2's now";
     EXPECT_TRUE(loop.Shows("先造一个能动起来的车"));
 
     ASSERT_TRUE(loop.Press("撤销"));

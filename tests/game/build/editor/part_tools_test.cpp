@@ -25,7 +25,7 @@ EditableBlueprint Beam() {
 class PartToolsTest : public ::testing::Test {
 protected:
     S1BuildEditorController& Start(const EditableBlueprint& design, BuildRules rules = {}) {
-        S2Progress::SaveBlueprint(1, design);
+        loop.Progress().SaveBlueprint(1, design);
         editor = &loop.Start({}, rules);
         return *editor;
     }
@@ -79,7 +79,7 @@ TEST_F(PartToolsTest, WheelDraggedOntoTheFrameShowsTheValidGhostAndLandsOnReleas
     EXPECT_FALSE(point->ActiveSelf());
     EXPECT_FALSE(Probe::SnapLine(*editor)->Object().ActiveSelf());
     EXPECT_FALSE(Probe::PartDragging(*editor));
-    EXPECT_EQ(S2Progress::LoadBlueprint(1), Design());
+    EXPECT_EQ(loop.Progress().LoadBlueprint(1), Design());
 }
 
 TEST_F(PartToolsTest, GhostReasonsAndTheTextsOfRefusedReleases) {
@@ -132,7 +132,7 @@ TEST_F(PartToolsTest, GhostReasonsAndTheTextsOfRefusedReleases) {
         // Level 1 allows one engine: the design holds it only where the limit is the point.
         if (c.maxEngines == 1)
             design.engines.push_back({design.AllocateId(), {0.0f, 1.0f}});
-        S2Progress::SaveBlueprint(1, design);
+        own.Progress().SaveBlueprint(1, design);
         BuildRules rules;
         rules.maxWheels = c.maxWheels;
         rules.maxEngines = c.maxEngines;

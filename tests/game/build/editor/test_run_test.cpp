@@ -44,7 +44,7 @@ TEST(TestRun, ExampleCarFinishesLevelOneWithThreeStarsAndBanksSixtyPoints) {
     test::EditorSceneLoop loop(1);
     S1BuildEditorController& editor = StartWithExampleCar(loop);
     const EditableBlueprint edited = editor.CurrentBlueprint();
-    const std::int32_t pointsBefore = S2Progress::EngineeringPoints();
+    const std::int32_t pointsBefore = loop.Progress().EngineeringPoints();
 
     editor.Launch();
     EXPECT_TRUE(editor.IsSimulating());
@@ -67,10 +67,10 @@ TEST(TestRun, ExampleCarFinishesLevelOneWithThreeStarsAndBanksSixtyPoints) {
     EXPECT_EQ(run.runPoints, 3 * 10 + 30);
     EXPECT_EQ(run.stars, 3);
     EXPECT_LT(run.elapsed, S2LevelCatalog::Get(1).targetTime);
-    EXPECT_EQ(S2Progress::EngineeringPoints(), pointsBefore + 60);
-    EXPECT_EQ(S2Progress::Stars(1), 3);
-    EXPECT_FLOAT_EQ(S2Progress::BestTime(1), run.elapsed);
-    EXPECT_TRUE(S2Progress::IsUnlocked(2));
+    EXPECT_EQ(loop.Progress().EngineeringPoints(), pointsBefore + 60);
+    EXPECT_EQ(loop.Progress().Stars(1), 3);
+    EXPECT_FLOAT_EQ(loop.Progress().BestTime(1), run.elapsed);
+    EXPECT_TRUE(loop.Progress().IsUnlocked(2));
     EXPECT_EQ(editor.CurrentBlueprint(), edited) << "a run never changes the design being edited";
 
     // Frozen where it finished: no more movement, and pause cannot undo the finish.
@@ -79,14 +79,14 @@ TEST(TestRun, ExampleCarFinishesLevelOneWithThreeStarsAndBanksSixtyPoints) {
     EXPECT_EQ(editor.Runtime()->MainBody()->Position(), end);
     editor.TogglePause();
     EXPECT_TRUE(editor.RunStatus().paused);
-    EXPECT_EQ(S2Progress::EngineeringPoints(), pointsBefore + 60) << "banked once";
+    EXPECT_EQ(loop.Progress().EngineeringPoints(), pointsBefore + 60) << "banked once";
 }
 
 TEST(TestRun, AFailureStillBanksItsCheckpoints) {
     // On level 3 the example car's short wheelbase drops a wheel into the pit after one checkpoint.
     test::EditorSceneLoop loop(3);
     S1BuildEditorController& editor = StartWithExampleCar(loop);
-    const std::int32_t pointsBefore = S2Progress::EngineeringPoints();
+    const std::int32_t pointsBefore = loop.Progress().EngineeringPoints();
     editor.Launch();
     RunToEnd(loop);
     const TestRunStatus run = editor.RunStatus();
@@ -94,15 +94,15 @@ TEST(TestRun, AFailureStillBanksItsCheckpoints) {
     EXPECT_FALSE(run.success);
     EXPECT_EQ(run.result, TestRunJudge::PitWheelText);
     EXPECT_EQ(run.checkpoints, 1);
-    EXPECT_EQ(S2Progress::EngineeringPoints(), pointsBefore + 10);
-    EXPECT_EQ(S2Progress::Stars(3), 0);
-    EXPECT_FALSE(S2Progress::IsUnlocked(4));
+    EXPECT_EQ(loop.Progress().EngineeringPoints(), pointsBefore + 10);
+    EXPECT_EQ(loop.Progress().Stars(3), 0);
+    EXPECT_FALSE(loop.Progress().IsUnlocked(4));
 }
 
 TEST(TestRun, RestartAndEditAgainBankNothingOfAnUnfinishedRun) {
     test::EditorSceneLoop loop(1);
     S1BuildEditorController& editor = StartWithExampleCar(loop);
-    const std::int32_t pointsBefore = S2Progress::EngineeringPoints();
+    const std::int32_t pointsBefore = loop.Progress().EngineeringPoints();
     editor.Launch();
     for (int i = 0; i < 60 * 10 && editor.RunStatus().checkpoints < 1; ++i)
         loop.RunFrame();
@@ -127,7 +127,7 @@ TEST(TestRun, RestartAndEditAgainBankNothingOfAnUnfinishedRun) {
     EXPECT_TRUE(Probe::View(editor)->Object().ActiveSelf());
     EXPECT_EQ(Probe::Message(editor), "已恢复发车前蓝图，可继续调整");
     EXPECT_TRUE(editor.LaunchBlueprint().has_value()) << "the launch copy outlives the run";
-    EXPECT_EQ(S2Progress::EngineeringPoints(), pointsBefore);
+    EXPECT_EQ(loop.Progress().EngineeringPoints(), pointsBefore);
     std::size_t vehicles = 0;
     loop.GetScene().ForEach<VehicleRuntime>([&vehicles](VehicleRuntime&) { ++vehicles; });
     EXPECT_EQ(vehicles, 0u);
@@ -185,8 +185,7 @@ TEST(TestRun, PauseHoldsTheStallTimer) {
                                       [](const auto& r) { return r.name == "low-nose-car"; });
     ASSERT_NE(lowNose, references.end());
     auto store = host::PreferenceStore::OpenInMemory();
-    S2Progress::Bind(&store);
-    S2Progress::SaveBlueprint(2, lowNose->design);
+    S2Progress(&store).SaveBlueprint(2, lowNose->design);
     test::EditorSceneLoop loop(2, &store);
     S1BuildEditorController& editor = loop.Start();
     editor.Launch();
