@@ -56,8 +56,20 @@ TEST_F(CarryOver, KeepingAddsNoUndoStepAndStoresTheDesign) {
     editor.KeepInheritedBlueprint();
     EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor));
     EXPECT_EQ(Probe::Message(editor), "已带入第二关蓝图：现在调整轴距、坑口离地高度和重心");
-    EXPECT_EQ(Probe::History(editor).UndoDepth(), 0u);
-    EXPECT_EQ(loop.Progress().LoadBlueprint(3), editor.CurrentBlueprint());
+    const EditableBlueprint carried = editor.CurrentBlueprint();
+    BlueprintHistory& history = Probe::History(editor);
+    EXPECT_EQ(history.UndoDepth(), 0u);
+    EXPECT_EQ(history.RedoDepth(), 0u);
+    EXPECT_EQ(loop.Progress().LoadBlueprint(3), carried);
+
+    // The first edit after keeping is the first undo step, and undoing it lands on the carried design.
+    editor.LoadExampleCar();
+    EXPECT_EQ(history.UndoDepth(), 1u);
+    history.Undo();
+    EXPECT_EQ(editor.CurrentBlueprint(), carried);
+    EXPECT_FALSE(history.CanUndo()) << "nothing before the carried design";
+    EXPECT_EQ(loop.Progress().LoadBlueprint(3), carried) << "the store follows the undo";
+    EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor));
 }
 
 TEST_F(CarryOver, ClearingIsOneUndoStepBackToTheCarriedDesign) {
@@ -71,8 +83,17 @@ TEST_F(CarryOver, ClearingIsOneUndoStepBackToTheCarriedDesign) {
     const std::optional<EditableBlueprint> stored = loop.Progress().LoadBlueprint(3);
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->beams.empty());
-    Probe::History(editor).Undo();
+    BlueprintHistory& history = Probe::History(editor);
+    EXPECT_EQ(history.UndoDepth(), 1u) << "exactly one step";
+    EXPECT_EQ(history.RedoDepth(), 0u);
+    history.Undo();
     EXPECT_EQ(editor.CurrentBlueprint(), carried);
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_EQ(loop.Progress().LoadBlueprint(3), carried) << "undo stores the carried design as the level's";
+    EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor)) << "undo does not bring the card back";
+    history.Redo();
+    EXPECT_TRUE(editor.CurrentBlueprint().beams.empty());
+    EXPECT_TRUE(loop.Progress().LoadBlueprint(3)->beams.empty());
 }
 
 TEST_F(CarryOver, ClearingAnEmptyCarriedDesignStillClosesTheCard) {

@@ -2,6 +2,7 @@
 // freehand sampling and closing, the preview and markers, refusal texts, and the GUI bands.
 #include "game/build/editor/editor_scene_loop.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace game {
@@ -156,6 +157,49 @@ TEST_F(FrameToolTest, FreehandSamplesTheGridOnlyAfterEnoughTravel) {
     ASSERT_EQ(Probe::DrawWorld(*editor).size(), 2u);
     const Vec2 q = Probe::DrawWorld(*editor)[1];
     EXPECT_EQ(q, FrameTool::SnapToGrid(q)) << "on the 0.25 m grid";
+}
+
+TEST_F(FrameToolTest, FreehandTakesEverySampleTwelvePixelsOnFromTheLastOne) {
+    Start();
+    Freehand();
+    // 17 px is just over 0.25 m at the assembly zoom: every accepted sample lands on a new grid point.
+    const Vec2 start = loop.ScreenOf({-1.0f, 2.0f});
+    loop.MouseDown(start);
+    for (int i = 1; i <= 4; ++i) {
+        loop.MouseMove(start + Vec2(17.0f * static_cast<float>(i), 0.0f));
+        EXPECT_EQ(Probe::DrawWorld(*editor).size(), static_cast<std::size_t>(i) + 1) << i;
+    }
+    // Short of 12 px past the last sample nothing is taken, however far from the press.
+    loop.MouseMove(start + Vec2(17.0f * 4.0f + 11.0f, 0.0f));
+    EXPECT_EQ(Probe::DrawWorld(*editor).size(), 5u);
+}
+
+TEST_F(FrameToolTest, AssistedBeamSnapsToFifteenDegreeSteps) {
+    constexpr float Degrees = 57.29578f;
+    const std::pair<float, float> cases[] = {{12.0f, 15.0f}, {37.0f, 30.0f}, {53.0f, 60.0f}, {-8.0f, -15.0f}};
+    for (auto [drawn, expected] : cases) {
+        test::EditorSceneLoop own;
+        S1BuildEditorController& e = own.Start();
+        const Vec2 start{-1.0f, 2.0f};
+        const Vec2 end = start + Vec2(std::cos(drawn / Degrees), std::sin(drawn / Degrees)) * 2.0f;
+        own.DragWorld(start, end);
+        ASSERT_EQ(e.CurrentBlueprint().nodes.size(), 2u) << drawn;
+        const Vec2 d = e.CurrentBlueprint().nodes[1].position - e.CurrentBlueprint().nodes[0].position;
+        EXPECT_NEAR(std::atan2(d.y, d.x) * Degrees, expected, 1e-3f) << drawn;
+    }
+}
+
+TEST_F(FrameToolTest, ThreePointOutlineClosesOntoItsStart) {
+    Start();
+    Freehand();
+    // Two moves and a release 0.35 m from the start, beyond the 0.28 m that joins nodes anyway and within
+    // the 0.448 m that closes an outline: the smallest outline there is, a triangle.
+    loop.MouseDown(loop.ScreenOf({-1.0f, 1.5f}));
+    loop.MouseMove(loop.ScreenOf({1.0f, 1.5f}));
+    loop.MouseMove(loop.ScreenOf({1.0f, 3.0f}));
+    loop.MouseUp(loop.ScreenOf({-0.75f, 1.8f}));
+    EXPECT_EQ(Design().beams.size(), 3u);
+    EXPECT_EQ(Design().nodes.size(), 3u) << "closed onto the start, not ended beside it";
 }
 
 TEST_F(FrameToolTest, FreehandOutlineClosesOntoItsStart) {
