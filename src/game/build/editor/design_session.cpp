@@ -67,7 +67,7 @@ void DesignSession::StoreOnLeaving() {
         _progress.SaveBlueprint(_levelId, _history->Current());
 }
 
-const DesignReadout& DesignSession::Readout() {
+const DesignReadout& DesignSession::Readout() const {
     // The GUI runs several passes a frame and the design changes only through the history, which drops
     // this on every change: worked out once per design.
     if (!_readout)

@@ -59,7 +59,7 @@ public:
     void StoreOnLeaving();
 
     /// The design's metrics, counts and check results, worked out again only when the design changed.
-    const DesignReadout& Readout();
+    const DesignReadout& Readout() const;
 
 private:
     S0PrototypeConfig config;
@@ -72,7 +72,8 @@ private:
     /// Set when the level's stored text is not a readable design: that text stays stored until the
     /// player's first accepted change replaces it.
     bool _keepUnreadableStoredDesign = false;
-    std::optional<DesignReadout> _readout; // of the current design; dropped whenever the design changes
+    // Of the current design, dropped whenever the design changes; the GUI's passes read it.
+    mutable std::optional<DesignReadout> _readout;
 };
 
 } // namespace game

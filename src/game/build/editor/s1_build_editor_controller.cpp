@@ -4,7 +4,9 @@
 
 #include "game/build/blueprint_operations.hpp"
 #include "game/build/blueprint_view.hpp"
+#include "game/build/editor/build_drawer.hpp"
 #include "game/build/editor/construction_milestone_rules.hpp"
+#include "game/build/editor/editor_hud.hpp"
 #include "game/build/editor/example_car.hpp"
 #include "game/build/editor/inheritance_choice.hpp"
 #include "game/flow/level_build_rules.hpp"
@@ -13,6 +15,7 @@
 #include "game/input/gesture_router.hpp"
 #include "game/level/s0_scenario_factory.hpp"
 #include "game/vehicle/sci_fi_visuals.hpp"
+#include "host/gui/gui.hpp"
 #include "host/render/camera.hpp"
 #include "host/render/line_renderer.hpp"
 #include "host/render/sprite_renderer.hpp"
@@ -189,6 +192,114 @@ void S1BuildEditorController::SelectTool(BuildTool tool) {
     _panels.tool = tool;
     _parts.HideGhost();
     _session.SetMessage(ToolInstruction(tool));
+}
+
+std::string_view S1BuildEditorController::ToolInstruction(BuildTool tool) const {
+    return BuildDrawer::ToolInstruction(tool, _frame.SmartAssist());
+}
+
+std::string S1BuildEditorController::NextRequirement() {
+    return BuildDrawer::NextRequirement(_session.Readout());
+}
+
+// The GUI pass.
+
+void S1BuildEditorController::EnsureStyles() {
+    _styles.EnsureStyles(ScreenHeight(), Host().gui->Skin());
+}
+
+void S1BuildEditorController::OnGui() {
+    EnsureStyles();
+    const EditorView view{_level, _session,    _camera,  _frame,  _parts,
+                          _run,   _milestones, _rewards, _panels, _styles};
+    Apply(EditorHud(*Host().gui, view).Draw(Layout()));
+}
+
+void S1BuildEditorController::Apply(const EditorPress& press) {
+    switch (press.command) {
+    case EditorCommand::None:
+        break;
+    case EditorCommand::ReturnToLevels:
+        ReturnToLevels();
+        break;
+    case EditorCommand::FitLevelOverview:
+        FitLevelOverview();
+        break;
+    case EditorCommand::AssemblyView:
+        ResetEditorCamera();
+        _panels.tool = BuildTool::Frame;
+        _session.SetMessage("已返回装配区：可从现有端点继续绘制车架");
+        break;
+    case EditorCommand::LoadExampleCar:
+        LoadExampleCar();
+        break;
+    case EditorCommand::StartFreeDrawing:
+        _panels.showBuildOnboarding = false;
+        _panels.showExampleGuide = false;
+        _panels.tool = BuildTool::Frame;
+        _session.SetMessage("左侧幕布均可绘制：先拖出第一根车架");
+        RefreshView();
+        break;
+    case EditorCommand::CloseOnboarding:
+        _panels.showBuildOnboarding = false;
+        _panels.showExampleGuide = false;
+        if (host::GameObject* guide = _dressing.ExampleGuide())
+            guide->SetActive(false);
+        _session.SetMessage("提示已关闭：左侧幕布均可绘制造车");
+        break;
+    case EditorCommand::TogglePause:
+        TogglePause();
+        break;
+    case EditorCommand::RestartSimulation:
+        RestartSimulation();
+        break;
+    case EditorCommand::EditAgain:
+        EditAgain();
+        break;
+    case EditorCommand::ToggleDrawer:
+        _panels.drawerExpanded = !_panels.drawerExpanded;
+        _session.SetMessage(_panels.drawerExpanded ? "车辆改造舱已打开：选择零件后在大画布中安装"
+                                                   : "车辆改造舱已收起：保留画布观察车辆");
+        break;
+    case EditorCommand::CollapseDrawer:
+        _panels.drawerExpanded = false;
+        _session.SetMessage("车辆改造舱已收起");
+        break;
+    case EditorCommand::ToggleSmartAssist:
+        _frame.SetSmartAssist(!_frame.SmartAssist());
+        _frame.Cancel();
+        _session.SetMessage(ToolInstruction(BuildTool::Frame));
+        break;
+    case EditorCommand::SelectPart:
+        SelectTool(press.tool);
+        _parts.HideSnapFeedback();
+        break;
+    case EditorCommand::SelectTool:
+        SelectTool(press.tool);
+        break;
+    // Undo and redo say what they did even when there was nothing to take back or bring again.
+    case EditorCommand::Undo:
+        _session.History().Undo();
+        _session.SetMessage("已撤销");
+        break;
+    case EditorCommand::Redo:
+        _session.History().Redo();
+        _session.SetMessage("已重做");
+        break;
+    case EditorCommand::Clear:
+        Execute([](EditableBlueprint& blueprint) { return BlueprintOperations::Clear(blueprint); },
+                "已清空：从车架开始", "当前已经是空的");
+        break;
+    case EditorCommand::Launch:
+        Launch();
+        break;
+    case EditorCommand::KeepInheritedBlueprint:
+        KeepInheritedBlueprint();
+        break;
+    case EditorCommand::ClearInheritedBlueprint:
+        ClearInheritedBlueprint();
+        break;
+    }
 }
 
 // The test run.

@@ -14,6 +14,7 @@
 #include "game/build/editor/editor_layout.hpp"
 #include "game/build/editor/editor_rewards.hpp"
 #include "game/build/editor/editor_styles.hpp"
+#include "game/build/editor/editor_view.hpp"
 #include "game/build/editor/frame_tool.hpp"
 #include "game/build/editor/move_delete_tool.hpp"
 #include "game/build/editor/part_tool.hpp"
@@ -33,10 +34,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace host {
-class Gui;
-} // namespace host
 
 namespace game {
 
@@ -154,30 +151,9 @@ private:
     float ScreenHeight() const;
     S2Progress Progress() const;
 
-    // The GUI pass: the HUD's parts, the drawer and the carry-over card.
     void EnsureStyles();
-    host::Gui& ActiveGui() const;
-    const DesignReadout& Readout() { return _session.Readout(); }
-    void DrawTopBar(const EditorLayout& layout);
-    void DrawFloatingLabels(float scale);
-    void DrawConceptCard(const EditorLayout& layout);
-    void DrawOnboardingCard(const EditorLayout& layout);
-    void DrawCheckPanel(const EditorLayout& layout);
-    void DrawTestRunDock(const EditorLayout& layout, float dockTop);
-    void DrawResultCard(const EditorLayout& layout);
-    void WorldLabel(Vec2 world, std::string_view text, const host::GuiStyle& style, float width,
-                    float height);
-    void StatusLine(float x, float y, float width, float scale, bool ok, std::string_view label,
-                    std::string_view value);
-    void DrawStep(float x, float y, float width, float scale, std::string_view text, bool done);
-    void DrawBuildDrawer(Rect safe, float drawerY, float scale);
-    void DrawLaunchButton(Rect rect);
-    void DrawSmartAssistToggle(Rect rect, float scale);
-    void PartDrawerRow(float x, float y, float width, float height, float scale, std::string_view title,
-                       std::string_view detail, BuildTool tool, const host::Texture2D* icon);
-    void ToolButton(float& x, float y, float width, float height, float scale, std::string_view label,
-                    BuildTool tool);
-    void DrawInheritancePrompt(Rect safe, float top, float scale);
+    /// Runs what the HUD or the drawer reported pressed, at once, inside the pass.
+    void Apply(const EditorPress& press);
 
     S2LevelDefinition _level;
     DesignSession _session;
