@@ -21,7 +21,6 @@
 
 namespace {
 
-using Probe = game::S1BuildEditorControllerProbe;
 using Clock = std::chrono::steady_clock;
 
 std::map<std::string, double> medianNanoseconds;
@@ -74,7 +73,7 @@ void BM_AcceptedEditEndToEnd(benchmark::State& state) {
         const Clock::time_point start = Clock::now();
         editor.Execute(
             [&editor](game::EditableBlueprint& d) {
-                return game::BlueprintOperations::AddPolyline(d, DiagonalStroke, Probe::Rules(editor));
+                return game::BlueprintOperations::AddPolyline(d, DiagonalStroke, editor.Session().Rules());
             },
             "ok", "refused");
         scene.FlushDestroyed(); // the old picture is released within the same frame
@@ -86,7 +85,7 @@ void BM_AcceptedEditEndToEnd(benchmark::State& state) {
             return;
         }
         // Back to one beam short, outside the measurement (the undo costs the same refresh again).
-        Probe::History(editor).Undo();
+        editor.Session().History().Undo();
         scene.FlushDestroyed();
     }
     medianNanoseconds["edit"] = bench::Median(samples);
@@ -120,7 +119,7 @@ void RunUpdates(benchmark::State& state, bool dragging, const char* label) {
         state.SetIterationTime(ns * 1e-9);
         samples.push_back(ns);
     }
-    if (dragging && Probe::DrawWorld(editor).size() != 2)
+    if (dragging && editor.Frame().Points().size() != 2)
         state.SkipWithError("no stroke in progress");
     medianNanoseconds[label] = bench::Median(samples);
 }

@@ -9,8 +9,6 @@
 namespace game {
 namespace {
 
-using Probe = S1BuildEditorControllerProbe;
-
 TEST(ExampleCarLoad, ReplacesTheDesignAsOneUndoStepOrRefusesWhole) {
     auto store = host::PreferenceStore::OpenInMemory();
     S2Progress(&store).SaveBlueprint(1, fixtures::StandardDesign());
@@ -19,24 +17,24 @@ TEST(ExampleCarLoad, ReplacesTheDesignAsOneUndoStepOrRefusesWhole) {
     const EditableBlueprint before = editor.CurrentBlueprint();
 
     editor.LoadExampleCar();
-    EXPECT_EQ(Probe::Message(editor), ExampleCar::LoadedText);
+    EXPECT_EQ(editor.Session().Message(), ExampleCar::LoadedText);
     EXPECT_EQ(editor.CurrentBlueprint().wheels.size(), 2u);
     EXPECT_EQ(editor.CurrentBlueprint().wheels[0].size, WheelSize::Small);
-    EXPECT_EQ(Probe::History(editor).UndoDepth(), 1u);
+    EXPECT_EQ(editor.Session().History().UndoDepth(), 1u);
     EXPECT_EQ(loop.Progress().LoadBlueprint(1), editor.CurrentBlueprint()) << "stored at once";
-    Probe::History(editor).Undo();
+    editor.Session().History().Undo();
     EXPECT_EQ(editor.CurrentBlueprint(), before);
 
     editor.LoadExampleCar();
     editor.LoadExampleCar();
-    EXPECT_EQ(Probe::History(editor).UndoDepth(), 2u) << "loading over itself is accepted again";
+    EXPECT_EQ(editor.Session().History().UndoDepth(), 2u) << "loading over itself is accepted again";
 
-    Probe::MutableRules(editor).maxEngines = 0;
+    editor.Session().Rules().maxEngines = 0;
     const EditableBlueprint loaded = editor.CurrentBlueprint();
     editor.LoadExampleCar();
-    EXPECT_EQ(Probe::Message(editor), "示例车载入失败");
+    EXPECT_EQ(editor.Session().Message(), "示例车载入失败");
     EXPECT_EQ(editor.CurrentBlueprint(), loaded);
-    EXPECT_EQ(Probe::History(editor).UndoDepth(), 2u);
+    EXPECT_EQ(editor.Session().History().UndoDepth(), 2u);
 }
 
 class CarryOver : public ::testing::Test {
@@ -51,13 +49,13 @@ protected:
 TEST_F(CarryOver, KeepingAddsNoUndoStepAndStoresTheDesign) {
     test::EditorSceneLoop loop(3, &store);
     S1BuildEditorController& editor = loop.Start();
-    ASSERT_TRUE(Probe::AwaitingInheritanceChoice(editor));
+    ASSERT_TRUE(editor.Session().AwaitingInheritanceChoice());
     EXPECT_FALSE(loop.Progress().LoadBlueprint(3).has_value()) << "nothing stored while the card is open";
     editor.KeepInheritedBlueprint();
-    EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor));
-    EXPECT_EQ(Probe::Message(editor), "已带入第二关蓝图：现在调整轴距、坑口离地高度和重心");
+    EXPECT_FALSE(editor.Session().AwaitingInheritanceChoice());
+    EXPECT_EQ(editor.Session().Message(), "已带入第二关蓝图：现在调整轴距、坑口离地高度和重心");
     const EditableBlueprint carried = editor.CurrentBlueprint();
-    BlueprintHistory& history = Probe::History(editor);
+    BlueprintHistory& history = editor.Session().History();
     EXPECT_EQ(history.UndoDepth(), 0u);
     EXPECT_EQ(history.RedoDepth(), 0u);
     EXPECT_EQ(loop.Progress().LoadBlueprint(3), carried);
@@ -69,7 +67,7 @@ TEST_F(CarryOver, KeepingAddsNoUndoStepAndStoresTheDesign) {
     EXPECT_EQ(editor.CurrentBlueprint(), carried);
     EXPECT_FALSE(history.CanUndo()) << "nothing before the carried design";
     EXPECT_EQ(loop.Progress().LoadBlueprint(3), carried) << "the store follows the undo";
-    EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor));
+    EXPECT_FALSE(editor.Session().AwaitingInheritanceChoice());
 }
 
 TEST_F(CarryOver, ClearingIsOneUndoStepBackToTheCarriedDesign) {
@@ -77,20 +75,20 @@ TEST_F(CarryOver, ClearingIsOneUndoStepBackToTheCarriedDesign) {
     S1BuildEditorController& editor = loop.Start();
     const EditableBlueprint carried = editor.CurrentBlueprint();
     editor.ClearInheritedBlueprint();
-    EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor));
-    EXPECT_EQ(Probe::Message(editor), InheritanceChoice::ClearedText);
+    EXPECT_FALSE(editor.Session().AwaitingInheritanceChoice());
+    EXPECT_EQ(editor.Session().Message(), InheritanceChoice::ClearedText);
     EXPECT_TRUE(editor.CurrentBlueprint().beams.empty());
     const std::optional<EditableBlueprint> stored = loop.Progress().LoadBlueprint(3);
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->beams.empty());
-    BlueprintHistory& history = Probe::History(editor);
+    BlueprintHistory& history = editor.Session().History();
     EXPECT_EQ(history.UndoDepth(), 1u) << "exactly one step";
     EXPECT_EQ(history.RedoDepth(), 0u);
     history.Undo();
     EXPECT_EQ(editor.CurrentBlueprint(), carried);
     EXPECT_FALSE(history.CanUndo());
     EXPECT_EQ(loop.Progress().LoadBlueprint(3), carried) << "undo stores the carried design as the level's";
-    EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor)) << "undo does not bring the card back";
+    EXPECT_FALSE(editor.Session().AwaitingInheritanceChoice()) << "undo does not bring the card back";
     history.Redo();
     EXPECT_TRUE(editor.CurrentBlueprint().beams.empty());
     EXPECT_TRUE(loop.Progress().LoadBlueprint(3)->beams.empty());
@@ -100,11 +98,11 @@ TEST_F(CarryOver, ClearingAnEmptyCarriedDesignStillClosesTheCard) {
     S2Progress(&store).SaveBlueprint(3, EditableBlueprint{});
     test::EditorSceneLoop loop(4, &store);
     S1BuildEditorController& editor = loop.Start();
-    ASSERT_TRUE(Probe::AwaitingInheritanceChoice(editor));
+    ASSERT_TRUE(editor.Session().AwaitingInheritanceChoice());
     editor.ClearInheritedBlueprint();
-    EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor));
-    EXPECT_EQ(Probe::Message(editor), InheritanceChoice::ClearedText);
-    EXPECT_EQ(Probe::History(editor).UndoDepth(), 0u);
+    EXPECT_FALSE(editor.Session().AwaitingInheritanceChoice());
+    EXPECT_EQ(editor.Session().Message(), InheritanceChoice::ClearedText);
+    EXPECT_EQ(editor.Session().History().UndoDepth(), 0u);
 }
 
 TEST_F(CarryOver, LeavingForTheLevelListStoresTheCarriedDesign) {

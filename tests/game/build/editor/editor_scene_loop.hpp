@@ -1,5 +1,5 @@
 // The build editor scene stepped by the game's frame stepper, with scripted mouse, touch and wheel input
-// through the real gesture router, an in-memory progress store, and a probe onto the editor's parts.
+// through the real gesture router, an in-memory progress store, and lookups of the scene's named objects.
 #pragma once
 
 #include "game/build/blueprint_operations.hpp"
@@ -26,76 +26,17 @@
 
 namespace game {
 
-/// What the tests read and set, through the editor's parts and the scene's named objects, the way the HUD,
-/// the drawer and the player would.
-struct S1BuildEditorControllerProbe {
-    using C = S1BuildEditorController;
-    static const std::string& Message(const C& c) { return c.Session().Message(); }
-    static BuildTool Tool(const C& c) { return c.Panels().tool; }
-    static void SetTool(C& c, BuildTool tool) { c.Panels().tool = tool; }
-    static const BuildRules& Rules(const C& c) { return c.Session().Rules(); }
-    static BuildRules& MutableRules(C& c) { return c.Session().Rules(); }
-    static const S0PrototypeConfig& Config(const C& c) { return c.Session().Config(); }
-    static BlueprintHistory& History(C& c) { return c.Session().History(); }
-    static const std::vector<Vec2>& DrawWorld(const C& c) { return c.Frame().Points(); }
-    static float DrawLength(const C& c) { return c.Frame().Length(); }
-    static float DrawAngle(const C& c) { return c.Frame().Angle(); }
-    static Vec2 DrawLabelWorld(const C& c) { return c.Frame().LabelWorld(); }
-    static bool SmartFrameAssist(const C& c) { return c.Frame().SmartAssist(); }
-    static void SetSmartFrameAssist(C& c, bool on) { c.Frame().SetSmartAssist(on); }
-    static bool& DrawerExpanded(C& c) { return c.Panels().drawerExpanded; }
-    static bool LevelOverview(C& c) { return c.Camera().InOverview(); }
-    static void SetLevelOverview(C& c, bool overview) { c.Camera().SetOverview(overview); }
-    static bool& ShowExampleGuide(C& c) { return c.Panels().showExampleGuide; }
-    static bool AwaitingInheritanceChoice(const C& c) { return c.Session().AwaitingInheritanceChoice(); }
-    static float& RewardToastTime(C& c) { return c.Rewards().toastTime; }
-    static bool PartDragging(const C& c) { return c.Parts().Dragging(); }
-    static bool SnapValid(const C& c) { return c.Parts().SnapValid(); }
-    static const std::string& GhostReason(const C& c) { return c.Parts().GhostReason(); }
-    static Vec2 SnapLabelWorld(const C& c) { return c.Parts().SnapLabelWorld(); }
-    static const S2LevelDefinition& Level(const C& c) { return c.Level(); }
-    // The scene's objects, found by the names the editor gives them.
-    static host::GameObject* Named(const C& c, std::string_view name) { return c.GetScene().Find(name); }
-    static host::GameObject* Ghost(const C& c) { return Named(c, "Part Ghost"); }
-    static host::SpriteRenderer* GhostView(const C& c) {
-        host::GameObject* ghost = Ghost(c);
-        return ghost != nullptr ? ghost->GetComponent<host::SpriteRenderer>() : nullptr;
-    }
-    static host::GameObject* SnapPoint(const C& c) { return Named(c, "Snap Point"); }
-    static host::LineRenderer* SnapLine(const C& c) {
-        host::GameObject* line = Named(c, "Snap Connection");
-        return line != nullptr ? line->GetComponent<host::LineRenderer>() : nullptr;
-    }
-    static host::GameObject* DrawStartMarker(const C& c) { return Named(c, "Draw Start"); }
-    static host::GameObject* DrawEndMarker(const C& c) { return Named(c, "Draw End"); }
-    static host::GameObject* EditMarker(const C& c) { return Named(c, "Edit Handle"); }
-    static host::LineRenderer* Preview(const C& c) {
-        host::GameObject* preview = Named(c, "Draw Preview");
-        return preview != nullptr ? preview->GetComponent<host::LineRenderer>() : nullptr;
-    }
-    static host::GameObject* Ground(const C& c) { return c.Dressing().Ground(); }
-    static host::GameObject* Curtain(const C& c) { return c.Dressing().Curtain(); }
-    static host::GameObject* ExampleGuide(const C& c) { return c.Dressing().ExampleGuide(); }
-    static std::vector<host::SpriteRenderer*> GridLines(const C& c) { return c.Dressing().GridLines(); }
-    static BlueprintView* View(const C& c) { return c.View(); }
-    static host::Camera* Camera(C& c) { return c.Camera().Get(); }
-    // The test run, the milestones and the toast.
-    static const std::string& ToastText(C& c) { return c.Rewards().toastText; }
-    static float ToastTime(C& c) { return c.Rewards().toastTime; }
-    static std::int32_t ConstructionRewardPoints(const C& c) { return c.Milestones().RewardPoints(); }
-    static const std::set<std::string>& Milestones(const C& c) { return c.Milestones().Reached(); }
-    static float SlopeFootStuckTime(const C& c) { return c.Run().SlopeFootStuckTime(); }
-    // What the HUD and the drawer show and set.
-    static bool& ShowBuildOnboarding(C& c) { return c.Panels().showBuildOnboarding; }
-    static void SetDrawWorld(C& c, std::vector<Vec2> points) { c.Frame().SetPoints(std::move(points)); }
-    static void ShowToast(C& c, std::string text, float seconds) { c.Rewards().ShowToast(text, seconds); }
-    static void FinishRun(C& c, bool success, std::string_view result) {
-        c.FinishSimulation(success, result);
-    }
-    static const EditorStyles& Styles(const C& c) { return c.Styles(); }
-};
-
 namespace test {
+
+/// An object of the editor's scene, found by the name the editor gives it; null when there is none.
+inline host::GameObject* Named(const S1BuildEditorController& editor, std::string_view name) {
+    return editor.GetScene().Find(name);
+}
+/// A component of such an object.
+template <class T> T* NamedComponent(const S1BuildEditorController& editor, std::string_view name) {
+    host::GameObject* object = Named(editor, name);
+    return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
 
 /// The editor scene stepped by the game's own frame stepper, by default on a platform with no screen
 /// (1280 x 720); frames are not drawn unless captured.
