@@ -5,6 +5,7 @@
 // measured in the same run.
 #include "bench_main.hpp"
 #include "fixtures/blueprint_fixtures.hpp"
+#include "fixtures/temp_folder.hpp"
 #include "game/build/editor/editor_scene_loop.hpp"
 
 #include <bench_stats.hpp>
@@ -34,10 +35,9 @@ double Nanoseconds(Clock::duration d) {
 class DiskStore {
 public:
     DiskStore() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
+        _folder = fixtures::MakeTempFolder("bench");
+        if (_folder.empty())
             std::abort();
-        _folder = pattern;
         _store.emplace(host::PreferenceStore::Open(_folder / host::PreferenceStore::FileName));
     }
     ~DiskStore() {

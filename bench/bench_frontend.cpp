@@ -10,6 +10,7 @@
 // Steady state: the home and level pages' frame on the software renderer, and the GUI pass alone on a
 // device that draws nothing (the front end's own cost), both against the first pass of a fresh scene.
 #include "bench_stats.hpp"
+#include "fixtures/temp_folder.hpp"
 #include "game/flow/front_end_styles.hpp"
 #include "game/flow/level_thumbnail.hpp"
 #include "game/flow/s2_front_end_controller.hpp"
@@ -57,10 +58,7 @@ std::filesystem::path GameBinary() {
 }
 
 std::filesystem::path FreshFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        return {};
-    return pattern;
+    return fixtures::MakeTempFolder("bench");
 }
 
 /// Wall time of one command, in milliseconds; negative when it failed.

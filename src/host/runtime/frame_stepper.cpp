@@ -72,12 +72,8 @@ bool FrameStepper::Step(FrameDrawing drawing, Image* capture) {
 
     const int steps = _time.BeginFrame(_platform.FrameSeconds());
     if (_scene) {
-        for (int i = 0; i < steps; ++i) {
-            _time.BeginFixedStep();
-            _scene->RunFixedUpdate(_time.FixedDeltaTime());
-            _time.EndFixedStep();
-            _scene->FlushDestroyed();
-        }
+        for (int i = 0; i < steps; ++i)
+            _scene->RunFixedStep();
         _scene->RunUpdate();
         _scene->FlushDestroyed();
     }

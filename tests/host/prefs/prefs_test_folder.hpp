@@ -1,6 +1,7 @@
 // A scratch folder for one preference test, removed afterwards, and a log that records its lines.
 #pragma once
 
+#include "fixtures/temp_folder.hpp"
 #include "host/prefs/preference_store.hpp"
 
 #include <filesystem>
@@ -17,9 +18,8 @@ namespace host {
 class PrefsTestFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _folder = pattern;
+        _folder = fixtures::MakeTempFolder("prefs");
+        ASSERT_FALSE(_folder.empty());
     }
 
     void TearDown() override {
