@@ -2,6 +2,7 @@
 // no screen, with the design launched as the drawer's launch button launches it.
 #include "app/level_sim.hpp"
 
+#include "app/command_args.hpp"
 #include "app/design_file.hpp"
 #include "app/editor_scene.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
@@ -25,7 +26,6 @@
 #include "host/runtime/frame_stepper.hpp"
 #include "host/runtime/scene_loader.hpp"
 
-#include <charconv>
 #include <fstream>
 
 namespace app {
@@ -64,12 +64,6 @@ struct JsonResult {
     }
 };
 
-bool ParseLevel(const std::string& text, std::int32_t& level) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, level);
-    return ec == std::errc() && ptr == end;
-}
-
 std::string CsvText(const std::string& text) {
     std::string quoted = "\"";
     for (char c : text)
@@ -84,33 +78,33 @@ LevelSimOptionsResult ParseLevelSimOptions(const std::vector<std::string>& args)
     bool haveLevel = false;
     bool haveDesign = false;
     auto fail = [](std::string message) { return LevelSimOptionsResult{std::nullopt, std::move(message)}; };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& flag = args[i];
-        const bool hasValue = i + 1 < args.size();
+    CommandArgs walk(args);
+    while (walk.Next()) {
+        const std::string& flag = walk.Flag();
         if (flag == "--level") {
-            if (!hasValue || !ParseLevel(args[i + 1], options.level))
+            const std::optional<std::int32_t> level = walk.TakeNumber();
+            if (!level)
                 return fail("--level needs a level number");
+            options.level = *level;
             haveLevel = true;
-            ++i;
         } else if (flag == "--design") {
-            if (!hasValue)
+            const std::optional<std::string> design = walk.TakeValue();
+            if (!design)
                 return fail("--design needs a design file");
-            options.design = args[++i];
+            options.design = *design;
             haveDesign = true;
         } else if (flag == "--trace") {
-            if (!hasValue)
+            const std::optional<std::string> trace = walk.TakeValue();
+            if (!trace)
                 return fail("--trace needs a file to write");
-            options.trace = args[++i];
+            options.trace = *trace;
         } else if (flag == "--restart-after") {
-            int frames = 0;
-            const char* first = hasValue ? args[i + 1].data() : nullptr;
-            const char* last = hasValue ? first + args[i + 1].size() : nullptr;
-            const auto [end, ec] = hasValue ? std::from_chars(first, last, frames) : std::from_chars_result{};
-            if (!hasValue || ec != std::errc() || end != last || frames < 1 || frames > MaximumFrames)
+            const std::optional<std::int32_t> frames =
+                walk.TakeNumber(1, static_cast<std::int32_t>(MaximumFrames));
+            if (!frames)
                 return fail("--restart-after needs a number of frames from 1 to " +
                             std::to_string(MaximumFrames));
-            options.restartAfter = frames;
-            ++i;
+            options.restartAfter = *frames;
         } else if (flag == "--json") {
             options.json = true;
         } else {

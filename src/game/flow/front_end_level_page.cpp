@@ -11,14 +11,8 @@
 namespace game {
 
 void S2FrontEndController::DrawLevels(const host::Rect& safe, float top, float s) {
-    host::Gui& gui = *Host().gui;
+    const auto [gui, l, t, w, h] = BeginPage(safe, top);
     const FrontEndStyles& st = _styles;
-    const float l = safe.x;
-    const float w = safe.width;
-    const float h = safe.height;
-    const float t = top;
-
-    DrawBackdrop({l, t, w, h});
     // Only paint: the page's controls all come after it.
     gui.Box({l, t, w, h}, st.topBar, host::BoxPresses::PassThrough);
     gui.DrawTexture({l, t + 0.55f * h, w, 0.45f * h}, _styles.bottomVignette.get());

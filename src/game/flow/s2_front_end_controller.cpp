@@ -96,15 +96,15 @@ void S2FrontEndController::DrawBackdrop(const host::Rect& area) {
         Host().gui->DrawTexture(area, _workshopBackdrop.get(), host::ScaleMode::ScaleAndCrop);
 }
 
-void S2FrontEndController::DrawHome(const host::Rect& safe, float top, float s) {
-    host::Gui& gui = *Host().gui;
-    const FrontEndStyles& st = _styles;
-    const float l = safe.x;
-    const float w = safe.width;
-    const float h = safe.height;
-    const float t = top;
+S2FrontEndController::PageArea S2FrontEndController::BeginPage(const host::Rect& safe, float top) {
+    const PageArea page{*Host().gui, safe.x, top, safe.width, safe.height};
+    DrawBackdrop({page.l, page.t, page.w, page.h});
+    return page;
+}
 
-    DrawBackdrop({l, t, w, h});
+void S2FrontEndController::DrawHome(const host::Rect& safe, float top, float s) {
+    const auto [gui, l, t, w, h] = BeginPage(safe, top);
+    const FrontEndStyles& st = _styles;
     gui.DrawTexture({l, t, std::min(0.72f * w, 940 * s), h}, _styles.leftVignette.get());
     gui.DrawTexture({l, t + 0.58f * h, w, 0.42f * h}, _styles.bottomVignette.get());
     gui.Box({l, t, w, 72 * s}, st.topBar);

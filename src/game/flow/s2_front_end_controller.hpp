@@ -15,6 +15,10 @@
 #include <memory>
 #include <string>
 
+namespace host {
+class Gui;
+}
+
 namespace game {
 
 class S2FrontEndController : public host::Component {
@@ -56,6 +60,16 @@ private:
     /// The player's progress and the run's level choice, as the runtime hands them to this scene.
     S2Progress Progress() const;
     S2Session Session() const;
+    /// Where a page draws: the GUI and the safe area's left, top, width and height (GUI pixels).
+    struct PageArea {
+        host::Gui& gui;
+        float l;
+        float t;
+        float w;
+        float h;
+    };
+    /// Every page starts alike: its area, with the backdrop picture (if any) drawn over all of it.
+    PageArea BeginPage(const host::Rect& safe, float top);
     void EnsureStyles();
     void DrawHome(const host::Rect& safe, float top, float scale);
     void DrawLevels(const host::Rect& safe, float top, float scale);
