@@ -49,15 +49,6 @@ TEST_F(S2ProgressSharingTest, TwoGamesOnOneFolderLoseNoUpdate) {
     EXPECT_EQ(S2Progress(&store).HighestUnlocked(), 2);
 }
 
-std::optional<std::size_t> FindLeaf(const std::string& bytes, std::string_view marker) {
-    for (std::size_t at = bytes.find(marker); at != std::string::npos; at = bytes.find(marker, at + 1)) {
-        const std::size_t page = at / 4096;
-        if (page > 0 && bytes[page * 4096] == '\x0a')
-            return page;
-    }
-    return std::nullopt;
-}
-
 void WritePage(const std::filesystem::path& file, std::size_t page, const std::string& bytes) {
     std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
     out.seekp(static_cast<std::streamoff>(page * 4096));
@@ -90,7 +81,7 @@ TEST_F(S2ProgressSharingTest, ARecordThatCannotBeReadIsNeverLowered) {
         sqlite3_close(db);
     }
     const std::string bytes = ReadBytes(StoreFile());
-    const std::optional<std::size_t> page = FindLeaf(bytes, "S2.Level.1.Stars");
+    const std::optional<std::size_t> page = host::FindLeaf(bytes, "S2.Level.1.Stars");
     ASSERT_TRUE(page.has_value());
     const std::string good = bytes.substr(*page * 4096, 4096);
     WritePage(StoreFile(), *page, std::string(4096, '\xa5'));

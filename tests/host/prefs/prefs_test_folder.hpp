@@ -8,12 +8,24 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <stdlib.h>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace host {
+
+/// The first 4096-byte page of a store file's `bytes` holding `marker` that is a leaf of the key index
+/// (page type 0x0A); nothing when there is none.
+inline std::optional<std::size_t> FindLeaf(const std::string& bytes, std::string_view marker) {
+    for (std::size_t at = bytes.find(marker); at != std::string::npos; at = bytes.find(marker, at + 1)) {
+        const std::size_t page = at / 4096;
+        if (page > 0 && bytes[page * 4096] == '\x0a')
+            return page;
+    }
+    return std::nullopt;
+}
 
 class PrefsTestFolder : public ::testing::Test {
 protected:

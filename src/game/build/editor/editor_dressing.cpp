@@ -7,6 +7,7 @@
 #include "game/level/backdrop_art.hpp"
 #include "game/vehicle/prototype_sprites.hpp"
 #include "game/vehicle/sci_fi_visuals.hpp"
+#include "game/vehicle/sprite_child.hpp"
 #include "host/render/camera.hpp"
 #include "host/render/line_renderer.hpp"
 #include "host/render/sprite_renderer.hpp"
@@ -111,12 +112,10 @@ void EditorDressing::CreateAssemblyCurtain() {
 
 host::SpriteRenderer& EditorDressing::CreateCurtainLine(std::string name, int order) {
     // Made straight under the curtain, so its local placement is the one it is created with.
-    host::GameObject& line = _scene->CreateObject(std::move(name), _assemblyCurtain.Get());
-    host::SpriteRenderer& view = line.AddComponent<host::SpriteRenderer>();
-    view.SetSprite(PrototypeSprites::White());
-    view.SetColor(WithAlpha(SciFiVisuals::Cyan, 0.11f));
-    view.SetSortingOrder(order);
-    return view;
+    host::GameObject& line =
+        AddSpriteChild(*_assemblyCurtain.Get(), std::move(name), {0.0f, 0.0f}, {1.0f, 1.0f}, 0.0f,
+                       PrototypeSprites::White(), WithAlpha(SciFiVisuals::Cyan, 0.11f), order);
+    return *line.GetComponent<host::SpriteRenderer>();
 }
 
 void EditorDressing::RefreshAssemblyCurtain(host::Camera* camera, bool show, const EditorLayout& layout,
