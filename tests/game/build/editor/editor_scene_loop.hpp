@@ -2,6 +2,7 @@
 // through the real gesture router, an in-memory progress store, and lookups of the scene's named objects.
 #pragma once
 
+#include "fixtures/loop_services.hpp"
 #include "game/build/blueprint_operations.hpp"
 #include "game/build/blueprint_view.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
@@ -48,35 +49,31 @@ public:
     explicit EditorSceneLoop(std::int32_t levelId = 1, host::PreferenceStore* store = nullptr,
                              std::vector<std::filesystem::path> resourceFolders = {},
                              std::unique_ptr<host::Platform> platform = nullptr)
-        : _resources(std::move(resourceFolders)),
-          _platform(platform ? std::move(platform) : std::make_unique<host::NullPlatform>()) {
-        if (store == nullptr) {
-            _ownStore.emplace(host::PreferenceStore::OpenInMemory());
-            store = &*_ownStore;
-        }
-        _store = store;
-        _levelId = levelId;
-    }
+        : _services(std::move(resourceFolders), store),
+          _platform(platform ? std::move(platform) : std::make_unique<host::NullPlatform>()),
+          _levelId(levelId) {}
     ~EditorSceneLoop() { _stepper.reset(); }
 
     /// The progress this loop's game reads and writes.
-    S2Progress Progress() const { return S2Progress(_store); }
+    S2Progress Progress() { return S2Progress(&_services.Store()); }
 
     host::Scene& GetScene() { return *_stepper->CurrentScene(); }
     host::FrameStepper& Stepper() { return *_stepper; }
-    host::PreferenceStore& Store() { return *_store; }
+    host::PreferenceStore& Store() { return _services.Store(); }
 
     /// Builds the camera and the controller object as the game's scene does, and runs the first frame.
     S1BuildEditorController& Start(const S0PrototypeConfig& config = {}, const BuildRules& rules = {}) {
-        _loader.Register(S1BuildEditorController::SceneName, [this, config, rules](host::Scene& scene) {
-            host::GameObject& cameraObject = scene.CreateObject("Main Camera");
-            cameraObject.SetLocalPosition({0.0f, 0.0f, -10.0f});
-            cameraObject.AddComponent<host::Camera>().SetMain(true);
-            _controller = &scene.CreateObject("S1 Build Editor").AddComponent<S1BuildEditorController>();
-            _controller->EditorConfigure(config, rules);
-        });
-        _stepper.emplace(*_platform, _loader, _log, _resources, _store);
-        _stepper->SetInputScript(&_script);
+        _services.loader.Register(
+            S1BuildEditorController::SceneName, [this, config, rules](host::Scene& scene) {
+                host::GameObject& cameraObject = scene.CreateObject("Main Camera");
+                cameraObject.SetLocalPosition({0.0f, 0.0f, -10.0f});
+                cameraObject.AddComponent<host::Camera>().SetMain(true);
+                _controller = &scene.CreateObject("S1 Build Editor").AddComponent<S1BuildEditorController>();
+                _controller->EditorConfigure(config, rules);
+            });
+        _stepper.emplace(*_platform, _services.loader, _services.log, _services.resources,
+                         &_services.Store());
+        _stepper->SetInputScript(&_services.script);
         S2Session(&_stepper->Session()).SetSelectedLevelId(_levelId);
         _stepper->Start(S1BuildEditorController::SceneName);
         RunFrame();
@@ -87,16 +84,12 @@ public:
 
     /// One frame with these input events.
     void RunFrame(std::vector<host::InputEvent> events = {}) {
-        const long frame = _stepper->FrameIndex();
-        for (const host::InputEvent& e : events)
-            _script.Add(frame, e);
+        _services.Queue(_stepper->FrameIndex(), events);
         _stepper->Step(host::FrameDrawing::Skip);
     }
     /// One drawn frame read back into `image` (empty on a platform that cannot read back).
     void CaptureFrame(host::Image& image, std::vector<host::InputEvent> events = {}) {
-        const long frame = _stepper->FrameIndex();
-        for (const host::InputEvent& e : events)
-            _script.Add(frame, e);
+        _services.Queue(_stepper->FrameIndex(), events);
         _stepper->Step(host::FrameDrawing::Draw, &image);
     }
     void RunFrames(int count) {
@@ -133,15 +126,9 @@ public:
     void Wheel(float notches) { RunFrame({host::InputEvent::WheelBy(notches)}); }
 
 private:
-    std::optional<host::PreferenceStore> _ownStore;
-    host::PreferenceStore* _store = nullptr;
-    std::int32_t _levelId = 1;
-    std::vector<std::string> _logLines;
-    host::Log _log = host::Log::Capturing(_logLines);
-    host::Resources _resources;
-    host::SceneLoader _loader;
+    fixtures::LoopServices _services;
     std::unique_ptr<host::Platform> _platform;
-    host::InputScript _script;
+    std::int32_t _levelId = 1;
     std::optional<host::FrameStepper> _stepper;
     S1BuildEditorController* _controller = nullptr;
 };
