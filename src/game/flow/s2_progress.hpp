@@ -62,7 +62,7 @@ public:
                                float targetTime, float threeStarCost) const;
 
     /// Stores a level's design as its compact JSON text. Returns false, keeping the design stored before,
-    /// when no store is bound or the design is one that its own text could not bring back.
+    /// without a store or when the design is one that its own text could not bring back.
     bool SaveBlueprint(std::int32_t levelId, const EditableBlueprint& blueprint) const;
     /// The level's stored design, or nothing when there is none or its text is not a design (the text is
     /// left stored as it is).
