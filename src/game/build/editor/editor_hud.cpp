@@ -219,6 +219,7 @@ void EditorHud::DrawCheckPanel(const EditorLayout& layout) {
 }
 
 void EditorHud::DrawTestRunDock(const EditorLayout& layout, float dockTop) {
+    const TestRunStatus run = _view.run.RunStatus();
     host::Gui& gui = _gui;
     const float s = layout.Scale();
     const float L = layout.Left();
@@ -226,58 +227,55 @@ void EditorHud::DrawTestRunDock(const EditorLayout& layout, float dockTop) {
     const float D = dockTop;
 
     std::string_view status = "车辆正在自动行驶";
-    if (_view.run.RunStatus().finished)
-        status = _view.run.RunStatus().success ? "测试通过" : "测试失败";
-    else if (_view.run.RunStatus().paused)
+    if (run.finished)
+        status = run.success ? "测试通过" : "测试失败";
+    else if (run.paused)
         status = "测试已暂停";
     gui.Label({L + 30.0f * s, D + 25.0f * s, 420.0f * s, 42.0f * s}, status, _view.styles.titleStyle);
     const int checkpoints = static_cast<int>(_view.level.checkpointXs.size());
     gui.Label({L + 30.0f * s, D + 68.0f * s, std::min(1040.0f * s, W - 60.0f * s), 30.0f * s},
               Format("用时 {0:F1} 秒  ·  检查点 {1}/{2}  ·  本次奖励 +{3}  ·  {4}",
-                     {_view.run.RunStatus().elapsed, _view.run.RunStatus().checkpoints, checkpoints,
-                      _view.run.RunStatus().runPoints, _view.run.RunStatus().result}),
+                     {run.elapsed, run.checkpoints, checkpoints, run.runPoints, run.result}),
               _view.styles.messageStyle);
 
     const float y = D + 112.0f * s;
     const float h = 48.0f * s;
     // A finished run is paused too, but there is nothing to continue: the button keeps its pause text.
-    const bool canContinue = _view.run.RunStatus().paused && !_view.run.RunStatus().finished;
+    const bool canContinue = run.paused && !run.finished;
     if (gui.Button({L + 30.0f * s, y, 150.0f * s, h}, canContinue ? "继续测试" : "暂停",
                    _view.styles.utilityStyle))
         _press.Set(EditorCommand::TogglePause);
     if (gui.Button({L + 194.0f * s, y, 150.0f * s, h}, "重新开始", _view.styles.utilityStyle))
         _press.Set(EditorCommand::RestartSimulation);
     std::string_view back = "返回修改";
-    if (_view.run.RunStatus().finished)
-        back = _view.run.RunStatus().success ? "返回选关" : "回到失败前设计";
-    // Read before the press: the restart above may have cleared the result within this pass.
-    const bool leaveForLevels = _view.run.RunStatus().finished && _view.run.RunStatus().success;
+    if (run.finished)
+        back = run.success ? "返回选关" : "回到失败前设计";
+    const bool leaveForLevels = run.finished && run.success;
     if (gui.Button({L + 358.0f * s, y, 210.0f * s, h}, back, _view.styles.launchStyle))
         _press.Set(leaveForLevels ? EditorCommand::ReturnToLevels : EditorCommand::EditAgain);
-    if (_view.run.RunStatus().simulating && _view.run.RunStatus().finished)
+    if (run.simulating && run.finished)
         DrawResultCard(layout);
 }
 
 void EditorHud::DrawResultCard(const EditorLayout& layout) {
+    const TestRunStatus run = _view.run.RunStatus();
     host::Gui& gui = _gui;
     const float s = layout.Scale();
     const float x = layout.Left() + layout.Width() / 2.0f - 280.0f * s;
     const float y = layout.Top() + 180.0f * s;
     gui.Box({x, y, 560.0f * s, 146.0f * s}, _view.styles.onboardingStyle);
     std::string title = "找到一个需要调整的问题";
-    if (_view.run.RunStatus().success) {
+    if (run.success) {
         title = "结构验证通过  ";
-        for (std::int32_t i = 0; i < _view.run.RunStatus().stars; ++i)
+        for (std::int32_t i = 0; i < run.stars; ++i)
             title += "★";
     }
     gui.Label({x + 24.0f * s, y + 14.0f * s, 512.0f * s, 34.0f * s}, title,
               _view.styles.onboardingTitleStyle);
-    gui.Label({x + 24.0f * s, y + 52.0f * s, 512.0f * s, 28.0f * s}, _view.run.RunStatus().result,
-              _view.styles.bodyStyle);
+    gui.Label({x + 24.0f * s, y + 52.0f * s, 512.0f * s, 28.0f * s}, run.result, _view.styles.bodyStyle);
     gui.Label({x + 24.0f * s, y + 86.0f * s, 512.0f * s, 28.0f * s},
               Format("建造 +{0}  ·  驾驶 +{1}  ·  总工程分 {2}",
-                     {_view.milestones.RewardPoints(), _view.run.RunStatus().runPoints,
-                      _view.rewards.engineeringPoints}),
+                     {_view.milestones.RewardPoints(), run.runPoints, _view.rewards.engineeringPoints}),
               _view.styles.statusStyle);
 }
 

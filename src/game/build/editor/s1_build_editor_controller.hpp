@@ -143,8 +143,8 @@ public:
 protected:
     void Start() override;
     void Update() override;
-    /// The HUD, the build drawer and the carry-over card, drawn anew in every GUI pass; their buttons act
-    /// at once, inside the pass.
+    /// The HUD, the build drawer and the carry-over card, drawn anew in every GUI pass from a view of the
+    /// parts; what was pressed runs right after, inside the same pass.
     void OnGui() override;
 
 private:
@@ -152,7 +152,7 @@ private:
     S2Progress Progress() const;
 
     void EnsureStyles();
-    /// Runs what the HUD or the drawer reported pressed, at once, inside the pass.
+    /// Runs what the HUD or the drawer reported pressed.
     void Apply(const EditorPress& press);
 
     S2LevelDefinition _level;
