@@ -2,8 +2,8 @@
 // parent's frame, tinted and ordered.
 #pragma once
 
+#include "game/domain/rgba.hpp"
 #include "game/domain/vec2.hpp"
-#include "game/vehicle/rgba.hpp"
 
 #include <memory>
 #include <string>

@@ -4,8 +4,8 @@
 
 #include "game/build/editor/editor_layout.hpp"
 #include "game/domain/build_rules.hpp"
+#include "game/domain/rgba.hpp"
 #include "game/flow/s2_level_definition.hpp"
-#include "game/vehicle/rgba.hpp"
 #include "host/render/line_renderer.hpp"
 #include "host/render/sprite_renderer.hpp"
 #include "host/scene/game_object.hpp"
