@@ -208,7 +208,8 @@ TEST_F(PreferenceStoreTest, ASaveThatCannotWriteKeepsTheChangesAndALaterSaveRetr
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(store.GetInt("k"), 2);
     EXPECT_TRUE(store.HasUnsavedChanges());
-    EXPECT_EQ(logLines.size(), 1u) << "a run of failed saves logs once";
+    EXPECT_TRUE(logLines.empty()) << "another game's lock is no failure worth a line: the next save retries";
+    EXPECT_EQ(store.SaveStatus(), PreferenceSaveStatus::Saving);
     sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(blocker);
 
