@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace host {
@@ -134,10 +135,64 @@ TEST_F(PreferenceStoreSalvageTest, RowsOnWholeLeafPagesSurviveWhateverTheIndexPa
         EXPECT_EQ(store.State(), PreferenceStoreState::Recovered);
         ASSERT_EQ(logLines.size(), 1u);
         EXPECT_EQ(CountKept(store, keys), keys.size() - lostRows) << logLines[0];
-        if (c.smashedLeaves == 0) {
-            EXPECT_LE(lostRows, 4u) << "only the rows that divide the leaves lie on the root";
+        // Only the rows that divide the leaves lie on the root.
+        EXPECT_LE(c.smashedLeaves == 0 ? lostRows : 0u, 4u);
+    }
+}
+
+// The damaged whole game of the test above with its root page smashed, as bytes to lay down again.
+std::string DamagedWholeGame(const std::filesystem::path& file, std::vector<std::string>& keys) {
+    keys = WriteWholeGame(file);
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    bytes.replace(PageSize, PageSize, std::string(PageSize, '\xa5'));
+    return bytes;
+}
+
+std::size_t KeptAfterStart(const std::filesystem::path& file, const std::vector<std::string>& keys) {
+    PreferenceStore store = PreferenceStore::Open(file, [](std::string_view) {});
+    return CountKept(store, keys);
+}
+
+// The game is killed at the Nth call of each system call that writes, syncs, renames or removes a file,
+// for every N the salvage reaches; the next start must keep what an uninterrupted salvage keeps.
+TEST_F(PreferenceStoreSalvageTest, ASalvageKilledAtAnyWriteSyncOrRenameLosesNothing) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace is not installed (scripts/deps.sh installs it)";
+    std::vector<std::string> keys;
+    const std::string damaged = DamagedWholeGame(StoreFile(), keys);
+    const std::filesystem::path folder = Folder() / "game";
+    const auto layDown = [&] {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        WriteBytes(folder / "preferences.db", damaged);
+    };
+    const std::string game = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \"") + VANTOREL_BINARY +
+                             "\" --headless --frames 1 --data-dir \"" + folder.string() + "\"";
+    layDown();
+    ASSERT_EQ(std::system((game + " >/dev/null 2>&1").c_str()), 0);
+    const std::size_t uninterrupted = KeptAfterStart(folder / "preferences.db", keys);
+    ASSERT_GT(uninterrupted, 85u);
+
+    int kills = 0;
+    for (const char* call : {"write", "pwrite64", "fsync", "fdatasync", "rename", "renameat", "renameat2",
+                             "unlink", "unlinkat", "ftruncate", "copy_file_range", "sendfile"}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(call) + " #" + std::to_string(n));
+            layDown();
+            const std::string traced = "strace -f -qq -o /dev/null -e trace=" + std::string(call) +
+                                       " -e inject=" + call + ":signal=KILL:when=" + std::to_string(n) +
+                                       " env " + game + " >/dev/null 2>&1";
+            const int status = std::system(traced.c_str());
+            const bool killed = !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            EXPECT_EQ(KeptAfterStart(folder / "preferences.db", keys), uninterrupted);
+            if (!killed)
+                break;
+            ++kills;
+            ASSERT_LT(n, 400) << "the game never got past this call";
         }
     }
+    EXPECT_GT(kills, 20) << "the kills must land inside the salvage";
 }
 
 } // namespace
