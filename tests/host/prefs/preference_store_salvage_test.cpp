@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <string>
@@ -193,6 +194,91 @@ TEST_F(PreferenceStoreSalvageTest, ASalvageKilledAtAnyWriteSyncOrRenameLosesNoth
         }
     }
     EXPECT_GT(kills, 20) << "the kills must land inside the salvage";
+}
+
+// Several games started at once on one damaged file: one replaces it, the others wait for it and open the
+// replacement; none plays on in memory as if the progress were fresh.
+TEST_F(PreferenceStoreSalvageTest, GamesStartingTogetherOnADamagedFileAllOpenTheReplacement) {
+    constexpr int Games = 6;
+    std::vector<std::string> keys;
+    const std::string damaged = DamagedWholeGame(StoreFile(), keys);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        WriteBytes(StoreFile(), damaged);
+        StartGate gate;
+        std::vector<pid_t> games;
+        for (int game = 0; game < Games; ++game) {
+            games.push_back(RunChild([&] {
+                gate.Pass();
+                PreferenceStore store = PreferenceStore::Open(StoreFile(), [](std::string_view) {});
+                if (store.State() != PreferenceStoreState::Recovered &&
+                    store.State() != PreferenceStoreState::Opened)
+                    return 10 + static_cast<int>(store.State());
+                return store.GetInt("S2.EngineeringPoints") == 4321 ? 0 : 20;
+            }));
+        }
+        gate.Open();
+        for (pid_t game : games)
+            EXPECT_EQ(WaitChild(game), 0) << "10+: opened in another state, 20: progress not shown";
+        EXPECT_GT(KeptAfterStart(StoreFile(), keys), 85u);
+        std::size_t movedAside = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder()))
+            movedAside += entry.path().filename().string().ends_with("-wal") ||
+                                  entry.path().filename().string().ends_with("-shm")
+                              ? 0
+                              : entry.path().string().find(".corrupt-") != std::string::npos;
+        EXPECT_EQ(movedAside, static_cast<std::size_t>(round + 1)) << "one game replaced the file, once";
+    }
+}
+
+void WriteForeignWal(const std::filesystem::path& beside) {
+    const std::filesystem::path other = beside.parent_path() / "other.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode = WAL; CREATE TABLE t(a, b); "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                           "INSERT INTO t SELECT i, randomblob(200) FROM n",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    std::filesystem::copy_file(other.string() + "-wal", beside.string() + "-wal",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+// A store whose file is sound keeps every row however bad its -wal or -shm is: those are what go aside.
+TEST_F(PreferenceStoreSalvageTest, ABadWalOrShmBesideASoundFileCostsNoRow) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::filesystem::path& file);
+    };
+    const Case cases[] = {
+        {"another database's wal", WriteForeignWal},
+        {"garbage wal and shm",
+         [](const std::filesystem::path& file) {
+             std::string garbage;
+             for (int i = 0; i < 40000; ++i)
+                 garbage += static_cast<char>((i * 7919 + 13) % 251);
+             std::ofstream(file.string() + "-wal", std::ios::binary) << garbage;
+             std::ofstream(file.string() + "-shm", std::ios::binary) << garbage;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Folder());
+        std::filesystem::create_directories(Folder());
+        const std::vector<std::string> keys = WriteWholeGame(StoreFile());
+        c.spoil(StoreFile());
+        logLines.clear();
+        {
+            PreferenceStore store = Open();
+            EXPECT_EQ(CountKept(store, keys), keys.size());
+            store.SetInt("S2.EngineeringPoints", 4321);
+            EXPECT_TRUE(store.Save());
+        }
+        EXPECT_EQ(KeptAfterStart(StoreFile(), keys), keys.size()) << (logLines.empty() ? "" : logLines[0]);
+    }
 }
 
 } // namespace
