@@ -41,8 +41,9 @@ host::PreferenceStore OpenPreferences(const app::AppOptions& options, host::Log&
         log.Error("No data folder for the preference store; progress lasts until the game closes.");
         return host::PreferenceStore::OpenInMemory();
     }
-    return host::PreferenceStore::Open(*folder / host::PreferenceStore::FileName,
-                                       [&log](std::string_view line) { log.Error(line); });
+    return host::PreferenceStore::Open(
+        *folder / host::PreferenceStore::FileName, [&log](std::string_view line) { log.Error(line); },
+        game::S2Progress::IsUsableStoredValue);
 }
 
 /// Exit status: 0 when the script ran to its end, 2 when it cannot be read, 3 when a press or expect

@@ -3,14 +3,11 @@
 #pragma once
 
 #include "game/domain/editable_blueprint.hpp"
+#include "host/prefs/preference_store.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
-
-namespace host {
-class PreferenceStore;
-}
 
 namespace game {
 
@@ -57,6 +54,10 @@ public:
     /// a cost of at most `threeStarCost`. `budget` plays no part in the grade.
     static std::int32_t CompleteLevel(std::int32_t levelId, float elapsed, float cost, float budget,
                                       float targetTime, float threeStarCost);
+    /// The same, banking the run's `runPoints` (when positive) in the same save: a win reaches the disk
+    /// whole or not at all.
+    static std::int32_t CompleteLevel(std::int32_t levelId, float elapsed, float cost, float budget,
+                                      float targetTime, float threeStarCost, std::int32_t runPoints);
 
     /// Stores a level's design as its compact JSON text. Returns false, keeping the design stored before,
     /// when no store is bound or the design is one that its own text could not bring back.
@@ -66,6 +67,11 @@ public:
     static std::optional<EditableBlueprint> LoadBlueprint(std::int32_t levelId);
     /// Whether some text is stored for the level's design, readable or not.
     static bool HasStoredBlueprint(std::int32_t levelId);
+
+    /// Whether a value read back out of a damaged store is one the game can use under its key: stars
+    /// 0..3, a finite best time of at least 0, a point total of at least 0, a milestone flag of 0 or 1, a
+    /// design text that reads as a design, each of its own type. Keys of no such kind pass.
+    static bool IsUsableStoredValue(std::string_view key, const host::PreferenceValue& value);
 
 private:
     static host::PreferenceStore* _store;

@@ -1,8 +1,10 @@
 // Progress in a real store file: grading, unlocking, points, milestones and stored designs, each checked
 // again after the store is closed and reopened, as after a restart of the game.
+#include "game/domain/blueprint_json.hpp"
 #include "game/flow/s2_level_catalog.hpp"
 #include "game/flow/s2_progress.hpp"
 #include "host/prefs/prefs_test_folder.hpp"
+#include "host/prefs/wal_commits.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -253,6 +255,52 @@ TEST_F(S2ProgressTest, NaNAndInfinitiesNeverBecomeTheBestTime) {
         finish(elapsed);
     EXPECT_EQ(StoredBestTime(), 21.5f);
     EXPECT_EQ(S2Progress::BestTime(1), 21.5f);
+}
+
+// A kill between two commits of one win would keep half of it: the stars, time, unlock and the run's
+// points are one commit.
+TEST_F(S2ProgressTest, AWinWithItsPointsIsOneCommit) {
+    S2Progress::AddEngineeringPoints(5);
+    const int before = WalCommits(StoreFile());
+    ASSERT_GT(before, 0);
+    EXPECT_EQ(S2Progress::CompleteLevel(1, 17.5f, 69.5f, 100.0f, 18.0f, 70.0f, 40), 3);
+    EXPECT_EQ(WalCommits(StoreFile()), before + 1);
+    EXPECT_EQ(S2Progress::AwardMilestone(1, "light", 15), 15);
+    EXPECT_EQ(WalCommits(StoreFile()), before + 2) << "a milestone and its points are one commit";
+    Reopen();
+    EXPECT_EQ(S2Progress::Stars(1), 3);
+    EXPECT_EQ(S2Progress::HighestUnlocked(), 2);
+    EXPECT_EQ(S2Progress::EngineeringPoints(), 60);
+}
+
+TEST_F(S2ProgressTest, ASalvagedValueTheGameCannotUseIsRefused) {
+    const std::string design = BlueprintJson::Write(SmallCar());
+    const struct {
+        const char* key;
+        host::PreferenceValue value;
+        bool usable;
+    } cases[] = {
+        {"S2.Level.1.Stars", std::int32_t{3}, true},
+        {"S2.Level.1.Stars", std::int32_t{7}, false},
+        {"S2.Level.1.Stars", std::int32_t{-1}, false},
+        {"S2.Level.1.Stars", 2.0f, false},
+        {"S2.Level.1.BestTime", 17.5f, true},
+        {"S2.Level.1.BestTime", std::numeric_limits<float>::infinity(), false},
+        {"S2.Level.1.BestTime", std::numeric_limits<float>::quiet_NaN(), false},
+        {"S2.Level.1.BestTime", -3.0f, false},
+        {"S2.EngineeringPoints", std::int32_t{120}, true},
+        {"S2.EngineeringPoints", std::int32_t{-5}, false},
+        {"S2.Level.2.Blueprint", design, true},
+        {"S2.Level.2.Blueprint", design.substr(0, design.size() / 2), false},
+        {"S2.Level.2.Milestone.light", std::int32_t{1}, true},
+        {"S2.Level.2.Milestone.light", std::int32_t{9}, false},
+        {"S2.HighestUnlocked", std::int32_t{4}, true},
+        {"S2.HighestUnlocked", std::string("4"), false},
+        {"elsewhere", std::string("anything"), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(S2Progress::IsUsableStoredValue(c.key, c.value), c.usable)
+            << c.key << " #" << c.value.index();
 }
 
 } // namespace

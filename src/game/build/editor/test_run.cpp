@@ -176,12 +176,14 @@ void S1BuildEditorController::FinishSimulation(bool success, std::string_view re
         // The stars grade the design that drove, not whatever is on the canvas now.
         const float cost =
             BlueprintMetricsCalculator::Calculate(_launchBlueprint->ToRuntime(), config).Cost();
+        // The grade, the unlock and the run's points reach the disk in one save, or none of them does.
         _earnedStars = S2Progress::CompleteLevel(_level.id, _simulationElapsed, cost, _level.budget,
-                                                 _level.targetTime, _level.threeStarCost);
-    }
-    // A failed run still banks what its checkpoints earned.
-    if (_runRewardPoints > 0)
+                                                 _level.targetTime, _level.threeStarCost, _runRewardPoints);
+        _engineeringPoints = S2Progress::EngineeringPoints();
+    } else if (_runRewardPoints > 0) {
+        // A failed run still banks what its checkpoints earned.
         _engineeringPoints = S2Progress::AddEngineeringPoints(_runRewardPoints);
+    }
 }
 
 void S1BuildEditorController::TogglePause() {
