@@ -11,8 +11,10 @@
 #include "host/resources/resources.hpp"
 #include "host/runtime/play_script_runner.hpp"
 #include "host/runtime/runtime.hpp"
+#include "host/runtime/stop_request.hpp"
 #include "host/sdl/sdl_platforms.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -21,6 +23,9 @@
 #include <vector>
 
 namespace {
+
+// How long a closing game waits for a store that another program holds.
+constexpr std::chrono::milliseconds ExitSaveBudget{2000};
 
 void PrintUsage(std::FILE* to) {
     std::fprintf(to,
@@ -133,6 +138,8 @@ int RunGame(const std::vector<std::string>& args) {
     if (options.verbose)
         std::fprintf(stderr, "vantorel: %s\n", info.Summary().c_str());
 
+    // SIGTERM and SIGINT end the loop at the next frame, so the game saves before it exits.
+    host::StopRequest::Install();
     host::Log log;
     host::PreferenceStore prefs = OpenPreferences(options, log);
     game::S2Progress::Bind(&prefs);
@@ -146,6 +153,10 @@ int RunGame(const std::vector<std::string>& args) {
         code = options.script ? RunScript(runtime.Stepper(), *options.script, options.screenshot)
                               : runtime.Run(options.frames, options.screenshot);
     }
+    // Whatever is still unsaved (another program held the store, say) gets a last, bounded chance.
+    if (prefs.HasUnsavedChanges() && !prefs.SaveWithin(ExitSaveBudget))
+        log.Error("Some progress could not be saved before the game closed.");
+    prefs.Checkpoint();
     // The last scene is gone with the runtime; nothing may reach the store after this.
     game::S2Progress::Bind(nullptr);
     return code;

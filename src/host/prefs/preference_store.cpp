@@ -207,6 +207,9 @@ struct PreferenceStore::Impl {
         db.reset(opened);
         // The frame never waits for another game's write lock: a busy save fails at once and is retried.
         sqlite3_busy_timeout(db.get(), 0);
+        // Nor for the disk: a commit never runs the checkpoint that syncs it; Checkpoint does, between
+        // scenes and at exit.
+        sqlite3_wal_autocheckpoint(db.get(), 0);
         if (PrepareAll())
             return true;
         CloseFile();
@@ -699,6 +702,12 @@ bool PreferenceStore::SaveWithin(std::chrono::milliseconds budget) {
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+void PreferenceStore::Checkpoint() {
+    assert(_impl);
+    if (_impl->db && _impl->state != PreferenceStoreState::ReadOnly)
+        sqlite3_wal_checkpoint_v2(_impl->db.get(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 PreferenceSaveStatus PreferenceStore::SaveStatus() const {

@@ -134,6 +134,10 @@ public:
     /// At exit: tries again and again for at most `budget` until the changes are saved. True when they are.
     bool SaveWithin(std::chrono::milliseconds budget);
 
+    /// Folds the store's write-ahead log back into the file when no other game is reading it, without
+    /// waiting. Saves leave that to moments like this, so that a save on a frame never syncs the disk.
+    void Checkpoint();
+
     PreferenceStoreState State() const;
     PreferenceSaveStatus SaveStatus() const;
     bool HasUnsavedChanges() const;

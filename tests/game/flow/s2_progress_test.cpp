@@ -6,10 +6,12 @@
 #include "host/prefs/prefs_test_folder.hpp"
 #include "host/prefs/wal_commits.hpp"
 
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <sqlite3.h>
 #include <utility>
 
 namespace game {
@@ -255,6 +257,41 @@ TEST_F(S2ProgressTest, NaNAndInfinitiesNeverBecomeTheBestTime) {
         finish(elapsed);
     EXPECT_EQ(StoredBestTime(), 21.5f);
     EXPECT_EQ(S2Progress::BestTime(1), 21.5f);
+}
+
+// A store another program holds exclusively at start cannot even be read: the game plays on in memory,
+// and once the store is free its win is merged by each value's own rule, never replacing the truth.
+TEST_F(S2ProgressTest, AStoreHeldAtStartIsMergedWithWhatThePlayerDidMeanwhile) {
+    S2Progress::CompleteLevel(1, 15.0f, 60.0f, 100.0f, 18.0f, 70.0f);
+    S2Progress::CompleteLevel(3, 40.0f, 60.0f, 100.0f, 30.0f, 70.0f);
+    S2Progress::AddEngineeringPoints(100);
+    S2Progress::Bind(nullptr);
+    store.reset();
+
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder,
+                           "PRAGMA locking_mode = EXCLUSIVE; BEGIN IMMEDIATE; "
+                           "INSERT OR REPLACE INTO preferences VALUES('held', 0, 1); COMMIT",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    store.emplace(Open());
+    S2Progress::Bind(&*store);
+    EXPECT_EQ(store->SaveStatus(), host::PreferenceSaveStatus::WaitingForFile);
+    EXPECT_EQ(S2Progress::CompleteLevel(1, 20.0f, 90.0f, 100.0f, 18.0f, 70.0f), 1);
+    S2Progress::AddEngineeringPoints(10);
+    EXPECT_FALSE(store->Save());
+    sqlite3_close(holder);
+
+    EXPECT_TRUE(store->SaveWithin(std::chrono::seconds(5)));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "merged" : "after a restart");
+        EXPECT_EQ(S2Progress::Stars(1), 3);
+        EXPECT_EQ(S2Progress::BestTime(1), 15.0f);
+        EXPECT_EQ(S2Progress::HighestUnlocked(), 4);
+        EXPECT_EQ(S2Progress::EngineeringPoints(), 110);
+        Reopen();
+    }
 }
 
 // A kill between two commits of one win would keep half of it: the stars, time, unlock and the run's
