@@ -64,6 +64,10 @@ void S2Progress::Bind(host::PreferenceStore* store) {
     _store = store;
 }
 
+host::PreferenceSaveStatus S2Progress::SaveStatus() {
+    return _store != nullptr ? _store->SaveStatus() : host::PreferenceSaveStatus::MemoryOnly;
+}
+
 std::int32_t S2Progress::HighestUnlocked() {
     return _store != nullptr ? ReadUnlocked(_store->GetInt(UnlockKey)) : 1;
 }

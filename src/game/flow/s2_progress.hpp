@@ -25,6 +25,9 @@ public:
     static void Bind(host::PreferenceStore* store);
     static host::PreferenceStore* Bound() { return _store; }
 
+    /// Whether recorded progress reaches the device now; memory only while no store is bound.
+    static host::PreferenceSaveStatus SaveStatus();
+
     /// The highest level id the player may enter, at least 1.
     static std::int32_t HighestUnlocked();
     static bool IsUnlocked(std::int32_t levelId);
