@@ -55,10 +55,17 @@ host::PreferenceStore OpenPreferences(const app::AppOptions& options, host::Log&
 /// found nothing, 1 when a file could not be written.
 int RunScript(host::FrameStepper& stepper, const std::filesystem::path& file,
               const std::filesystem::path& screenshot) {
+    // A folder opens as a stream that reads nothing: it would run as an empty script.
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        std::fprintf(stderr, "vantorel: the script %s is a folder, not a file\n", file.string().c_str());
+        return 2;
+    }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
+    if (in)
+        text << in.rdbuf();
+    if (!in || in.bad()) {
         std::fprintf(stderr, "vantorel: cannot read the script %s\n", file.string().c_str());
         return 2;
     }

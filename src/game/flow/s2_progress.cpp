@@ -180,7 +180,7 @@ bool S2Progress::SaveBlueprint(std::int32_t levelId, const EditableBlueprint& bl
         return false;
     // A design its own text cannot carry (a non-finite coordinate, say) would read back as no design at
     // all; keep the last good one instead.
-    if (BlueprintJson::FindFault(blueprint))
+    if (BlueprintJson::FindTextFault(blueprint))
         return false;
     _store->SetString(LevelKey(levelId, "Blueprint"), BlueprintJson::Write(blueprint));
     _store->Save();

@@ -150,9 +150,16 @@ std::string DamagedWholeGame(const std::filesystem::path& file, std::vector<std:
     return bytes;
 }
 
-std::size_t KeptAfterStart(const std::filesystem::path& file, const std::vector<std::string>& keys) {
-    PreferenceStore store = PreferenceStore::Open(file, [](std::string_view) {});
+std::size_t KeptAfterStart(const std::filesystem::path& file, const std::vector<std::string>& keys,
+                           PreferenceValueCheck check = {}) {
+    PreferenceStore store = PreferenceStore::Open(
+        file, [](std::string_view) {}, std::move(check));
     return CountKept(store, keys);
+}
+
+// What the game's own check makes of this fixture: its "designs" are no designs, so they are dropped.
+bool AsTheGameChecks(std::string_view key, const PreferenceValue&) {
+    return !key.ends_with(".Blueprint");
 }
 
 // The game is killed at the Nth call of each system call that writes, syncs, renames or removes a file,
@@ -172,8 +179,9 @@ TEST_F(PreferenceStoreSalvageTest, ASalvageKilledAtAnyWriteSyncOrRenameLosesNoth
                              "\" --headless --frames 1 --data-dir \"" + folder.string() + "\"";
     layDown();
     ASSERT_EQ(std::system((game + " >/dev/null 2>&1").c_str()), 0);
-    const std::size_t uninterrupted = KeptAfterStart(folder / "preferences.db", keys);
-    ASSERT_GT(uninterrupted, 85u);
+    const std::size_t uninterrupted = KeptAfterStart(folder / "preferences.db", keys, AsTheGameChecks);
+    // The game drops this fixture's ten "designs" (they are not designs); everything else is kept.
+    ASSERT_GE(uninterrupted, 80u);
 
     int kills = 0;
     for (const char* call : {"write", "pwrite64", "fsync", "fdatasync", "rename", "renameat", "renameat2",
@@ -186,7 +194,7 @@ TEST_F(PreferenceStoreSalvageTest, ASalvageKilledAtAnyWriteSyncOrRenameLosesNoth
                                        " env " + game + " >/dev/null 2>&1";
             const int status = std::system(traced.c_str());
             const bool killed = !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-            EXPECT_EQ(KeptAfterStart(folder / "preferences.db", keys), uninterrupted);
+            EXPECT_EQ(KeptAfterStart(folder / "preferences.db", keys, AsTheGameChecks), uninterrupted);
             if (!killed)
                 break;
             ++kills;
