@@ -240,8 +240,10 @@ private:
 
 struct FrameSave {
     double medianUs = 0;
+    double p999Us = 0;
     double worstUs = 0;
     int failed = 0;
+    int over2ms = 0; ///< samples above the 2 ms a frame can spare
 };
 std::map<std::string, FrameSave> frameSaves;
 
@@ -279,7 +281,10 @@ void FrameSaves(benchmark::State& state, bool locked, const char* name) {
         samplesUs.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
     }
     std::sort(samplesUs.begin(), samplesUs.end());
-    FrameSave result{samplesUs[samplesUs.size() / 2], samplesUs.back(), failed};
+    FrameSave result{samplesUs[samplesUs.size() / 2], samplesUs[samplesUs.size() * 999 / 1000],
+                     samplesUs.back(), failed,
+                     static_cast<int>(std::count_if(samplesUs.begin(), samplesUs.end(),
+                                                    [](double us) { return us > 2000.0; }))};
     state.counters["median_us"] = result.medianUs;
     state.counters["worst_us"] = result.worstUs;
     state.counters["failed"] = failed;
@@ -308,11 +313,14 @@ int main(int argc, char** argv) {
         if (frameSaves.count("free") != 0 && frameSaves.count("locked") != 0) {
             const FrameSave& free = frameSaves["free"];
             const FrameSave& locked = frameSaves["locked"];
-            std::printf("frame save, lock free:     median %.1f us, worst %.1f us (%d of 3000 failed)\n",
-                        free.medianUs, free.worstUs, free.failed);
-            std::printf("frame save, lock held:     median %.1f us, worst %.1f us (%d of 3000 failed; "
-                        "target worst <= 2000 us)\n",
-                        locked.medianUs, locked.worstUs, locked.failed);
+            std::printf(
+                "frame save, lock free:     median %.1f us, p99.9 %.1f us, worst %.1f us, %d over 2 ms "
+                "(%d of 3000 failed)\n",
+                free.medianUs, free.p999Us, free.worstUs, free.over2ms, free.failed);
+            std::printf(
+                "frame save, lock held:     median %.1f us, p99.9 %.1f us, worst %.1f us, %d over 2 ms "
+                "(%d of 3000 failed; target worst <= 2000 us)\n",
+                locked.medianUs, locked.p999Us, locked.worstUs, locked.over2ms, locked.failed);
             if (free.medianUs > 0 && free.worstUs > 0)
                 std::printf("held/free:                 median %.2fx, worst %.2fx\n",
                             locked.medianUs / free.medianUs, locked.worstUs / free.worstUs);

@@ -286,6 +286,17 @@ TEST_F(PreferenceStoreSalvageTest, ABadWalOrShmBesideASoundFileCostsNoRow) {
             EXPECT_TRUE(store.Save());
         }
         EXPECT_EQ(KeptAfterStart(StoreFile(), keys), keys.size()) << (logLines.empty() ? "" : logLines[0]);
+        // Whatever went aside went whole: the file with its -wal and -shm under one name.
+        for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
+            const std::string name = entry.path().filename().string();
+            if (name.find(".corrupt-") != std::string::npos && !name.ends_with("-wal") &&
+                !name.ends_with("-shm")) {
+                EXPECT_TRUE(std::filesystem::exists(entry.path().string() + "-wal")) << name;
+                EXPECT_TRUE(std::filesystem::exists(entry.path().string() + "-shm")) << name;
+            }
+        }
+        EXPECT_FALSE(std::filesystem::exists(StoreFile().string() + ".salvaged"));
+        EXPECT_FALSE(std::filesystem::exists(StoreFile().string() + ".salvage-new"));
     }
 }
 
