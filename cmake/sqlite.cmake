@@ -18,9 +18,15 @@ file(WRITE "${VANTOREL_SQLITE_UNIT}.in"
 configure_file("${VANTOREL_SQLITE_UNIT}.in" "${VANTOREL_SQLITE_UNIT}" COPYONLY)
 add_library(vantorel_sqlite STATIC "${VANTOREL_SQLITE_UNIT}")
 target_include_directories(vantorel_sqlite SYSTEM PUBLIC "${VANTOREL_SQLITE_DIR}")
+if(EMSCRIPTEN)
+  # The browser build runs the store on its one thread.
+  set(VANTOREL_SQLITE_THREADS 0)
+else()
+  set(VANTOREL_SQLITE_THREADS 1)
+endif()
 target_compile_definitions(vantorel_sqlite PRIVATE
   SQLITE_ENABLE_DBPAGE_VTAB SQLITE_OMIT_LOAD_EXTENSION SQLITE_DQS=0 SQLITE_DEFAULT_FOREIGN_KEYS=0
-  SQLITE_THREADSAFE=1 SQLITE_USE_URI=1 SQLITE_DEFAULT_MEMSTATUS=0
+  SQLITE_THREADSAFE=${VANTOREL_SQLITE_THREADS} SQLITE_USE_URI=1 SQLITE_DEFAULT_MEMSTATUS=0
   # recover's scratch tables stay in memory instead of temporary files.
   SQLITE_TEMP_STORE=2
   # What Debian's configure finds on this system; without HAVE_USLEEP a busy wait sleeps whole seconds.
@@ -29,6 +35,8 @@ target_compile_definitions(vantorel_sqlite PRIVATE
 # SQLite's own code is not held to the game's warning flags.
 target_compile_options(vantorel_sqlite PRIVATE -w)
 set_target_properties(vantorel_sqlite PROPERTIES C_STANDARD 99 POSITION_INDEPENDENT_CODE ON)
-find_package(Threads REQUIRED)
-target_link_libraries(vantorel_sqlite PUBLIC Threads::Threads ${CMAKE_DL_LIBS} m)
+if(NOT EMSCRIPTEN)
+  find_package(Threads REQUIRED)
+  target_link_libraries(vantorel_sqlite PUBLIC Threads::Threads m)
+endif()
 add_library(SQLite::SQLite3 ALIAS vantorel_sqlite)

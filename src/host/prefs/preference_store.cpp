@@ -173,8 +173,6 @@ struct PreferenceStore::Impl {
     // per ReopenInterval.
     bool retryOpen = false;
     bool saveFailing = false;
-    // No file was ever read: what reads show is only what this run did.
-    bool neverRead = false;
     std::optional<Clock::time_point> lastReopen;
     std::optional<Clock::time_point> lastFailedSave;
     // The first of the saves failing since the last one that reached the file.
@@ -396,7 +394,6 @@ struct PreferenceChange::Target {
 };
 
 void PreferenceStore::Impl::RebuildPending() {
-    neverRead = false;
     Layer writes;
     for (const JournalEntry& entry : journal) {
         if (entry.kind == JournalEntry::Kind::Set) {
@@ -485,7 +482,6 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& file, LogSink
         impl->state = PreferenceStoreState::InMemory;
         impl->retryOpen = retry;
         impl->keepJournal = retry;
-        impl->neverRead = true;
         // That line already says saves will fail for a while.
         impl->saveFailing = retry;
         impl->lastReopen = Clock::now();
@@ -551,6 +547,13 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& file, LogSink
         // A game that found the file damaged has nothing open, so it holds no lock while it waits: of games
         // starting together on one damaged file, one replaces it and the others open its result. A game
         // that has the file open keeps its shared lock, and the file is then left as it is.
+        if (!impl->lock->Usable()) {
+            return fallBack(
+                file.string() + " is damaged (" + opening.reason +
+                    ") and its folder takes no lock file, so it cannot be replaced safely; it was left "
+                    "untouched",
+                true);
+        }
         impl->lock->Release();
         if (impl->lock->TryExclusive()) {
             // Another game may have put a replacement in place just before.
