@@ -175,8 +175,10 @@ TEST_F(PreferenceStoreSalvageTest, ASalvageKilledAtAnyWriteSyncOrRenameLosesNoth
         std::filesystem::create_directories(folder);
         WriteBytes(folder / "preferences.db", damaged);
     };
-    const std::string game = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \"") + VANTOREL_BINARY +
-                             "\" --headless --frames 1 --data-dir \"" + folder.string() + "\"";
+    // A sanitizer build's leak check stops the process under a tracer, which strace already is.
+    const std::string game =
+        std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \"") +
+        VANTOREL_BINARY + "\" --headless --frames 1 --data-dir \"" + folder.string() + "\"";
     layDown();
     ASSERT_EQ(std::system((game + " >/dev/null 2>&1").c_str()), 0);
     const std::size_t uninterrupted = KeptAfterStart(folder / "preferences.db", keys, AsTheGameChecks);
