@@ -283,6 +283,17 @@ TEST_F(S2ProgressTest, AStoreHeldAtStartIsMergedWithWhatThePlayerDidMeanwhile) {
     EXPECT_FALSE(store->Save());
     sqlite3_close(holder);
 
+    // Readable again but not yet writable (another game is saving): what shows is already the merge.
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store->SaveWithin(std::chrono::milliseconds(300)));
+    EXPECT_EQ(S2Progress::Stars(1), 3);
+    EXPECT_EQ(S2Progress::BestTime(1), 15.0f);
+    EXPECT_EQ(S2Progress::EngineeringPoints(), 110);
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+
     EXPECT_TRUE(store->SaveWithin(std::chrono::seconds(5)));
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "merged" : "after a restart");
