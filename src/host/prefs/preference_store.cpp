@@ -35,6 +35,9 @@ constexpr auto ReopenInterval = std::chrono::seconds(2);
 // Games starting together on a damaged file wait this long at most for the one that replaces it.
 constexpr auto ReplacementWait = std::chrono::seconds(4);
 constexpr auto ReplacementPause = std::chrono::milliseconds(20);
+// A read that meets a lock tries again this often, within a millisecond in all.
+constexpr int ReadBusyAttempts = 10;
+constexpr auto ReadBusyPause = std::chrono::microseconds(100);
 
 // The kind column, so that a float and an integer of equal value stay apart.
 enum Kind : int { KindInt = 0, KindFloat = 1, KindString = 2 };
@@ -221,6 +224,13 @@ struct PreferenceStore::Impl {
         if (BindText(use.get(), 1, key) != SQLITE_OK)
             return {std::nullopt, true};
         int rc = sqlite3_step(use.get());
+        // A read meets a lock only while another game rebuilds the log's index as it opens, which takes
+        // a moment: a few short tries, never the long wait a busy timeout would be.
+        for (int attempt = 0; (rc & 0xff) == SQLITE_BUSY && attempt < ReadBusyAttempts; ++attempt) {
+            sqlite3_reset(use.get());
+            std::this_thread::sleep_for(ReadBusyPause);
+            rc = sqlite3_step(use.get());
+        }
         if (rc == SQLITE_DONE)
             return {};
         if (rc != SQLITE_ROW)
@@ -496,6 +506,14 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& file, LogSink
     const Clock::time_point deadline = Clock::now() + ReplacementWait;
     std::string finished;
     for (;;) {
+        // While another game replaces the file there is a moment with no file at its name: opening then
+        // would make an empty store. So the file is only opened under the shared lock.
+        if (impl->lock->Usable() && !impl->lock->Shared()) {
+            if (Clock::now() >= deadline)
+                return fallBack(file.string() + " is being replaced by another game", true);
+            impl->lock->Share();
+            continue;
+        }
         // A replacement that an interrupted game made whole is finished before anything reads the file.
         if (HasReadyReplacement(file) && impl->lock->TryExclusive()) {
             std::string finishError;

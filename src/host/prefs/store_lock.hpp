@@ -24,6 +24,8 @@ public:
     void Release();
     /// Whether a lock file could be had at all; without one the file is never moved or replaced.
     bool Usable() const { return _fd >= 0; }
+    /// Whether the shared lock is held now (it may not be, after a game held the exclusive one too long).
+    bool Shared() const { return _shared; }
 
 private:
     bool Take(int operation, int attempts);
