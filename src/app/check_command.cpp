@@ -55,8 +55,18 @@ struct JsonReport {
 std::string EscapeForLine(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (const char ch : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
         const auto byte = static_cast<unsigned char>(ch);
+        // U+0085 (next line), U+2028 and U+2029 (line and paragraph separators) end a line for many
+        // readers just as '\n' does.
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with("\xC2\x85") || rest.starts_with("\xE2\x80\xA8") ||
+            rest.starts_with("\xE2\x80\xA9")) {
+            out += rest[0] == '\xC2' ? "\\u0085" : rest[2] == '\xA8' ? "\\u2028" : "\\u2029";
+            i += rest[0] == '\xC2' ? 1 : 2;
+            continue;
+        }
         if (ch == '\\') {
             out += "\\\\";
         } else if (ch == '\n') {

@@ -11,8 +11,10 @@
 #include "host/resources/resources.hpp"
 #include "host/runtime/play_script_runner.hpp"
 #include "host/runtime/runtime.hpp"
+#include "host/runtime/stop_request.hpp"
 #include "host/sdl/sdl_platforms.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -21,6 +23,9 @@
 #include <vector>
 
 namespace {
+
+// How long a closing game waits for a store that another program holds.
+constexpr std::chrono::milliseconds ExitSaveBudget{2000};
 
 void PrintUsage(std::FILE* to) {
     std::fprintf(to,
@@ -41,18 +46,26 @@ host::PreferenceStore OpenPreferences(const app::AppOptions& options, host::Log&
         log.Error("No data folder for the preference store; progress lasts until the game closes.");
         return host::PreferenceStore::OpenInMemory();
     }
-    return host::PreferenceStore::Open(*folder / host::PreferenceStore::FileName,
-                                       [&log](std::string_view line) { log.Error(line); });
+    return host::PreferenceStore::Open(
+        *folder / host::PreferenceStore::FileName, [&log](std::string_view line) { log.Error(line); },
+        game::S2Progress::IsUsableStoredValue);
 }
 
 /// Exit status: 0 when the script ran to its end, 2 when it cannot be read, 3 when a press or expect
 /// found nothing, 1 when a file could not be written.
 int RunScript(host::FrameStepper& stepper, const std::filesystem::path& file,
               const std::filesystem::path& screenshot) {
+    // A folder opens as a stream that reads nothing: it would run as an empty script.
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        std::fprintf(stderr, "vantorel: the script %s is a folder, not a file\n", file.string().c_str());
+        return 2;
+    }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
+    if (in)
+        text << in.rdbuf();
+    if (!in || in.bad()) {
         std::fprintf(stderr, "vantorel: cannot read the script %s\n", file.string().c_str());
         return 2;
     }
@@ -132,6 +145,8 @@ int RunGame(const std::vector<std::string>& args) {
     if (options.verbose)
         std::fprintf(stderr, "vantorel: %s\n", info.Summary().c_str());
 
+    // SIGTERM and SIGINT end the loop at the next frame, so the game saves before it exits.
+    host::StopRequest::Install();
     host::Log log;
     host::PreferenceStore prefs = OpenPreferences(options, log);
     int code = 0;
@@ -145,6 +160,10 @@ int RunGame(const std::vector<std::string>& args) {
         code = options.script ? RunScript(runtime.Stepper(), *options.script, options.screenshot)
                               : runtime.Run(options.frames, options.screenshot);
     }
+    // Whatever is still unsaved (another program held the store, say) gets a last, bounded chance.
+    if (prefs.HasUnsavedChanges() && !prefs.SaveWithin(ExitSaveBudget))
+        log.Error("Some progress could not be saved before the game closed.");
+    prefs.Checkpoint();
     return code;
 }
 

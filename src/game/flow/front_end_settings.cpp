@@ -1,6 +1,8 @@
-// The front end's settings overlay: the sound switch, stored the moment it is pressed.
+// The front end's settings overlay: the sound switch, stored the moment it is pressed, and whether the
+// progress reaches the device.
 #include "game/flow/s2_front_end_controller.hpp"
 #include "game/flow/s2_progress.hpp"
+#include "game/flow/save_state_text.hpp"
 #include "host/gui/gui.hpp"
 
 namespace game {
@@ -22,6 +24,9 @@ void S2FrontEndController::DrawSettings(const host::Rect& safe, float top, float
     if (gui.Button({px + 290 * s, py + 92 * s, 150 * s, 58 * s}, soundOn ? "开启" : "关闭",
                    soundOn ? st.levelSelected : st.secondary))
         Progress().SetSoundEnabled(!soundOn);
+    gui.Label({px + 36 * s, py + 152 * s, 120 * s, 46 * s}, "存档", st.body);
+    gui.Label({px + 156 * s, py + 158 * s, 288 * s, 34 * s}, SaveStateText::Detail(Progress().SaveStatus()),
+              st.stat);
     if (gui.Button({px + 36 * s, py + 214 * s, 408 * s, 58 * s}, "完成", st.primary))
         _settings = false;
 }

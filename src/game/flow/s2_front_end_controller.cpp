@@ -5,6 +5,7 @@
 #include "game/flow/s2_level_catalog.hpp"
 #include "game/flow/s2_progress.hpp"
 #include "game/flow/s2_session.hpp"
+#include "game/flow/save_state_text.hpp"
 #include "host/gui/gui.hpp"
 #include "host/resources/resources.hpp"
 #include "host/runtime/scene_loader.hpp"
@@ -110,7 +111,9 @@ void S2FrontEndController::DrawHome(const host::Rect& safe, float top, float s) 
     gui.Box({l, t, w, 72 * s}, st.topBar);
     gui.Label({l + 40 * s, t + 18 * s, 390 * s, 34 * s}, "VANTOREL  //  TEST LAB", st.eyebrow);
     gui.Label({l + w - 390 * s, t + 18 * s, 350 * s, 34 * s},
-              Format("工程档案  {0:0000}   ·   本地保存", {Progress().EngineeringPoints()}), st.stat);
+              Format("工程档案  {0:0000}   ·   ", {Progress().EngineeringPoints()}) +
+                  std::string(SaveStateText::Short(Progress().SaveStatus())),
+              st.stat);
 
     gui.Label({l + 54 * s, t + 132 * s, 650 * s, 34 * s}, "BUILD  ·  TEST  ·  IMPROVE", st.eyebrow);
     gui.Label({l + 54 * s, t + 164 * s, 620 * s, 128 * s}, "Vantorel", st.hero);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <variant>
 
 namespace game {
 
@@ -56,6 +57,10 @@ void AddPoints(host::PreferenceChange& change, std::int32_t points) {
 }
 
 } // namespace
+
+host::PreferenceSaveStatus S2Progress::SaveStatus() const {
+    return _store != nullptr ? _store->SaveStatus() : host::PreferenceSaveStatus::MemoryOnly;
+}
 
 std::int32_t S2Progress::HighestUnlocked() const {
     return _store != nullptr ? ReadUnlocked(_store->GetInt(UnlockKey)) : 1;
@@ -129,8 +134,13 @@ std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, floa
     return CompleteLevel(levelId, elapsed, cost, budget, targetTime, budget * 0.78f);
 }
 
-std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, float cost, float /*budget*/,
+std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, float cost, float budget,
                                        float targetTime, float threeStarCost) const {
+    return CompleteLevel(levelId, elapsed, cost, budget, targetTime, threeStarCost, 0);
+}
+
+std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, float cost, float /*budget*/,
+                                       float targetTime, float threeStarCost, std::int32_t runPoints) const {
     const std::int32_t stars = 1 + (elapsed <= targetTime ? 1 : 0) + (cost <= threeStarCost ? 1 : 0);
     if (_store == nullptr)
         return stars;
@@ -152,6 +162,8 @@ std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, floa
         if (std::isfinite(elapsed) && (best <= 0.0f || elapsed < best))
             change.SetFloat(timeKey, elapsed);
         change.SetInt(UnlockKey, std::max(ReadUnlocked(unlocked.value), next));
+        if (runPoints > 0)
+            AddPoints(change, runPoints);
     });
     _store->Save();
     return stars;
@@ -162,7 +174,7 @@ bool S2Progress::SaveBlueprint(std::int32_t levelId, const EditableBlueprint& bl
         return false;
     // A design its own text cannot carry (a non-finite coordinate, say) would read back as no design at
     // all; keep the last good one instead.
-    if (BlueprintJson::FindFault(blueprint))
+    if (BlueprintJson::FindTextFault(blueprint))
         return false;
     _store->SetString(LevelKey(levelId, "Blueprint"), BlueprintJson::Write(blueprint));
     _store->Save();
@@ -176,6 +188,35 @@ std::optional<EditableBlueprint> S2Progress::LoadBlueprint(std::int32_t levelId)
     if (text.empty())
         return std::nullopt;
     return BlueprintJson::Read(text).blueprint;
+}
+
+bool S2Progress::IsUsableStoredValue(std::string_view key, const host::PreferenceValue& value) {
+    const auto* integer = std::get_if<std::int32_t>(&value);
+    if (key == EngineeringPointsKey)
+        return integer != nullptr && *integer >= 0;
+    if (key == UnlockKey || key == SoundKey)
+        return integer != nullptr;
+    if (!key.starts_with("S2.Level."))
+        return true;
+    // What follows the level id: "Stars", "BestTime", "Blueprint" or "Milestone.<key>".
+    std::string_view rest = key.substr(9);
+    const std::size_t dot = rest.find('.');
+    if (dot == std::string_view::npos)
+        return true;
+    rest = rest.substr(dot + 1);
+    if (rest == "Stars")
+        return integer != nullptr && *integer >= 0 && *integer <= 3;
+    if (rest == "BestTime") {
+        const auto* time = std::get_if<float>(&value);
+        return time != nullptr && std::isfinite(*time) && *time >= 0.0f;
+    }
+    if (rest == "Blueprint") {
+        const auto* text = std::get_if<std::string>(&value);
+        return text != nullptr && (text->empty() || BlueprintJson::Read(*text).blueprint.has_value());
+    }
+    if (rest.starts_with("Milestone."))
+        return integer != nullptr && (*integer == 0 || *integer == 1);
+    return true;
 }
 
 bool S2Progress::HasStoredBlueprint(std::int32_t levelId) const {

@@ -3,14 +3,11 @@
 #pragma once
 
 #include "game/domain/editable_blueprint.hpp"
+#include "host/prefs/preference_store.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
-
-namespace host {
-class PreferenceStore;
-}
 
 namespace game {
 
@@ -30,6 +27,9 @@ public:
     S2Progress() = default;
     explicit S2Progress(host::PreferenceStore* store) : _store(store) {}
     host::PreferenceStore* Store() const { return _store; }
+
+    /// Whether recorded progress reaches the device now; memory only while no store is bound.
+    host::PreferenceSaveStatus SaveStatus() const;
 
     /// The highest level id the player may enter, at least 1.
     std::int32_t HighestUnlocked() const;
@@ -60,6 +60,10 @@ public:
     /// a cost of at most `threeStarCost`. `budget` plays no part in the grade.
     std::int32_t CompleteLevel(std::int32_t levelId, float elapsed, float cost, float budget,
                                float targetTime, float threeStarCost) const;
+    /// The same, banking the run's `runPoints` (when positive) in the same save: a win reaches the disk
+    /// whole or not at all.
+    std::int32_t CompleteLevel(std::int32_t levelId, float elapsed, float cost, float budget,
+                               float targetTime, float threeStarCost, std::int32_t runPoints) const;
 
     /// Stores a level's design as its compact JSON text. Returns false, keeping the design stored before,
     /// without a store or when the design is one that its own text could not bring back.
@@ -69,6 +73,11 @@ public:
     std::optional<EditableBlueprint> LoadBlueprint(std::int32_t levelId) const;
     /// Whether some text is stored for the level's design, readable or not.
     bool HasStoredBlueprint(std::int32_t levelId) const;
+
+    /// Whether a value read back out of a damaged store is one the game can use under its key: stars
+    /// 0..3, a finite best time of at least 0, a point total of at least 0, a milestone flag of 0 or 1, a
+    /// design text that reads as a design, each of its own type. Keys of no such kind pass.
+    static bool IsUsableStoredValue(std::string_view key, const host::PreferenceValue& value);
 
 private:
     host::PreferenceStore* _store = nullptr;

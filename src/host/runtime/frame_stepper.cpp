@@ -1,6 +1,8 @@
 // The frame sequence every way of running the game shares.
 #include "host/runtime/frame_stepper.hpp"
 
+#include "host/runtime/stop_request.hpp"
+
 #include <cassert>
 
 namespace host {
@@ -49,6 +51,11 @@ bool FrameStepper::Start(const std::string& sceneName) {
 void FrameStepper::SwitchTo(const std::string& name) {
     // The old scene goes first so that nothing of it sees the new one.
     _scene.reset();
+    // A scene change is a moment the player expects a pause: changes still unsaved (another game held the
+    // store) get another try, and the store tidies its log.
+    if (_prefs->HasUnsavedChanges())
+        _prefs->Save();
+    _prefs->Checkpoint();
     _input.SetTouchTracking(false);
     _scene = std::make_unique<Scene>(name, Services());
     if (const SceneBuilder* builder = _scenes.Builder(name))
@@ -97,8 +104,11 @@ bool FrameStepper::Step(FrameDrawing drawing, Image* capture) {
         _platform.Device().Present();
     // A switch asked for during the GUI passes happens before the next frame begins.
     ApplyPendingSwitch();
+    // Changes a save could not write (the store was locked, read-only or full) are tried again now and
+    // then, never waiting.
+    _prefs->SaveIfDue();
     ++_frameIndex;
-    return open;
+    return open && !StopRequest::Requested();
 }
 
 } // namespace host

@@ -76,6 +76,10 @@ Key KeyFromName(std::string_view name) {
 }
 
 PlayScriptParse ParsePlayScript(std::string_view text) {
+    // Editors on some systems put one in front of UTF-8 text; the first command would read as unknown.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        return {std::nullopt, "line 1: a byte order mark before the first command (save the script as UTF-8 "
+                              "without one)"};
     PlayScript script;
     int lineNumber = 0;
     std::size_t start = 0;

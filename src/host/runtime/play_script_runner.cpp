@@ -72,8 +72,8 @@ Vec2 PlayScriptRunner::ToScreen(Vec2 guiPoint) const {
 }
 
 void PlayScriptRunner::Frames(int count) {
-    for (int i = 0; i < count; ++i)
-        _stepper.Step();
+    for (int i = 0; i < count && !_closed; ++i)
+        _closed = !_stepper.Step();
 }
 
 void PlayScriptRunner::QueueTap(Vec2 at, bool touch) {
@@ -189,7 +189,7 @@ int PlayScriptRunner::Run(const PlayScript& script, std::ostream& err) {
             break;
         }
         }
-        if (_stepper.CurrentScene() == nullptr)
+        if (_closed || _stepper.CurrentScene() == nullptr)
             break;
     }
     return Finished;

@@ -34,6 +34,8 @@ private:
     FrameStepper& _stepper;
     InputScript _input;
     std::int64_t _nextFinger = 1;
+    // The game was closed (or asked to stop) during the script: the rest of it is not run.
+    bool _closed = false;
 };
 
 /// The last paint pass as a JSON list of its elements (kind, text, rect, style).

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <string>
 #include <variant>
 #include <vector>
@@ -408,6 +410,49 @@ TEST_F(FrontEndTest, DamagedProgressGivesSanePagesAndIsLeftAsItWas) {
                 EXPECT_EQ(reopened.GetString(key), std::get<std::string>(value));
         }
     }
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+// "本地保存" only while the progress reaches the device; otherwise the page says what happens to it.
+TEST_F(FrontEndTest, TheArchiveLabelAndSettingsSayWhetherProgressIsSaved) {
+    sqlite3* holder = nullptr;
+    const struct {
+        const char* what;
+        std::function<host::PreferenceStore()> open;
+        const char* label;
+        const char* detail;
+    } cases[] = {
+        {"a sound store on disk", [this] { return Open(); }, "工程档案  0000   ·   本地保存",
+         "进度保存在这台设备上"},
+        {"no store at all", [] { return host::PreferenceStore::OpenInMemory(); },
+         "工程档案  0000   ·   未存档", "没有可用的存档，关闭后进度不会保留"},
+        {"a store another program holds",
+         [&] {
+             sqlite3_open(StoreFile().c_str(), &holder);
+             sqlite3_exec(holder,
+                          "PRAGMA locking_mode = EXCLUSIVE; BEGIN IMMEDIATE; "
+                          "INSERT OR REPLACE INTO preferences VALUES('held', 0, 1); COMMIT",
+                          nullptr, nullptr, nullptr);
+             return Open();
+         },
+         "工程档案  0000   ·   保存暂缓", "暂时读不到存档，能读到时自动合并"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.reset();
+        store.emplace(c.open());
+        test::FrontEndLoop loop(*store);
+        EXPECT_TRUE(loop.Shows(c.label));
+        ASSERT_TRUE(loop.Press("设置"));
+        loop.Frame();
+        EXPECT_TRUE(loop.Shows(c.detail));
+    }
+    sqlite3_close(holder);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "host/prefs/child_process.hpp"
 #include "host/prefs/prefs_test_folder.hpp"
 
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -32,9 +33,9 @@ TEST_F(S2ProgressSharingTest, TwoGamesOnOneFolderLoseNoUpdate) {
                                                      18.0f, 70.0f);
                 }
             }
-            bool saved = false;
-            for (int attempt = 0; attempt < 50 && !saved; ++attempt)
-                saved = store.Save();
+            // Saves never wait for the other game's lock; at the end this one waits, as the game does at
+            // exit.
+            const bool saved = store.SaveWithin(std::chrono::seconds(10));
             return saved ? 0 : 1;
         }));
     }

@@ -1,13 +1,17 @@
 // Progress in a real store file: grading, unlocking, points, milestones and stored designs, each checked
 // again after the store is closed and reopened, as after a restart of the game.
+#include "game/domain/blueprint_json.hpp"
 #include "game/flow/s2_level_catalog.hpp"
 #include "game/flow/s2_progress.hpp"
 #include "host/prefs/prefs_test_folder.hpp"
+#include "host/prefs/wal_commits.hpp"
 
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <sqlite3.h>
 #include <utility>
 
 namespace game {
@@ -249,6 +253,96 @@ TEST_F(S2ProgressTest, NaNAndInfinitiesNeverBecomeTheBestTime) {
         finish(elapsed);
     EXPECT_EQ(StoredBestTime(), 21.5f);
     EXPECT_EQ(Progress().BestTime(1), 21.5f);
+}
+
+// A store another program holds exclusively at start cannot even be read: the game plays on in memory,
+// and once the store is free its win is merged by each value's own rule, never replacing the truth.
+TEST_F(S2ProgressTest, AStoreHeldAtStartIsMergedWithWhatThePlayerDidMeanwhile) {
+    Progress().CompleteLevel(1, 15.0f, 60.0f, 100.0f, 18.0f, 70.0f);
+    Progress().CompleteLevel(3, 40.0f, 60.0f, 100.0f, 30.0f, 70.0f);
+    Progress().AddEngineeringPoints(100);
+    store.reset();
+
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder,
+                           "PRAGMA locking_mode = EXCLUSIVE; BEGIN IMMEDIATE; "
+                           "INSERT OR REPLACE INTO preferences VALUES('held', 0, 1); COMMIT",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    store.emplace(Open());
+    EXPECT_EQ(store->SaveStatus(), host::PreferenceSaveStatus::WaitingForFile);
+    EXPECT_EQ(Progress().CompleteLevel(1, 20.0f, 90.0f, 100.0f, 18.0f, 70.0f), 1);
+    Progress().AddEngineeringPoints(10);
+    EXPECT_FALSE(store->Save());
+    sqlite3_close(holder);
+
+    // Readable again but not yet writable (another game is saving): what shows is already the merge.
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store->SaveWithin(std::chrono::milliseconds(300)));
+    EXPECT_EQ(Progress().Stars(1), 3);
+    EXPECT_EQ(Progress().BestTime(1), 15.0f);
+    EXPECT_EQ(Progress().EngineeringPoints(), 110);
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+
+    EXPECT_TRUE(store->SaveWithin(std::chrono::seconds(5)));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "merged" : "after a restart");
+        EXPECT_EQ(Progress().Stars(1), 3);
+        EXPECT_EQ(Progress().BestTime(1), 15.0f);
+        EXPECT_EQ(Progress().HighestUnlocked(), 4);
+        EXPECT_EQ(Progress().EngineeringPoints(), 110);
+        Reopen();
+    }
+}
+
+// A kill between two commits of one win would keep half of it: the stars, time, unlock and the run's
+// points are one commit.
+TEST_F(S2ProgressTest, AWinWithItsPointsIsOneCommit) {
+    Progress().AddEngineeringPoints(5);
+    const int before = WalCommits(StoreFile());
+    ASSERT_GT(before, 0);
+    EXPECT_EQ(Progress().CompleteLevel(1, 17.5f, 69.5f, 100.0f, 18.0f, 70.0f, 40), 3);
+    EXPECT_EQ(WalCommits(StoreFile()), before + 1);
+    EXPECT_EQ(Progress().AwardMilestone(1, "light", 15), 15);
+    EXPECT_EQ(WalCommits(StoreFile()), before + 2) << "a milestone and its points are one commit";
+    Reopen();
+    EXPECT_EQ(Progress().Stars(1), 3);
+    EXPECT_EQ(Progress().HighestUnlocked(), 2);
+    EXPECT_EQ(Progress().EngineeringPoints(), 60);
+}
+
+TEST_F(S2ProgressTest, ASalvagedValueTheGameCannotUseIsRefused) {
+    const std::string design = BlueprintJson::Write(SmallCar());
+    const struct {
+        const char* key;
+        host::PreferenceValue value;
+        bool usable;
+    } cases[] = {
+        {"S2.Level.1.Stars", std::int32_t{3}, true},
+        {"S2.Level.1.Stars", std::int32_t{7}, false},
+        {"S2.Level.1.Stars", std::int32_t{-1}, false},
+        {"S2.Level.1.Stars", 2.0f, false},
+        {"S2.Level.1.BestTime", 17.5f, true},
+        {"S2.Level.1.BestTime", std::numeric_limits<float>::infinity(), false},
+        {"S2.Level.1.BestTime", std::numeric_limits<float>::quiet_NaN(), false},
+        {"S2.Level.1.BestTime", -3.0f, false},
+        {"S2.EngineeringPoints", std::int32_t{120}, true},
+        {"S2.EngineeringPoints", std::int32_t{-5}, false},
+        {"S2.Level.2.Blueprint", design, true},
+        {"S2.Level.2.Blueprint", design.substr(0, design.size() / 2), false},
+        {"S2.Level.2.Milestone.light", std::int32_t{1}, true},
+        {"S2.Level.2.Milestone.light", std::int32_t{9}, false},
+        {"S2.HighestUnlocked", std::int32_t{4}, true},
+        {"S2.HighestUnlocked", std::string("4"), false},
+        {"elsewhere", std::string("anything"), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(S2Progress::IsUsableStoredValue(c.key, c.value), c.usable)
+            << c.key << " #" << c.value.index();
 }
 
 } // namespace

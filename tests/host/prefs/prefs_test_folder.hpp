@@ -49,17 +49,24 @@ protected:
                                      [this](std::string_view line) { logLines.emplace_back(line); });
     }
 
-    static std::string ReadBytes(const std::filesystem::path& file) {
+    static std::string ReadBytes(const std::filesystem::path& file) { return ReadBytesOf(file); }
+
+    static void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
+        WriteBytesTo(file, bytes);
+    }
+
+    std::vector<std::string> logLines;
+
+public:
+    static std::string ReadBytesOf(const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    static void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
+    static void WriteBytesTo(const std::filesystem::path& file, std::string_view bytes) {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-
-    std::vector<std::string> logLines;
 
 private:
     std::filesystem::path _folder;

@@ -74,6 +74,7 @@ TEST(PlayScriptParse, BadLinesNameTheirNumberAndReason) {
         {"press ", "line 1: press needs a text"},
         {"screenshot shot.bmp", "line 1: screenshot needs a file name ending in .png"},
         {"# ok\n\njump 1 2", "line 3: unknown command \"jump\""},
+        {"\xEF\xBB\xBFwait 1", "line 1: a byte order mark"},
     };
     for (const auto& c : cases) {
         const auto parsed = ParsePlayScript(c.text);

@@ -145,12 +145,14 @@ void TestRun::FinishSimulation(bool success, std::string_view result, EditorRewa
         // The stars grade the design that drove, not whatever is on the canvas now.
         const float cost =
             BlueprintMetricsCalculator::Calculate(_launchBlueprint->ToRuntime(), _session->Config()).Cost();
+        // The grade, the unlock and the run's points reach the disk in one save, or none of them does.
         _earnedStars = _progress.CompleteLevel(_level->id, _simulationElapsed, cost, _level->budget,
-                                               _level->targetTime, _level->threeStarCost);
-    }
-    // A failed run still banks what its checkpoints earned.
-    if (_runRewardPoints > 0)
+                                               _level->targetTime, _level->threeStarCost, _runRewardPoints);
+        rewards.engineeringPoints = _progress.EngineeringPoints();
+    } else if (_runRewardPoints > 0) {
+        // A failed run still banks what its checkpoints earned.
         rewards.engineeringPoints = _progress.AddEngineeringPoints(_runRewardPoints);
+    }
 }
 
 void TestRun::TogglePause() {

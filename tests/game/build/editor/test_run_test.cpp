@@ -8,6 +8,8 @@
 #include "game/domain/blueprint_metrics_calculator.hpp"
 #include "game/flow/s2_level_catalog.hpp"
 #include "game/vehicle/vehicle_runtime.hpp"
+#include "host/prefs/prefs_test_folder.hpp"
+#include "host/prefs/wal_commits.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -234,6 +236,35 @@ TEST(TestRun, LevelOverviewFramesTheWholeCourse) {
     // Finish 24 m: the strip −4.5 … 28 across a 16:9 view.
     EXPECT_FLOAT_EQ(loop.Camera().Object().Position().x, (28.0f - 4.5f) * 0.5f);
     EXPECT_FLOAT_EQ(loop.Camera().OrthographicSize(), 32.5f / (1280.0f / 720.0f * 2.0f) + 0.8f);
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+class TestRunOnDisk : public host::PrefsTestFolder {};
+
+// A kill between two commits of a win would keep half of it: the grade, the unlock and the run's points
+// reach the store file in one commit.
+TEST_F(TestRunOnDisk, AWinReachesTheStoreInOneCommit) {
+    host::PreferenceStore store = Open();
+    test::EditorSceneLoop loop(1, &store);
+    S1BuildEditorController& editor = StartWithExampleCar(loop);
+    editor.Launch();
+    const std::int32_t pointsBefore = loop.Progress().EngineeringPoints();
+    int commitsInFinish = -1;
+    for (int i = 0; i < 60 * 60 && !editor.RunStatus().finished; ++i) {
+        const int before = WalCommits(StoreFile());
+        loop.RunFrame();
+        if (editor.RunStatus().finished)
+            commitsInFinish = WalCommits(StoreFile()) - before;
+    }
+    ASSERT_TRUE(editor.RunStatus().success);
+    EXPECT_EQ(commitsInFinish, 1);
+    EXPECT_EQ(loop.Progress().Stars(1), 3);
+    EXPECT_EQ(loop.Progress().EngineeringPoints(), pointsBefore + 60);
 }
 
 } // namespace
