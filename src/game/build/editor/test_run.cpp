@@ -192,6 +192,11 @@ void S1BuildEditorController::TogglePause() {
     _message = _paused ? "测试已暂停" : "测试继续";
 }
 
+void S1BuildEditorController::OnApplicationPause() {
+    if (_simulating && !_paused && !_simulationFinished)
+        TogglePause();
+}
+
 void S1BuildEditorController::RestartSimulation() {
     if (!_launchBlueprint)
         return;
