@@ -53,8 +53,8 @@
   let ownsStore = true;
 
   function gameArguments() {
-    if (params.get('sim') === 'golden')
-      return ['sim', 'golden'];
+    if (params.has('sim'))
+      return ['sim', ...params.get('sim').split(/[\s,]+/).filter((word) => word)];
     const args = [];
     if (params.has('scene')) args.push('--scene', params.get('scene'));
     if (params.has('level')) args.push('--level', params.get('level'));

@@ -3,6 +3,7 @@
 #include "app/app_options.hpp"
 #include "app/golden_runs.hpp"
 #include "app/scene_registry.hpp"
+#include "app/sim_command.hpp"
 #include "game/flow/s2_progress.hpp"
 #include "host/gui/gui.hpp"
 #include "host/log/log.hpp"
@@ -76,10 +77,17 @@ void RunScript(WebGame& game) {
     host::WebPage::ReportScriptResult(code, report.str());
 }
 
-int RunGolden() {
-    const std::vector<app::GoldenRun> runs = app::RunGoldenRuns();
-    host::WebPage::ReportScriptResult(0, app::FormatGoldenRuns(runs));
-    return 0;
+/// ?sim=golden: the shared runs' signatures; any other ?sim= is the sim command's words.
+int RunSim(const std::vector<std::string>& words) {
+    if (words.size() == 1 && words[0] == "golden") {
+        host::WebPage::ReportScriptResult(0, app::FormatGoldenRuns(app::RunGoldenRuns()));
+        return 0;
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = app::RunSimCommand(words, out, err);
+    host::WebPage::ReportScriptResult(code, out.str() + err.str());
+    return code;
 }
 
 } // namespace
@@ -98,8 +106,8 @@ EM_JS(void, vantorel_page_started, (WebGame* game), {
 
 int main() {
     const std::vector<std::string> args = host::WebPage::Arguments();
-    if (args.size() >= 2 && args[0] == "sim" && args[1] == "golden")
-        return RunGolden();
+    if (!args.empty() && args[0] == "sim")
+        return RunSim({args.begin() + 1, args.end()});
     const app::ParseResult parsed = app::ParseAppOptions(args, app::SceneFlags());
     if (!parsed.options) {
         host::WebPage::ReportScriptResult(2, parsed.error);

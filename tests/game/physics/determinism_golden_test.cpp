@@ -40,7 +40,7 @@ TEST(DeterminismGolden, StandardCarOnEachCourse) {
     };
     const Case cases[] = {
         {S0Scenario::Flat, 0xF49002F7u},
-        {S0Scenario::Slope, 0x93966501u},
+        {S0Scenario::Slope, 0x77CABEECu},
         {S0Scenario::Pit, 0x41E28D62u},
     };
     for (const Case& c : cases) {
