@@ -211,6 +211,8 @@
                                    sessionStorage.setItem(TAKE_OVER, '1');
                                    location.reload();
                                  });
+                               // The other tab closing hands the store over by itself.
+                               navigator.locks.request(LOCK, hold).catch(lostStore);
                                return undefined;
                              });
   request.catch(lostStore);
