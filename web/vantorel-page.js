@@ -130,6 +130,7 @@
     started(game) { vantorel.game = game; },
     storeTakenAway: false,
     saves: () => saved,
+    writing: () => syncing || (ownsStore && Module.FS !== undefined && stampOf(Module.FS) !== storeStamp),
     guiDump: () => vantorel.game ? Module.UTF8ToString(Module._vantorel_gui_dump(vantorel.game)) : '[]',
   };
   window.vantorel = vantorel;

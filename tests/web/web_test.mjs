@@ -29,15 +29,21 @@ const browser = await puppeteer.launch({
 
 let passed = 0;
 let failed = 0;
+let openPages = [];
 async function check(name, body) {
   const started = Date.now();
   try {
     await body();
+    // A page left open would keep the progress store from the next check's page.
+    for (const page of openPages) if (!page.isClosed()) await page.close();
+    openPages = [];
     ++passed;
     console.log(`ok - ${name} (${Date.now() - started} ms)`);
   } catch (error) {
     ++failed;
     console.log(`not ok - ${name}: ${error.message}`);
+    for (const page of openPages) if (!page.isClosed()) await page.close();
+    openPages = [];
   }
 }
 function assert(condition, message) {
@@ -46,6 +52,7 @@ function assert(condition, message) {
 
 async function openPage(query = '', viewport = PHONE) {
   const page = await browser.newPage();
+  openPages.push(page);
   page.problems = [];
   page.on('console', (m) => { if (m.type() === 'error') page.problems.push(m.text()); });
   page.on('pageerror', (e) => page.problems.push(String(e)));
@@ -75,7 +82,6 @@ const centre = (r) => ({x: (r.rect.x + r.rect.width / 2) / RATIO, y: (r.rect.y +
 async function tap(page, text) {
   const at = centre(await find(page, text));
   await page.touchscreen.tap(at.x, at.y);
-  await page.waitForTimeout?.(0);
   await new Promise((r) => setTimeout(r, 150));
 }
 async function frames(page, n) {
@@ -98,10 +104,29 @@ async function pixel(page, x, y) {
     return Array.from(context.getImageData(Math.round(px), Math.round(py), 1, 1).data);
   }, png, x * RATIO, y * RATIO);
 }
+// Touches keep their state per DevTools session: one session per page.
 async function touches(page, type, points) {
-  const session = await page.createCDPSession();
-  await session.send('Input.dispatchTouchEvent', {type, touchPoints: points.map((p, i) => ({x: p.x, y: p.y, id: i}))});
-  await session.detach();
+  page.cdp = page.cdp || await page.createCDPSession();
+  await page.cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points.map((p, i) => ({x: p.x, y: p.y, id: i}))});
+}
+/// How many pixels of the CSS rectangle differ between two screenshots.
+async function changedPixels(page, before, after, rect) {
+  return page.evaluate(async (a, b, r) => {
+    const read = async (data) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + data;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      return context.getImageData(r.x, r.y, r.width, r.height).data;
+    };
+    const [pa, pb] = [await read(a), await read(b)];
+    let changed = 0;
+    for (let i = 0; i < pa.length; i += 4)
+      if (Math.abs(pa[i] - pb[i]) + Math.abs(pa[i + 1] - pb[i + 1]) + Math.abs(pa[i + 2] - pb[i + 2]) > 30) ++changed;
+    return changed;
+  }, before, after, {x: rect.x * RATIO, y: rect.y * RATIO, width: rect.width * RATIO, height: rect.height * RATIO});
 }
 async function drag(page, from, to, steps = 10) {
   await touches(page, 'touchStart', [from]);
@@ -125,29 +150,115 @@ await check('the home page renders its primary button with no console error', as
   await page.close();
 });
 
-let editor = null;
-await check('a fresh player enters level 1 by touch, loads the example car, launches and passes', async () => {
+await check('a fresh player passes level 1 by touch; after a reload it has its stars and level 2 is open', async () => {
   const page = await openPage();
-  editor = page;
   await tap(page, '开始第一次装配   ▶');
   await tap(page, '载入示例车');
   await find(page, '示例车已装好', {contains: true});
   await tap(page, '发车测试  ▶');
   await find(page, '测试通过', {contains: true, timeout: 40000});
-  const saves = await page.evaluate(() => vantorel.saves());
   await tap(page, '返回选关');
-  await page.waitForFunction((before) => vantorel.saves() > before, {timeout: 10000}, saves);
+  await find(page, '选择测试');
+  // Saved means written through to the browser's storage.
+  await page.waitForFunction(() => vantorel.saves() > 0 && !vantorel.writing(), {timeout: 10000});
   assert(page.problems.length === 0, 'console errors: ' + page.problems.join(' | '));
-});
-
-await check('after a reload the level shows its stars and level 2 is open', async () => {
-  const page = editor;
+  // After a reload the level shows its stars and level 2 is open.
   await page.reload();
   await page.waitForFunction(() => window.vantorel && vantorel.firstFrameAt, {timeout: 60000});
   await tap(page, '选择测试');
+  await find(page, '★★★');
   const shown = await texts(page);
-  console.log(shown.join(' | '));
-  assert(shown.some((t) => t.includes('★')), 'no stars on the level list');
+  const level2 = shown.indexOf('低坡热身');
+  assert(level2 >= 0 && shown.slice(level2, level2 + 3).includes('●  可开始'), 'level 2 is not open: ' + shown.join(' | '));
+  assert(shown.filter((t) => t.startsWith('LOCKED')).length === 2, 'other than levels 3 and 4 locked: ' + shown.join(' | '));
+  await page.close();
+});
+
+await check('in the editor a pinch zooms and a drag from the drawer places a wheel', async () => {
+  const page = await openPage('?scene=S1_BuildEditor&level=1');
+  await tap(page, '示例车');
+  await find(page, '已装 2  ·  轻巧  ·  8 C');
+  // A wheel from the drawer onto the car's roof node (at this screen size at (315, 202); a part rides
+  // above the finger).
+  await frames(page, 10);
+  await tap(page, '小型轮组');
+  await drag(page, {x: 698, y: 160}, {x: 315, y: 218});
+  await find(page, '已装 3  ·  轻巧  ·  8 C');
+  await frames(page, 30);
+  const before = await page.screenshot({encoding: 'base64'});
+  const mid = {x: 315, y: 215};
+  await touches(page, 'touchStart', [{x: mid.x - 30, y: mid.y}, {x: mid.x + 30, y: mid.y}]);
+  for (let i = 1; i <= 12; ++i) {
+    await touches(page, 'touchMove', [{x: mid.x - 30 - 6 * i, y: mid.y}, {x: mid.x + 30 + 6 * i, y: mid.y}]);
+    await frames(page, 1);
+  }
+  await touches(page, 'touchEnd', []);
+  await frames(page, 30);
+  const after = await page.screenshot({encoding: 'base64'});
+  const changed = await changedPixels(page, before, after, {x: 200, y: 150, width: 230, height: 130});
+  assert(changed > 2000, `the pinch changed only ${changed} pixels of the car's surroundings`);
+  assert(page.problems.length === 0, 'console errors: ' + page.problems.join(' | '));
+  await page.close();
+});
+
+await check('with ?safe-area= no button lies under an inset', async () => {
+  const insets = [132, 60, 102, 48]; // device pixels: left, top, right, bottom
+  const page = await openPage('?safe-area=' + insets.join(','));
+  for (const [query, screen] of [['', 'home'], ['选择测试', 'levels']]) {
+    if (query) await tap(page, query);
+    await frames(page, 5);
+    const width = PHONE.width * RATIO;
+    const height = PHONE.height * RATIO;
+    const buttons = (await dump(page)).filter((r) => r.kind === 'button');
+    assert(buttons.length > 0, 'no buttons on the ' + screen + ' page');
+    for (const b of buttons) {
+      const {x, y, width: w, height: h} = b.rect;
+      assert(x >= insets[0] - 0.5 && y >= insets[1] - 0.5 && x + w <= width - insets[2] + 0.5 &&
+        y + h <= height - insets[3] + 0.5, `"${b.text}" on the ${screen} page lies under an inset: ${JSON.stringify(b.rect)}`);
+    }
+  }
+  await page.close();
+});
+
+await check('a hidden page pauses the running test and it continues from there', async () => {
+  const page = await openPage('?scene=S1_BuildEditor&level=1');
+  await tap(page, '示例车');
+  await tap(page, '发车测试  ▶');
+  await frames(page, 20);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+    delete document.hidden;
+  });
+  await find(page, '测试已暂停', {contains: true});
+  await tap(page, '继续测试');
+  await find(page, '测试通过', {contains: true, timeout: 40000});
+  await page.close();
+});
+
+await check('a second tab says the game is open elsewhere and can take it over', async () => {
+  const first = await openPage();
+  const second = await browser.newPage();
+  openPages.push(second);
+  await second.setViewport(PHONE);
+  await second.goto(base);
+  await second.waitForFunction(() => document.getElementById('status').textContent.includes('另一个标签页'),
+    {timeout: 20000});
+  await Promise.all([second.waitForNavigation(), second.click('#status button')]);
+  await second.waitForFunction(() => window.vantorel && vantorel.firstFrameAt, {timeout: 60000});
+  await first.waitForFunction(() => document.getElementById('status').textContent.includes('不再保存'),
+    {timeout: 20000});
+  await first.close();
+  await second.close();
+});
+
+await check('the first frame of the home page comes within a second of navigation (files cached)', async () => {
+  const page = await openPage();
+  await page.reload();
+  await page.waitForFunction(() => window.vantorel && vantorel.firstFrameAt, {timeout: 60000});
+  const at = await page.evaluate(() => vantorel.firstFrameAt);
+  console.log(`# first frame ${Math.round(at)} ms after navigation`);
+  assert(at <= 1000, `the first frame came ${Math.round(at)} ms after navigation`);
   await page.close();
 });
 
