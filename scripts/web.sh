@@ -13,14 +13,18 @@ export NODE_PATH=/usr/share/nodejs
 "$root/scripts/web_deps.sh"
 prefix=$("$root/scripts/web_libs.sh" | tail -1)
 
-# The icons come from the game's own painter, run natively.
-"$root/scripts/deps.sh"
-native="$out/native"
-cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DVANTOREL_TESTS=OFF -DVANTOREL_BENCH=OFF >/dev/null
-cmake --build "$native" -j "$jobs" --target vantorel >/dev/null
+# The icons come from the game's own painter, run natively (a native build's binary given in
+# VANTOREL_NATIVE_BINARY is used as it is).
+native_binary=${VANTOREL_NATIVE_BINARY:-}
+if [ -z "$native_binary" ]; then
+  "$root/scripts/deps.sh"
+  cmake -S "$root" -B "$out/native" -DCMAKE_BUILD_TYPE=Release -DVANTOREL_TESTS=OFF -DVANTOREL_BENCH=OFF >/dev/null
+  cmake --build "$out/native" -j "$jobs" --target vantorel >/dev/null
+  native_binary="$out/native/vantorel"
+fi
 mkdir -p "$out/site"
 for size in 192 512; do
-  "$native/vantorel" icon "$out/site/icon-$size.png" --size "$size"
+  "$native_binary" icon "$out/site/icon-$size.png" --size "$size"
 done
 
 emcmake cmake -S "$root" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DVANTOREL_WEB_PREFIX="$prefix" \

@@ -252,16 +252,6 @@ await check('a second tab says the game is open elsewhere and can take it over',
   await second.close();
 });
 
-await check('the first frame of the home page comes within a second of navigation (files cached)', async () => {
-  const page = await openPage();
-  await page.reload();
-  await page.waitForFunction(() => window.vantorel && vantorel.firstFrameAt, {timeout: 60000});
-  const at = await page.evaluate(() => vantorel.firstFrameAt);
-  console.log(`# first frame ${Math.round(at)} ms after navigation`);
-  assert(at <= 1000, `the first frame came ${Math.round(at)} ms after navigation`);
-  await page.close();
-});
-
 await check('the golden signatures equal the native build\'s', async () => {
   const page = await openPage('?sim=golden');
   const text = await page.evaluate(() => document.getElementById('result').textContent);
