@@ -127,6 +127,12 @@
       window.dispatchEvent(new Event('vantorel-first-frame'));
     },
     scriptResult,
+    // The game's share of the last frames, in milliseconds (the benchmark reads them).
+    frameWork: [],
+    frameWorked(ms) {
+      if (vantorel.frameWork.length >= 600) vantorel.frameWork.shift();
+      vantorel.frameWork.push(ms);
+    },
     started(game) { vantorel.game = game; },
     storeTakenAway: false,
     saves: () => saved,

@@ -48,9 +48,11 @@ void Frame(void* arg) {
         emscripten_cancel_main_loop();
         return;
     }
+    const double started = emscripten_get_now();
     FollowSafeArea(game);
     game.runtime->RunFrame();
     host::WebPage::SyncStoreIfChanged();
+    host::WebPage::FrameWorked(emscripten_get_now() - started);
     if (!game.shownFirstFrame) {
         game.shownFirstFrame = true;
         host::WebPage::FirstFrameShown();
@@ -85,7 +87,9 @@ int RunSim(const std::vector<std::string>& words) {
     }
     std::ostringstream out;
     std::ostringstream err;
+    const double started = emscripten_get_now();
     const int code = app::RunSimCommand(words, out, err);
+    out << "milliseconds " << static_cast<long>(emscripten_get_now() - started) << "\n";
     host::WebPage::ReportScriptResult(code, out.str() + err.str());
     return code;
 }

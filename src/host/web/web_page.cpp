@@ -26,6 +26,9 @@ EM_JS(int, vantorel_page_store_taken, (), {
 EM_JS(void, vantorel_page_sync_store, (), {
     Module.vantorel.syncStoreIfChanged();
 });
+EM_JS(void, vantorel_page_frame_worked, (double milliseconds), {
+    Module.vantorel.frameWorked(milliseconds);
+});
 EM_JS(void, vantorel_page_first_frame, (), {
     Module.vantorel.firstFrameShown();
 });
@@ -93,6 +96,10 @@ void WebPage::SyncStoreIfChanged() {
 
 void WebPage::OnHidden(std::function<void()> hidden) {
     HiddenHandler() = std::move(hidden);
+}
+
+void WebPage::FrameWorked(double milliseconds) {
+    vantorel_page_frame_worked(milliseconds);
 }
 
 void WebPage::FirstFrameShown() {

@@ -36,6 +36,8 @@ public:
     /// Calls `hidden` at the moment the page is hidden or left, before the browser stops its frames.
     static void OnHidden(std::function<void()> hidden);
 
+    /// How long the game's part of the last frame took, for the page's frame-time readings.
+    static void FrameWorked(double milliseconds);
     /// The first frame is on the canvas: the loading indicator goes.
     static void FirstFrameShown();
     /// A scripted run's end: its exit status and what it reported, on the console and on the page.
