@@ -59,7 +59,8 @@
     if (params.has('scene')) args.push('--scene', params.get('scene'));
     if (params.has('level')) args.push('--level', params.get('level'));
     if (safeOverride !== null) args.push('--safe-area', safeOverride);
-    if (scriptName !== null) args.push('--script', '/game/script.txt');
+    // A script's frames are fixed 1/60 s ones, as in a headless run (the canvas still shows them).
+    if (scriptName !== null) args.push('--headless', '--script', '/game/script.txt');
     if (params.has('verbose')) args.push('--verbose');
     return args;
   }

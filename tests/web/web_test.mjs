@@ -252,6 +252,59 @@ await check('a second tab says the game is open elsewhere and can take it over',
   await second.close();
 });
 
+await check('the page\'s own safe-area insets keep buttons clear, and the canvas follows a rotation', async () => {
+  const page = await openPage();
+  const cdp = await page.createCDPSession();
+  // CSS pixels, as env(safe-area-inset-*) gives them.
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {left: 40, top: 0, right: 30, bottom: 20}});
+  await frames(page, 10);
+  const buttons = (await dump(page)).filter((r) => r.kind === 'button');
+  for (const b of buttons)
+    assert(b.rect.x >= 40 * RATIO - 0.5 && b.rect.x + b.rect.width <= (PHONE.width - 30) * RATIO + 0.5 &&
+      b.rect.y + b.rect.height <= (PHONE.height - 20) * RATIO + 0.5, `"${b.text}" lies under an inset`);
+  await page.setViewport({...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false});
+  await frames(page, 10);
+  const background = (await dump(page)).find((r) => r.style === 'background');
+  // The page fills the safe area of the turned screen.
+  assert(background && background.rect.width === (PHONE.height - 70) * RATIO &&
+    background.rect.height === (PHONE.width - 20) * RATIO, 'after the rotation the page is ' + JSON.stringify(background && background.rect));
+  await cdp.detach();
+});
+
+await check('a play script beside the page runs and reports its result', async () => {
+  fs.writeFileSync(path.join(site, 'web-test-pass.txt'), 'wait 2\npress 选择测试\nexpect 测试档案\n');
+  fs.writeFileSync(path.join(site, 'web-test-miss.txt'), 'wait 2\nexpect 没有这段文字\n');
+  try {
+    for (const [file, code] of [['web-test-pass.txt', '0'], ['web-test-miss.txt', '3']]) {
+      const page = await openPage('?script=' + file);
+      await page.waitForFunction(() => document.getElementById('result').dataset.code !== undefined, {timeout: 30000});
+      const got = await page.evaluate(() => document.getElementById('result').dataset.code);
+      assert(got === code, `${file} ended with ${got}: ` + await page.evaluate(() => document.getElementById('result').textContent));
+      await page.close();
+    }
+    const page = await openPage('?script=../secret.txt');
+    const got = await page.evaluate(() => document.getElementById('result').dataset.code);
+    assert(got === '2', 'a script outside the page\'s folder was not refused');
+  } finally {
+    fs.rmSync(path.join(site, 'web-test-pass.txt'));
+    fs.rmSync(path.join(site, 'web-test-miss.txt'));
+  }
+});
+
+await check('after the first visit the game starts without a network', async () => {
+  const page = await openPage();
+  await page.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return registration && registration.active && (await caches.keys()).length > 0;
+  }, {timeout: 20000});
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 500)));
+  await page.setOfflineMode(true);
+  await page.reload();
+  await page.waitForFunction(() => window.vantorel && vantorel.firstFrameAt, {timeout: 30000});
+  await find(page, '选择测试');
+  await page.setOfflineMode(false);
+});
+
 await check('the golden signatures equal the native build\'s', async () => {
   const page = await openPage('?sim=golden');
   const text = await page.evaluate(() => document.getElementById('result').textContent);
