@@ -26,6 +26,7 @@ sources="$cache/sources"
 mkdir -p "$prefix" "$sources"
 printf '%s\n' "$key" >"$prefix/KEY"
 log="$cache/build.log"
+trap 'echo "web_libs: a library failed to build; the end of $log:" >&2; tail -30 "$log" >&2' ERR
 
 # One folder per source package and version; apt-get source unpacks it with Debian's patches.
 unpack() {
