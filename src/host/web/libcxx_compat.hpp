@@ -7,20 +7,18 @@
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <system_error>
 
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
-namespace std {
-
-template <class To, class From> constexpr To bit_cast(const From& from) noexcept {
-    return __builtin_bit_cast(To, from);
-}
-
+// The stand-ins, also compiled natively so a test can hold them against the C++ library's own.
 namespace vantorel_compat {
+
+using namespace std;
 
 inline to_chars_result Put(char* first, char* last, const char* text, size_t length) {
     if (static_cast<size_t>(last - first) < length)
@@ -74,7 +72,10 @@ template <class T> to_chars_result Shortest(char* first, char* last, T value) {
     if (exponent < 0) {
         fixed += "0." + string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
     } else if (exponent + 1 >= n) {
-        fixed += mantissa + string(static_cast<size_t>(exponent + 1 - n), '0');
+        // A whole number in fixed form is written with all of its exact digits, not padded zeros.
+        char whole[400];
+        snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value < 0 ? -value : value));
+        fixed += whole;
     } else {
         fixed += mantissa.substr(0, static_cast<size_t>(exponent + 1)) + "." +
                  mantissa.substr(static_cast<size_t>(exponent + 1));
@@ -122,13 +123,21 @@ template <class T> from_chars_result Parse(const char* first, const char* last, 
     const string text(first, p);
     errno = 0;
     const T parsed = Read<T>(text.c_str());
-    if (errno == ERANGE)
+    // Out of range means lost to zero or infinity; a subnormal result reads like any other.
+    if (errno == ERANGE && (parsed == 0 || parsed - parsed != 0))
         return {p, errc::result_out_of_range};
     value = parsed;
     return {p, errc()};
 }
 
 } // namespace vantorel_compat
+
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+namespace std {
+
+template <class To, class From> constexpr To bit_cast(const From& from) noexcept {
+    return __builtin_bit_cast(To, from);
+}
 
 inline to_chars_result to_chars(char* first, char* last, float value) {
     return vantorel_compat::Shortest(first, last, value);
