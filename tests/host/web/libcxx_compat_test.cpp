@@ -76,8 +76,7 @@ TEST(LibcxxCompat, ReadsAsTheLibraryReads) {
         const auto b = std::from_chars(text, last, theirs);
         EXPECT_EQ(a.ec, b.ec) << text;
         EXPECT_EQ(a.ptr - text, b.ptr - text) << text;
-        if (a.ec == std::errc() && theirs == theirs)
-            EXPECT_EQ(mine, theirs) << text;
+        EXPECT_TRUE(a.ec != std::errc() || theirs != theirs || mine == theirs) << text << ": " << mine;
     }
 }
 
