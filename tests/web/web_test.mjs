@@ -305,6 +305,23 @@ await check('after the first visit the game starts without a network', async () 
   await page.setOfflineMode(false);
 });
 
+await check('without WebAssembly or WebGL the page says so', async () => {
+  for (const [strip, says] of [[() => { delete window.WebAssembly; }, 'WebAssembly'],
+    [() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return String(kind).includes('webgl') ? null : getContext.call(this, kind, ...rest);
+      };
+    }, 'WebGL']]) {
+    const page = await browser.newPage();
+    openPages.push(page);
+    await page.evaluateOnNewDocument(strip);
+    await page.goto(base);
+    await page.waitForFunction((word) => document.getElementById('status').textContent.includes(word), {timeout: 10000}, says);
+    await page.close();
+  }
+});
+
 await check('the golden signatures equal the native build\'s', async () => {
   const page = await openPage('?sim=golden');
   const text = await page.evaluate(() => document.getElementById('result').textContent);
