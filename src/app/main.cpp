@@ -2,6 +2,7 @@
 #include "app/app_options.hpp"
 #include "app/check_command.hpp"
 #include "app/editor_scene.hpp"
+#include "app/icon_command.hpp"
 #include "app/scene_registry.hpp"
 #include "app/sim_command.hpp"
 #include "host/log/log.hpp"
@@ -35,7 +36,8 @@ void PrintUsage(std::FILE* to) {
                  "       vantorel check DESIGN.json [--json] [--level N]\n"
                  "       vantorel sim --prototype Flat|Slope|Pit --steps N [--json] [--restart-after K]\n"
                  "       vantorel sim --level N --design DESIGN.json [--json] [--trace RUN.csv] "
-                 "[--restart-after K]\n");
+                 "[--restart-after K]\n"
+                 "       vantorel icon FILE.png [--size N]\n");
 }
 
 host::PreferenceStore OpenPreferences(const app::AppOptions& options, host::Log& log) {
@@ -177,6 +179,8 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "check")
         return app::RunCheckCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (!args.empty() && args[0] == "icon")
+        return app::RunIconCommand({args.begin() + 1, args.end()}, std::cerr);
     if (!args.empty() && args[0] == "sim")
         return app::RunSimCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     return RunGame(args);

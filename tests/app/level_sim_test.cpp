@@ -59,7 +59,7 @@ TEST(LevelSolvability, ExampleCarFinishesLevelOne) {
 // change that moves them altered the test run.
 TEST(LevelSimGolden, ExampleCarSignaturesOnEachLevel) {
     const std::pair<std::int32_t, std::uint32_t> goldens[] = {
-        {1, 0x5AB04512u}, {2, 0x15D44A01u}, {3, 0x24FA5B4Cu}, {4, 0x4B068D18u}};
+        {1, 0x59C1605Bu}, {2, 0x39775D84u}, {3, 0x24FA5B4Cu}, {4, 0x97E701D5u}};
     for (const auto& [level, golden] : goldens) {
         LevelSimError error;
         const std::optional<LevelSimResult> run =

@@ -1,5 +1,5 @@
 // The GUI's font faces: the game's Chinese face in regular and bold, and per-character fallbacks,
-// all found through fontconfig and opened with SDL_ttf at real pixel sizes.
+// found by the platform and opened with SDL_ttf at real pixel sizes.
 #pragma once
 
 #include <SDL_ttf.h>

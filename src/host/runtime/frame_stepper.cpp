@@ -67,6 +67,13 @@ void FrameStepper::ApplyPendingSwitch() {
         SwitchTo(*next);
 }
 
+void FrameStepper::PauseForBackground() {
+    if (_scene)
+        _scene->RunApplicationPause();
+    if (_prefs->HasUnsavedChanges())
+        _prefs->Save();
+}
+
 bool FrameStepper::Step(FrameDrawing drawing, Image* capture) {
     _events.clear();
     const bool open = _platform.PollEvents(_events);

@@ -44,6 +44,10 @@ public:
     /// is read back into it before it is presented (left empty when the device cannot).
     bool Step(FrameDrawing drawing = FrameDrawing::Draw, Image* capture = nullptr);
 
+    /// The game goes out of sight: the scene hears it (a running test pauses) and unsaved progress is
+    /// saved, since the player may never come back.
+    void PauseForBackground();
+
     /// Scripted input joins the platform's events, by frame number.
     void SetInputScript(InputScript* script) { _script = script; }
 

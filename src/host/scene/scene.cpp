@@ -184,6 +184,10 @@ void Scene::RunGui() {
     });
 }
 
+void Scene::RunApplicationPause() {
+    Dispatch([](Component& c) { c.OnApplicationPause(); });
+}
+
 void Scene::RunBeforeRender(float alpha) {
     for (std::size_t i = 0; i < _systems.size(); ++i)
         _systems[i].system->BeforeRender(alpha);

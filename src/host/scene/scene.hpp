@@ -74,6 +74,7 @@ public:
     void RunUpdate();
     void RunGui();
     void RunBeforeRender(float alpha);
+    void RunApplicationPause();
     /// Releases what was destroyed since the last safe point.
     void FlushDestroyed();
     /// One fixed step as every loop runs it: the components' FixedUpdate and the physics step inside the

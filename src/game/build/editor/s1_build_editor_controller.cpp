@@ -328,6 +328,12 @@ void S1BuildEditorController::TogglePause() {
     _run.TogglePause();
 }
 
+void S1BuildEditorController::OnApplicationPause() {
+    const TestRunStatus status = _run.RunStatus();
+    if (status.simulating && !status.paused && !status.finished)
+        TogglePause();
+}
+
 void S1BuildEditorController::RestartSimulation() {
     if (_run.RestartSimulation(GetScene(), *Host().time))
         _session.SetMessage("已从发车前设计重新测试");

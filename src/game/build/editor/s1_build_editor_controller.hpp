@@ -83,6 +83,8 @@ public:
     /// line.
     void Launch();
     void TogglePause();
+    /// A running test pauses while the game is out of sight; the player continues it from there.
+    void OnApplicationPause() override;
     /// A fresh vehicle from the same launch copy; the run's unbanked points are dropped.
     void RestartSimulation();
     /// Ends the run without banking and goes back to the assembly view.
