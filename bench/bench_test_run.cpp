@@ -101,8 +101,8 @@ void MovingAgainstStill(benchmark::State& state, host::SizeInt size, const std::
     }
     bench::Paired paired;
     for (auto _ : state)
-        paired = bench::ComparePairedSamples([&] { return moving.Batch(); }, [&] { return still.Batch(); },
-                                             Pairs);
+        paired =
+            bench::ComparePairedSamples([&] { return moving.Batch(); }, [&] { return still.Batch(); }, Pairs);
     results[name] = paired;
     state.counters["moving_ms"] = paired.subjectUs / 1000.0;
     state.counters["still_ms"] = paired.baselineUs / 1000.0;

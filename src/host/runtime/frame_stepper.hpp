@@ -51,6 +51,8 @@ public:
     Input& GetInput() { return _input; }
     Screen& GetScreen() { return _screen; }
     Gui& GetGui() { return _gui; }
+    /// The world's renderer, to see what the last drawn frame did.
+    const WorldRenderer& World() const { return _world; }
     Platform& GetPlatform() { return _platform; }
     PreferenceStore& Prefs() { return *_prefs; }
     Log& GetLog() { return _log; }

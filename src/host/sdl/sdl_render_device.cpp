@@ -23,50 +23,60 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
 SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [id, cached] : _textures)
         SDL_DestroyTexture(cached.texture);
-    if (_layer != nullptr)
-        SDL_DestroyTexture(_layer);
+    for (auto& [id, layer] : _layers)
+        SDL_DestroyTexture(layer.texture);
     SDL_DestroyRenderer(_renderer);
 }
 
-bool SdlRenderDevice::BeginLayer() {
-    if (!_layerAllowed)
+bool SdlRenderDevice::BeginLayer(LayerId id, SizeInt size) {
+    if (!_layerAllowed || id == 0 || id > _lastLayerId || size.width <= 0 || size.height <= 0)
         return false;
-    const SizeInt size = OutputSize();
-    if (size.width <= 0 || size.height <= 0)
-        return false;
-    if (_layer != nullptr && (size.width != _layerSize.width || size.height != _layerSize.height)) {
-        SDL_DestroyTexture(_layer);
-        _layer = nullptr;
+    Layer& layer = _layers[id];
+    if (layer.texture != nullptr && !(layer.size == size)) {
+        SDL_DestroyTexture(layer.texture);
+        layer.texture = nullptr;
     }
-    if (_layer == nullptr) {
+    if (layer.texture == nullptr) {
         // The headless output's own format, so a copy back changes no pixel.
-        _layer = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, size.width,
-                                   size.height);
-        if (_layer == nullptr)
+        layer.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                          size.width, size.height);
+        if (layer.texture == nullptr) {
+            _layers.erase(id);
             return false;
-        SDL_SetTextureBlendMode(_layer, SDL_BLENDMODE_NONE);
-        _layerSize = size;
+        }
+        SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_NONE);
+        layer.size = size;
     }
-    _layerDrawn = false;
-    ++_layerGeneration;
-    if (SDL_SetRenderTarget(_renderer, _layer) != 0)
+    layer.drawn = false;
+    if (SDL_SetRenderTarget(_renderer, layer.texture) != 0)
         return false;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _drawingInto = id;
     return true;
 }
 
 void SdlRenderDevice::EndLayer() {
     SDL_SetRenderTarget(_renderer, nullptr);
-    _layerDrawn = _layer != nullptr;
+    const auto it = _layers.find(_drawingInto);
+    if (it != _layers.end())
+        it->second.drawn = true;
+    _drawingInto = 0;
 }
 
-bool SdlRenderDevice::DrawLayer() {
-    if (_layer == nullptr || !_layerDrawn)
+bool SdlRenderDevice::DrawLayer(LayerId id, int x, int y) {
+    const auto it = _layers.find(id);
+    if (it == _layers.end() || !it->second.drawn)
         return false;
-    const SizeInt size = OutputSize();
-    if (size.width != _layerSize.width || size.height != _layerSize.height)
-        return false;
-    return SDL_RenderCopy(_renderer, _layer, nullptr, nullptr) == 0;
+    const SDL_Rect to{x, y, it->second.size.width, it->second.size.height};
+    return SDL_RenderCopy(_renderer, it->second.texture, nullptr, &to) == 0;
+}
+
+void SdlRenderDevice::ReleaseLayer(LayerId id) {
+    const auto it = _layers.find(id);
+    if (it == _layers.end())
+        return;
+    SDL_DestroyTexture(it->second.texture);
+    _layers.erase(it);
 }
 
 SizeInt SdlRenderDevice::OutputSize() const {

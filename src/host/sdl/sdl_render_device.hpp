@@ -29,15 +29,19 @@ public:
     bool ReadPixels(Image& out) override;
     void Present() override;
 
-    /// Only SDL's software renderer keeps a layer: there one copy of the output costs far less than
+    /// Only SDL's software renderer keeps layers: there one copy of a picture costs far less than
     /// blending large textured triangles again, while a GPU redraws them for next to nothing.
     bool SupportsLayer() const override { return _layerAllowed; }
-    /// Turns the layer off (for comparisons) or back on where the renderer supports it.
+    /// Turns the layers off (for comparisons) or back on where the renderer supports them.
     void SetLayerAllowed(bool on) { _layerAllowed = on && _layerSupported; }
-    bool BeginLayer() override;
+    bool DrawsWholePixels() const override { return _layerSupported; }
+    LayerId NewLayerId() override { return _layerSupported ? ++_lastLayerId : 0; }
+    bool BeginLayer(LayerId layer, SizeInt size) override;
     void EndLayer() override;
-    bool DrawLayer() override;
-    std::uint64_t LayerGeneration() const override { return _layerGeneration; }
+    bool DrawLayer(LayerId layer, int x, int y) override;
+    void ReleaseLayer(LayerId layer) override;
+    /// Layers currently held.
+    std::size_t LayerCount() const { return _layers.size(); }
 
     /// Number of textures uploaded so far (each new texture or changed version counts once).
     std::uint64_t UploadCount() const { return _uploads; }
@@ -61,10 +65,14 @@ private:
     std::uint64_t _uploads = 0;
     bool _layerSupported = false;
     bool _layerAllowed = false;
-    SDL_Texture* _layer = nullptr;
-    SizeInt _layerSize{};
-    bool _layerDrawn = false;
-    std::uint64_t _layerGeneration = 0;
+    struct Layer {
+        SDL_Texture* texture = nullptr;
+        SizeInt size{};
+        bool drawn = false;
+    };
+    std::unordered_map<LayerId, Layer> _layers;
+    LayerId _lastLayerId = 0;
+    LayerId _drawingInto = 0;
 };
 
 } // namespace host

@@ -307,11 +307,23 @@ TEST_F(WorldRendererTest, AKeptLayerShowsWhatDrawingEverythingShowsAndFollowsThe
     ASSERT_EQ(columnColour(115).b, 145) << "world x 1.5 is wall before the move";
     camera.Object().SetPosition({3.0f, 0.0f, -10.0f});
     frame("the first frame after the camera moved");
-    EXPECT_EQ(layered.LastStats().fromLayer, 0) << "a moved camera drops the layer";
+    EXPECT_GT(layered.LastStats().fromLayer, 0) << "the still wall stays kept as the camera moves";
     EXPECT_EQ(columnColour(115).b, 77) << "world x 4.5 is background after the move";
+    // The camera following a car moves by fractions of a pixel and back; the kept wall lands where
+    // drawing it anew puts it.
+    for (int i = 0; i < 12; ++i) {
+        camera.Object().SetPosition(
+            {3.0f - 0.37f * static_cast<float>(i), 0.13f * static_cast<float>(i % 3), -10.0f});
+        frame("the camera moving by fractions of a pixel");
+        EXPECT_GT(layered.LastStats().fromLayer, 0) << i;
+    }
+    // A zoom changes every pixel of the wall: the tiles are drawn again that very frame.
+    camera.SetOrthographicSize(4.0f);
+    frame("the first frame after a zoom");
+    EXPECT_EQ(layered.LastStats().fromLayer, 0) << "a zoom drops the kept tiles";
     for (int i = 0; i < 3; ++i)
-        frame("the camera still again");
-    EXPECT_GT(layered.LastStats().fromLayer, 0) << "the layer is kept again";
+        frame("the zoomed camera still");
+    EXPECT_GT(layered.LastStats().fromLayer, 0) << "the tiles are kept again";
 }
 
 } // namespace
