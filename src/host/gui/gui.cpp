@@ -172,6 +172,7 @@ void Gui::RunPass(Scene& scene, Pass pass, PointerStep step) {
     }
     if (pass == Pass::Paint) {
         _recordCount = 0;
+        _paintedText.clear();
         _device.SetClip(std::nullopt);
     }
     scene.RunGui();
@@ -401,6 +402,7 @@ void Gui::DrawText(const Rect& content, std::string_view text, const GuiStyle& s
     _indices.clear();
     PushQuad(_vertices, _indices, x, y, x + w, y + h, 0, 0, 1, 1, Color{}); // the colour is in the texels
     _device.DrawGeometry(rendered.texture.get(), _vertices, _indices);
+    _paintedText.push_back(rendered.texture);
     if (clip)
         _device.SetClip(std::nullopt);
 }

@@ -159,6 +159,9 @@ private:
     std::size_t _recordCount = 0;
     std::vector<Vertex2D> _vertices;
     std::vector<int> _indices;
+    // The text drawn in the last paint pass, held until the next one: the device may draw the pass's
+    // geometry only after it ends, while the text cache can let a string go in the middle of a pass.
+    std::vector<std::shared_ptr<const Texture2D>> _paintedText;
 };
 
 } // namespace host

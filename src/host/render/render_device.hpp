@@ -61,6 +61,9 @@ public:
     /// Copies the layer as last drawn, unscaled and replacing what is there, onto the output with its
     /// top-left corner at (x, y); false when there is none.
     virtual bool DrawLayer(LayerId /*layer*/, int /*x*/, int /*y*/) { return false; }
+    /// Copies the output as drawn so far into the layer (made, or made again at the output's size, as
+    /// needed); false when the device cannot.
+    virtual bool CaptureLayer(LayerId /*layer*/) { return false; }
     /// Frees the layer's pixels; the handle is not used again.
     virtual void ReleaseLayer(LayerId /*layer*/) {}
 };

@@ -122,24 +122,39 @@ WorldRenderer::~WorldRenderer() {
     DropTiles(true);
 }
 
-void WorldRenderer::Render(Scene& scene, const Screen& screen) {
+void WorldRenderer::Prepare(Scene& scene, const Screen& screen) {
     _stats = {};
+    const Picture lastPicture = _picture;
+    const Color lastClear = _clear;
+    const SizeInt lastSize = _size;
+    const Vec2 lastOffset = _offset;
+    const bool comparable = _drawnBefore;
+    _drawnBefore = true;
+    _items.clear();
+    _textures.clear();
+    _offset = {};
+    _picture = Picture::Black;
+    _clear = {0.0f, 0.0f, 0.0f, 1.0f};
+    _size = _device.OutputSize();
     Camera* camera = Camera::Main(scene);
     if (camera == nullptr) {
-        _device.Clear({0.0f, 0.0f, 0.0f, 1.0f});
+        _sameAsLastFrame = comparable && lastPicture == _picture && lastClear == _clear && lastSize == _size;
+        _previous.Assign(*this, 0, _clear, _size);
         return;
     }
-    SizeInt size = _device.OutputSize();
-    if (size.width <= 0 || size.height <= 0)
-        size = {screen.Width(), screen.Height()};
+    if (_size.width <= 0 || _size.height <= 0)
+        _size = {screen.Width(), screen.Height()};
+    const SizeInt size = _size;
     camera->_drawnSize = size;
+    _clear = camera->BackgroundColor();
+    _picture = Picture::Clear;
     const RenderList* list = scene.FindSystem<RenderList>();
     if (list == nullptr || size.width <= 0 || size.height <= 0) {
-        _device.Clear(camera->BackgroundColor());
-        _layerItems = 0;
-        DropTiles(true);
+        _sameAsLastFrame = comparable && lastPicture == _picture && lastClear == _clear && lastSize == _size;
+        _previous.Assign(*this, 0, _clear, _size);
         return;
     }
+    _picture = Picture::Items;
 
     // Screen pixels count up from the bottom; the device's count down from the top.
     const float width = static_cast<float>(size.width);
@@ -169,8 +184,10 @@ void WorldRenderer::Render(Scene& scene, const Screen& screen) {
         if (renderer->GetKind() == Renderer::Kind::Sprite) {
             const auto& sprite = static_cast<const SpriteRenderer&>(*renderer);
             added = AppendQuad(sprite, worldToPixels, _vertices);
-            if (added)
+            if (added) {
                 item.texture = sprite.Sprite()->texture.get();
+                _textures.push_back(sprite.Sprite()->texture);
+            }
         } else {
             added = static_cast<const LineRenderer&>(*renderer).AppendStrip(worldToPixels, _vertices,
                                                                             _lineIndices);
@@ -231,10 +248,27 @@ void WorldRenderer::Render(Scene& scene, const Screen& screen) {
             break;
         }
     }
-    Draw(camera->BackgroundColor(), size);
+    const std::size_t lastCount = _previous.items.size();
+    _common = _previous.CommonPrefix(*this, _clear, size);
+    _sameAsLastFrame = comparable && lastPicture == _picture && _common == _items.size() &&
+                       lastCount == _items.size() && lastClear == _clear && lastSize == size &&
+                       lastOffset.x == _offset.x && lastOffset.y == _offset.y;
+    _previous.Assign(*this, _items.size(), _clear, size);
 }
 
-void WorldRenderer::Draw(Color clear, SizeInt size) {
+void WorldRenderer::Draw() {
+    if (_picture == Picture::Items) {
+        DrawItems();
+        return;
+    }
+    _device.Clear(_clear);
+    _layerItems = 0;
+    DropTiles(true);
+}
+
+void WorldRenderer::DrawItems() {
+    const Color clear = _clear;
+    const SizeInt size = _size;
     const std::size_t count = _items.size();
     const Target output{_offset, static_cast<float>(size.width), static_cast<float>(size.height), true};
     if (!_layerEnabled || !_device.SupportsLayer()) {
@@ -244,7 +278,7 @@ void WorldRenderer::Draw(Color clear, SizeInt size) {
         Submit(0, count, output);
         return;
     }
-    const std::size_t common = _previous.CommonPrefix(*this, clear, size);
+    const std::size_t common = _common;
     const std::size_t held = _layerItems;
     const bool holds = held > 0 && common >= held;
     // A longer run that has now looked the same three frames running is worth drawing into the tiles.
@@ -273,7 +307,6 @@ void WorldRenderer::Draw(Color clear, SizeInt size) {
         _device.Clear(clear);
     Submit(shown, count, output);
     _lastCommon = common;
-    _previous.Assign(*this, count, clear, size);
 }
 
 bool WorldRenderer::ShowTiles(std::size_t count, Color clear, SizeInt size) {

@@ -4,6 +4,7 @@
 #include "host/render/render_device.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -50,7 +51,17 @@ public:
     void SetLayerEnabled(bool on) { _layerEnabled = on; }
     /// Clears to the main camera's colour and draws every visible renderer; without a camera it
     /// clears to black and draws nothing.
-    void Render(Scene& scene, const Screen& screen);
+    void Render(Scene& scene, const Screen& screen) {
+        Prepare(scene, screen);
+        Draw();
+    }
+    /// The first half of Render: works out this frame's picture without drawing it. The scene may
+    /// change before Draw; the picture stays the one prepared.
+    void Prepare(Scene& scene, const Screen& screen);
+    /// The second half of Render: draws the prepared picture.
+    void Draw();
+    /// Whether the prepared picture is the one prepared the frame before, pixel for pixel.
+    bool SameAsLastFrame() const { return _sameAsLastFrame; }
     /// What the last Render did.
     const Stats& LastStats() const { return _stats; }
     /// Kept tiles currently held.
@@ -104,7 +115,7 @@ private:
     void Submit(std::size_t begin, std::size_t end, const Target& target);
     void Flush(const Texture2D* texture);
     /// Draws the sorted items, the bottom run through kept tiles where that pays.
-    void Draw(Color clear, SizeInt size);
+    void DrawItems();
     bool WorthKeeping(std::size_t begin, std::size_t end, SizeInt size) const;
     /// Copies the tiles in view of the first `count` items, drawing those not yet drawn; false when the
     /// device fails.
@@ -118,6 +129,15 @@ private:
     std::vector<int> _lineIndices;   // strip triangles, indexing _vertices
     std::vector<Vertex2D> _batchVertices;
     std::vector<int> _batchIndices;
+    // Textures of this frame's items, held until it is drawn.
+    std::vector<std::shared_ptr<const Texture2D>> _textures;
+    enum class Picture : std::uint8_t { Black, Clear, Items };
+    Picture _picture = Picture::Black;
+    Color _clear;
+    SizeInt _size;
+    std::size_t _common = 0; // leading items the same as the frame before
+    bool _sameAsLastFrame = false;
+    bool _drawnBefore = false;
     Vec2 _offset;              // world pixels to device pixels
     bool _wholePixels = false; // this frame's vertices are rounded to whole pixels
     Stats _stats;

@@ -8,6 +8,7 @@
 #include "host/log/log.hpp"
 #include "host/platform/platform.hpp"
 #include "host/prefs/preference_store.hpp"
+#include "host/render/frame_layer.hpp"
 #include "host/render/world_renderer.hpp"
 #include "host/resources/resources.hpp"
 #include "host/runtime/scene_loader.hpp"
@@ -53,6 +54,8 @@ public:
     Gui& GetGui() { return _gui; }
     /// The world's renderer, to see what the last drawn frame did.
     const WorldRenderer& World() const { return _world; }
+    /// The whole frame's kept picture, to see what the last drawn frame did.
+    const FrameLayer& Layer() const { return _frameLayer; }
     Platform& GetPlatform() { return _platform; }
     PreferenceStore& Prefs() { return *_prefs; }
     Log& GetLog() { return _log; }
@@ -73,6 +76,7 @@ private:
     Time _time;
     Input _input;
     Screen _screen;
+    FrameLayer _frameLayer; // the GUI draws through it
     Gui _gui;
     WorldRenderer _world;
     InputScript* _script = nullptr;

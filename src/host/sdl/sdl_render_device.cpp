@@ -28,31 +28,54 @@ SdlRenderDevice::~SdlRenderDevice() {
     SDL_DestroyRenderer(_renderer);
 }
 
-bool SdlRenderDevice::BeginLayer(LayerId id, SizeInt size) {
+SdlRenderDevice::Layer* SdlRenderDevice::LayerOf(LayerId id, SizeInt size, bool captured) {
     if (!_layerAllowed || id == 0 || id > _lastLayerId || size.width <= 0 || size.height <= 0)
-        return false;
+        return nullptr;
     Layer& layer = _layers[id];
-    if (layer.texture != nullptr && !(layer.size == size)) {
+    if (layer.texture != nullptr && (!(layer.size == size) || layer.captured != captured)) {
         SDL_DestroyTexture(layer.texture);
         layer.texture = nullptr;
     }
     if (layer.texture == nullptr) {
         // The headless output's own format, so a copy back changes no pixel.
-        layer.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+        layer.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
+                                          captured ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET,
                                           size.width, size.height);
         if (layer.texture == nullptr) {
             _layers.erase(id);
-            return false;
+            return nullptr;
         }
         SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_NONE);
         layer.size = size;
+        layer.captured = captured;
     }
     layer.drawn = false;
-    if (SDL_SetRenderTarget(_renderer, layer.texture) != 0)
+    return &layer;
+}
+
+bool SdlRenderDevice::BeginLayer(LayerId id, SizeInt size) {
+    Layer* layer = LayerOf(id, size, false);
+    if (layer == nullptr || SDL_SetRenderTarget(_renderer, layer->texture) != 0)
         return false;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     _drawingInto = id;
     return true;
+}
+
+bool SdlRenderDevice::CaptureLayer(LayerId id) {
+    Layer* layer = LayerOf(id, OutputSize(), true);
+    if (layer == nullptr)
+        return false;
+    // The software renderer's streaming texture is its pixels themselves: the output is read straight
+    // into it.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(layer->texture, nullptr, &pixels, &pitch) != 0)
+        return false;
+    const bool read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels, pitch) == 0;
+    SDL_UnlockTexture(layer->texture);
+    layer->drawn = read;
+    return read;
 }
 
 void SdlRenderDevice::EndLayer() {

@@ -39,6 +39,7 @@ public:
     bool BeginLayer(LayerId layer, SizeInt size) override;
     void EndLayer() override;
     bool DrawLayer(LayerId layer, int x, int y) override;
+    bool CaptureLayer(LayerId layer) override;
     void ReleaseLayer(LayerId layer) override;
     /// Layers currently held.
     std::size_t LayerCount() const { return _layers.size(); }
@@ -69,7 +70,10 @@ private:
         SDL_Texture* texture = nullptr;
         SizeInt size{};
         bool drawn = false;
+        bool captured = false; // a copy of the output (written directly) rather than drawn into
     };
+    /// The layer's texture at that size and kind, made (again) as needed; null when SDL cannot.
+    Layer* LayerOf(LayerId id, SizeInt size, bool captured);
     std::unordered_map<LayerId, Layer> _layers;
     LayerId _lastLayerId = 0;
     LayerId _drawingInto = 0;
