@@ -32,6 +32,14 @@ FrameSnap::FrameSnap(const EditableBlueprint& blueprint) {
         _b.push_back(b);
         _low.push_back({std::min(a.x, b.x), std::min(a.y, b.y)});
         _high.push_back({std::max(a.x, b.x), std::max(a.y, b.y)});
+        Vec2 normal{0.0f, 0.0f};
+        const Vec2 ab = b - a;
+        if (ab.LengthSquared() >= 1e-6f) {
+            const float length = ab.Length();
+            normal = Vec2{-ab.y / length, ab.x / length};
+        }
+        _normal.push_back(normal);
+        _offset.push_back(normal.Dot(a));
     }
 }
 
@@ -53,6 +61,9 @@ bool FrameSnap::Snap(Vec2 position, float radius, Vec2& snapped) const {
         const float reach = Margin(best, position);
         if (position.x < _low[i].x - reach || position.x > _high[i].x + reach ||
             position.y < _low[i].y - reach || position.y > _high[i].y + reach)
+            continue;
+        // Nor can a beam whose line passes farther than the best.
+        if (std::abs(_normal[i].Dot(position) - _offset[i]) > reach + 1e-5f * (std::abs(_offset[i]) + 1.0f))
             continue;
         const Vec2 c = BuildGeometry::ClosestPoint(position, _a[i], _b[i]);
         const float d = Distance(position, c);

@@ -23,6 +23,8 @@ private:
     std::vector<Vec2> _nodes;
     std::vector<Vec2> _a, _b;      // beam ends; a missing node stands at the origin
     std::vector<Vec2> _low, _high; // each beam's box
+    std::vector<Vec2> _normal;     // unit normal of its line, or zero for a beam too short for one
+    std::vector<float> _offset;    // normal · a
 };
 
 } // namespace game
