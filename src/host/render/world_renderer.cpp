@@ -61,9 +61,9 @@ std::uint64_t TileKey(std::int64_t column, std::int64_t row) {
            static_cast<std::uint32_t>(row);
 }
 
-/// Clips an axis-aligned quad of a one-texel texture to the target. Every pixel of it shows the same
-/// texel, so only the pixels inside change, and those not at all; the rasteriser then never scales the
-/// quad's off-target part, which it otherwise does in full for a quad that crosses the target's edge.
+/// Clips an axis-aligned flat-colour quad to a pixel beyond the target: every pixel of it has the same
+/// colour, so the pixels inside do not change at all, and a quad many screens long costs only its part
+/// in view.
 void ClipSolidQuad(Vertex2D* quad, float width, float height) {
     const bool across = quad[0].position.y == quad[1].position.y &&
                         quad[1].position.x == quad[2].position.x &&
@@ -73,8 +73,8 @@ void ClipSolidQuad(Vertex2D* quad, float width, float height) {
     if (!across && !down)
         return;
     for (int k = 0; k < 4; ++k) {
-        quad[k].position.x = std::clamp(quad[k].position.x, 0.0f, width);
-        quad[k].position.y = std::clamp(quad[k].position.y, 0.0f, height);
+        quad[k].position.x = std::clamp(quad[k].position.x, -1.0f, width + 1.0f);
+        quad[k].position.y = std::clamp(quad[k].position.y, -1.0f, height + 1.0f);
     }
 }
 
@@ -429,18 +429,26 @@ void WorldRenderer::Submit(std::size_t begin, std::size_t end, const Target& tar
                    item.bottom + target.shift.y < -1.0f || item.top + target.shift.y > target.height + 1.0f) {
             continue;
         }
-        if (item.texture != batchTexture && !_batchVertices.empty())
+        // A quad of a one-texel texture is that texel's colour under the tint: on the software renderer it
+        // goes as flat colour, which SDL fills many times faster than it scales a one-texel copy.
+        const bool solid = _wholePixels && item.indexCount == 0 && item.texture != nullptr &&
+                           item.texture->Width() == 1 && item.texture->Height() == 1;
+        const Texture2D* texture = solid ? nullptr : item.texture;
+        if (texture != batchTexture && !_batchVertices.empty())
             Flush(batchTexture);
-        batchTexture = item.texture;
+        batchTexture = texture;
         const int base = static_cast<int>(_batchVertices.size());
+        const Color texel = solid ? item.texture->GetPixel(0, 0) : Color{};
         for (std::uint32_t k = 0; k < item.vertexCount; ++k) {
             Vertex2D v = _vertices[item.firstVertex + k];
             v.position = v.position + target.shift;
+            if (solid)
+                v.color = {v.color.r * texel.r, v.color.g * texel.g, v.color.b * texel.b,
+                           v.color.a * texel.a};
             _batchVertices.push_back(v);
         }
         if (item.indexCount == 0) {
-            if (_wholePixels && item.texture != nullptr && item.texture->Width() == 1 &&
-                item.texture->Height() == 1)
+            if (solid)
                 ClipSolidQuad(&_batchVertices[static_cast<std::size_t>(base)], target.width, target.height);
             _batchIndices.insert(_batchIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         } else {
