@@ -420,6 +420,7 @@ void WorldRenderer::Submit(std::size_t begin, std::size_t end, const Target& tar
     _batchVertices.clear();
     _batchIndices.clear();
     const Texture2D* batchTexture = nullptr;
+    bool batchOpaque = false;
     for (std::size_t i = begin; i < end; ++i) {
         const DrawItem& item = _items[i];
         if (target.onlyVisible) {
@@ -434,11 +435,16 @@ void WorldRenderer::Submit(std::size_t begin, std::size_t end, const Target& tar
         const bool solid = _wholePixels && item.indexCount == 0 && item.texture != nullptr &&
                            item.texture->Width() == 1 && item.texture->Height() == 1;
         const Texture2D* texture = solid ? nullptr : item.texture;
-        if (texture != batchTexture && !_batchVertices.empty())
+        const Color texel = solid ? item.texture->GetPixel(0, 0) : Color{};
+        // Opaque flat colour goes in calls of its own, which the device may draw without blending.
+        bool opaque = texture == nullptr;
+        for (std::uint32_t k = 0; k < item.vertexCount && opaque; ++k)
+            opaque = _vertices[item.firstVertex + k].color.a * texel.a >= 1.0f;
+        if ((texture != batchTexture || opaque != batchOpaque) && !_batchVertices.empty())
             Flush(batchTexture);
         batchTexture = texture;
+        batchOpaque = opaque;
         const int base = static_cast<int>(_batchVertices.size());
-        const Color texel = solid ? item.texture->GetPixel(0, 0) : Color{};
         for (std::uint32_t k = 0; k < item.vertexCount; ++k) {
             Vertex2D v = _vertices[item.firstVertex + k];
             v.position = v.position + target.shift;

@@ -159,8 +159,17 @@ void SdlRenderDevice::DrawGeometry(const Texture2D* texture, std::span<const Ver
         out.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
         out.tex_coord = {v.uv.x, v.uv.y};
     }
+    // Opaque flat colour replaces what is under it whether blended or not; unblended, the software
+    // renderer fills it as plain memory instead of blending every pixel.
+    bool opaqueFlat = sdlTexture == nullptr && _layerSupported;
+    for (std::size_t i = 0; i < n && opaqueFlat; ++i)
+        opaqueFlat = _sdlVertices[i].color.a == 255;
+    if (opaqueFlat)
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(_renderer, sdlTexture, _sdlVertices.data(), static_cast<int>(n),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    if (opaqueFlat)
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderDevice::SetClip(std::optional<RectInt> clip) {
