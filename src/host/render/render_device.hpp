@@ -44,7 +44,7 @@ public:
     virtual void Present() = 0;
 
     // Kept layers: offscreen pictures that drawing can be sent into and that are copied back to the
-    // output unscaled in one copy each. Devices where redrawing is cheap (a GPU) have none.
+    // output unscaled in one copy each.
 
     using LayerId = std::uint64_t;
     /// Whether BeginLayer can succeed at all.

@@ -271,7 +271,8 @@ void WorldRenderer::DrawItems() {
     const SizeInt size = _size;
     const std::size_t count = _items.size();
     const Target output{_offset, static_cast<float>(size.width), static_cast<float>(size.height), true};
-    if (!_layerEnabled || !_device.SupportsLayer()) {
+    // Tiles rely on a still world landing on the same whole pixels wherever the camera is.
+    if (!_layerEnabled || !_device.SupportsLayer() || !_wholePixels) {
         _layerItems = 0;
         DropTiles(true);
         _device.Clear(clear);

@@ -15,7 +15,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(_renderer, &info) == 0) {
-        _layerSupported = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && SDL_RenderTargetSupported(_renderer);
+        _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        _layerSupported = SDL_RenderTargetSupported(_renderer) == SDL_TRUE;
         _layerAllowed = _layerSupported;
     }
 }
@@ -161,7 +162,7 @@ void SdlRenderDevice::DrawGeometry(const Texture2D* texture, std::span<const Ver
     }
     // Opaque flat colour replaces what is under it whether blended or not; unblended, the software
     // renderer fills it as plain memory instead of blending every pixel.
-    bool opaqueFlat = sdlTexture == nullptr && _layerSupported;
+    bool opaqueFlat = sdlTexture == nullptr && _software;
     for (std::size_t i = 0; i < n && opaqueFlat; ++i)
         opaqueFlat = _sdlVertices[i].color.a == 255;
     if (opaqueFlat)

@@ -29,12 +29,14 @@ public:
     bool ReadPixels(Image& out) override;
     void Present() override;
 
-    /// Only SDL's software renderer keeps layers: there one copy of a picture costs far less than
-    /// blending large textured triangles again, while a GPU redraws them for next to nothing.
+    /// Layers wherever the renderer can draw into textures. One copy of a kept picture costs far less
+    /// than blending the layers under it again on the software renderer and on a rasteriser that runs
+    /// on the CPU behind OpenGL (a virtual display); only the software renderer draws at whole pixels,
+    /// which the world's kept tiles need.
     bool SupportsLayer() const override { return _layerAllowed; }
     /// Turns the layers off (for comparisons) or back on where the renderer supports them.
     void SetLayerAllowed(bool on) { _layerAllowed = on && _layerSupported; }
-    bool DrawsWholePixels() const override { return _layerSupported; }
+    bool DrawsWholePixels() const override { return _software; }
     LayerId NewLayerId() override { return _layerSupported ? ++_lastLayerId : 0; }
     bool BeginLayer(LayerId layer, SizeInt size) override;
     void EndLayer() override;
@@ -64,6 +66,7 @@ private:
     std::vector<SDL_Vertex> _sdlVertices;
     std::uint64_t _frame = 0;
     std::uint64_t _uploads = 0;
+    bool _software = false; // SDL's software renderer
     bool _layerSupported = false;
     bool _layerAllowed = false;
     struct Layer {
