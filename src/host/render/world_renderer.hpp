@@ -28,6 +28,10 @@ class Screen;
 /// in view; everything above it is drawn as usual. Any change in that run (a zoom included) drops the tiles
 /// that very frame, so they never show stale pixels and the picture is the one drawing everything would
 /// give. A run too small to pay for the copies is not kept.
+///
+/// There too, a quad of a one-texel texture goes to the device as flat colour (the texel under the tint),
+/// clipped to a pixel beyond the target, and opaque flat colour in calls of its own: the software renderer
+/// fills those far faster than it scales a one-texel copy.
 class WorldRenderer {
 public:
     struct Stats {
