@@ -64,6 +64,17 @@ TextCache* Gui::Text() const {
     return _text.get();
 }
 
+std::shared_ptr<FontSet> Gui::OpenFonts(std::string& error) {
+    return FontSet::Open(error);
+}
+
+void Gui::UseFonts(std::shared_ptr<FontSet> fonts) {
+    if (!fonts || _text || _fontError)
+        return;
+    _fonts = std::move(fonts);
+    _text = std::make_unique<TextCache>(*_fonts);
+}
+
 Gui::~Gui() = default;
 
 std::optional<std::string> Gui::CheckFonts() {
