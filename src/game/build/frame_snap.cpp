@@ -46,19 +46,19 @@ FrameSnap::FrameSnap(const EditableBlueprint& blueprint) {
 bool FrameSnap::Snap(Vec2 position, float radius, Vec2& snapped) const {
     snapped = position;
     float best = radius;
+    float reach = Margin(best, position); // follows best
     for (const Vec2& node : _nodes) {
         // A node farther than the best along either axis cannot be nearer; the exact test decides the rest.
-        const float reach = Margin(best, position);
         if (std::abs(node.x - position.x) > reach || std::abs(node.y - position.y) > reach)
             continue;
         const float d = Distance(position, node);
         if (d <= best) {
             snapped = node;
             best = d;
+            reach = Margin(best, position);
         }
     }
     for (std::size_t i = 0; i < _a.size(); ++i) {
-        const float reach = Margin(best, position);
         if (position.x < _low[i].x - reach || position.x > _high[i].x + reach ||
             position.y < _low[i].y - reach || position.y > _high[i].y + reach)
             continue;
@@ -70,6 +70,7 @@ bool FrameSnap::Snap(Vec2 position, float radius, Vec2& snapped) const {
         if (d <= best) {
             snapped = c;
             best = d;
+            reach = Margin(best, position);
         }
     }
     return best < radius;
