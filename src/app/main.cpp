@@ -5,6 +5,7 @@
 #include "app/icon_command.hpp"
 #include "app/scene_registry.hpp"
 #include "app/sim_command.hpp"
+#include "host/gui/gui.hpp"
 #include "host/log/log.hpp"
 #include "host/prefs/data_directory.hpp"
 #include "host/prefs/preference_store.hpp"
@@ -113,9 +114,12 @@ int RunGame(const std::vector<std::string>& args) {
         return 2;
     }
 
-    // Without its fonts the game would draw no text at all; say which package brings them.
-    if (auto fontError = host::Gui::CheckFonts()) {
-        std::fprintf(stderr, "vantorel: %s\n", fontError->c_str());
+    // Without its fonts the game would draw no text at all; say which package brings them. The faces
+    // opened for the check are the ones the GUI draws with: a CJK face takes milliseconds to open.
+    std::string fontError;
+    std::shared_ptr<host::FontSet> fonts = host::Gui::OpenFonts(fontError);
+    if (!fonts) {
+        std::fprintf(stderr, "vantorel: %s\n", fontError.c_str());
         return 1;
     }
 
@@ -158,6 +162,7 @@ int RunGame(const std::vector<std::string>& args) {
         runtime.GetScreen().SetInsets(options.safeLeft, options.safeTop, options.safeRight,
                                       options.safeBottom);
         app::ApplyEditorSceneLevel(options, runtime.Stepper().Session());
+        runtime.Stepper().GetGui().UseFonts(std::move(fonts));
         runtime.Start(sceneName);
         code = options.script ? RunScript(runtime.Stepper(), *options.script, options.screenshot)
                               : runtime.Run(options.frames, options.screenshot);

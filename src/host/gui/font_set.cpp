@@ -44,8 +44,9 @@ std::unique_ptr<FontSet> FontSet::Open(std::string& error) {
 }
 
 FontSet::~FontSet() {
-    for (auto& [key, font] : _fonts)
-        TTF_CloseFont(font);
+    for (Face& face : _faces)
+        if (face.font != nullptr)
+            TTF_CloseFont(face.font);
     if (_ttfStarted)
         TTF_Quit();
 }
@@ -58,25 +59,38 @@ int FontSet::AddFace(const std::string& file, int index) {
     return static_cast<int>(_faces.size() - 1);
 }
 
-TTF_Font* FontSet::Font(int face, int pixelSize) {
+TTF_Font* FontSet::Opened(int face, int pixelSize) {
     if (face < 0 || static_cast<std::size_t>(face) >= _faces.size())
         return nullptr;
+    Face& f = _faces[static_cast<std::size_t>(face)];
+    if (!f.opened) {
+        f.opened = true;
+        // At the default 72 dpi a point is a pixel, so the size asked for is the em size on screen.
+        f.font = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
+        if (f.font != nullptr)
+            TTF_SetFontHinting(f.font, TTF_HINTING_LIGHT);
+        f.size = pixelSize;
+    }
+    return f.font;
+}
+
+TTF_Font* FontSet::Font(int face, int pixelSize) {
     pixelSize = std::max(pixelSize, 1);
-    const std::uint64_t key =
-        (static_cast<std::uint64_t>(face) << 32) | static_cast<std::uint32_t>(pixelSize);
-    if (auto it = _fonts.find(key); it != _fonts.end())
-        return it->second;
-    const Face& f = _faces[static_cast<std::size_t>(face)];
-    // At the default 72 dpi a point is a pixel, so the size asked for is the em size on screen.
-    TTF_Font* font = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
-    if (font != nullptr)
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    _fonts.emplace(key, font);
+    TTF_Font* font = Opened(face, pixelSize);
+    if (font == nullptr)
+        return nullptr;
+    Face& f = _faces[static_cast<std::size_t>(face)];
+    if (f.size != pixelSize) {
+        if (TTF_SetFontSize(font, pixelSize) != 0)
+            return nullptr;
+        f.size = pixelSize;
+    }
     return font;
 }
 
 bool FontSet::Provides(int face, char32_t ch) {
-    TTF_Font* font = Font(face, ProbeSize);
+    // Whether a face has a glyph does not depend on its size.
+    TTF_Font* font = Opened(face, ProbeSize);
     return font != nullptr && TTF_GlyphIsProvided32(font, static_cast<Uint32>(ch)) != 0;
 }
 

@@ -64,6 +64,17 @@ TextCache* Gui::Text() const {
     return _text.get();
 }
 
+std::shared_ptr<FontSet> Gui::OpenFonts(std::string& error) {
+    return FontSet::Open(error);
+}
+
+void Gui::UseFonts(std::shared_ptr<FontSet> fonts) {
+    if (!fonts || _text || _fontError)
+        return;
+    _fonts = std::move(fonts);
+    _text = std::make_unique<TextCache>(*_fonts);
+}
+
 Gui::~Gui() = default;
 
 std::optional<std::string> Gui::CheckFonts() {
@@ -172,6 +183,7 @@ void Gui::RunPass(Scene& scene, Pass pass, PointerStep step) {
     }
     if (pass == Pass::Paint) {
         _recordCount = 0;
+        _paintedText.clear();
         _device.SetClip(std::nullopt);
     }
     scene.RunGui();
@@ -401,6 +413,7 @@ void Gui::DrawText(const Rect& content, std::string_view text, const GuiStyle& s
     _indices.clear();
     PushQuad(_vertices, _indices, x, y, x + w, y + h, 0, 0, 1, 1, Color{}); // the colour is in the texels
     _device.DrawGeometry(rendered.texture.get(), _vertices, _indices);
+    _paintedText.push_back(rendered.texture);
     if (clip)
         _device.SetClip(std::nullopt);
 }

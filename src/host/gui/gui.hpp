@@ -65,6 +65,11 @@ public:
     /// Null when the game's fonts are installed, else a message naming the package to install.
     /// The game cannot show its text without them and should exit with the message.
     static std::optional<std::string> CheckFonts();
+    /// The game's fonts opened for a GUI to draw with (UseFonts); null with the message CheckFonts gives.
+    static std::shared_ptr<FontSet> OpenFonts(std::string& error);
+    /// Draws text with fonts already opened (the game's check at start opens them), instead of opening
+    /// them again on first use; null changes nothing, and so does a GUI that has drawn text already.
+    void UseFonts(std::shared_ptr<FontSet> fonts);
     /// The reason this GUI has no fonts, if it has none.
     const std::optional<std::string>& FontError() const {
         Text();
@@ -139,7 +144,7 @@ private:
     /// tools' frames) never pays for finding and opening them. Null when the fonts are missing.
     TextCache* Text() const;
 
-    mutable std::unique_ptr<FontSet> _fonts;
+    mutable std::shared_ptr<FontSet> _fonts;
     mutable std::unique_ptr<TextCache> _text;
     mutable std::optional<std::string> _fontError;
 
@@ -159,6 +164,9 @@ private:
     std::size_t _recordCount = 0;
     std::vector<Vertex2D> _vertices;
     std::vector<int> _indices;
+    // The text drawn in the last paint pass, held until the next one: the device may draw the pass's
+    // geometry only after it ends, while the text cache can let a string go in the middle of a pass.
+    std::vector<std::shared_ptr<const Texture2D>> _paintedText;
 };
 
 } // namespace host

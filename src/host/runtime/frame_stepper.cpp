@@ -10,7 +10,7 @@ namespace host {
 FrameStepper::FrameStepper(Platform& platform, SceneLoader& scenes, Log& log, Resources& resources,
                            PreferenceStore* prefs)
     : _platform(platform), _scenes(scenes), _log(log), _resources(resources), _prefs(prefs),
-      _gui(platform.Device(), _input, _screen), _world(platform.Device()) {
+      _frameLayer(platform.Device()), _gui(_frameLayer, _input, _screen), _world(platform.Device()) {
     if (_prefs == nullptr) {
         _ownPrefs.emplace(PreferenceStore::OpenInMemory());
         _prefs = &*_ownPrefs;
@@ -96,8 +96,12 @@ bool FrameStepper::Step(FrameDrawing drawing, Image* capture) {
         _scene->RunStart();
         _scene->RunBeforeRender(_time.InterpolationAlpha());
         if (drawing == FrameDrawing::Draw) {
-            _world.Render(*_scene, _screen);
+            // The GUI's draws are held until the end of its passes, so that a frame whose world and
+            // leading GUI draws are the same as before can show them as one kept picture.
+            _world.Prepare(*_scene, _screen);
+            _frameLayer.BeginRecording();
             _gui.RunPasses(*_scene);
+            _frameLayer.Finish(_world.SameAsLastFrame(), [this] { _world.Draw(); });
         } else {
             _gui.RunPointerPasses(*_scene);
         }

@@ -8,6 +8,7 @@
 #include "host/log/log.hpp"
 #include "host/platform/platform.hpp"
 #include "host/prefs/preference_store.hpp"
+#include "host/render/frame_layer.hpp"
 #include "host/render/world_renderer.hpp"
 #include "host/resources/resources.hpp"
 #include "host/runtime/scene_loader.hpp"
@@ -56,6 +57,10 @@ public:
     Input& GetInput() { return _input; }
     Screen& GetScreen() { return _screen; }
     Gui& GetGui() { return _gui; }
+    /// The world's renderer, to see what the last drawn frame did.
+    const WorldRenderer& World() const { return _world; }
+    /// The whole frame's kept picture, to see what the last drawn frame did.
+    const FrameLayer& Layer() const { return _frameLayer; }
     Platform& GetPlatform() { return _platform; }
     PreferenceStore& Prefs() { return *_prefs; }
     /// This run's cross-scene values, its own and no other stepper's.
@@ -79,6 +84,7 @@ private:
     Time _time;
     Input _input;
     Screen _screen;
+    FrameLayer _frameLayer; // the GUI draws through it
     Gui _gui;
     WorldRenderer _world;
     InputScript* _script = nullptr;

@@ -3,7 +3,9 @@
 #include "host/gui/font_set.hpp"
 #include "host/gui/gui_fixture.hpp"
 #include "host/gui/text_cache.hpp"
+#include "host/gui/text_renderer.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
 #include <fstream>
@@ -59,6 +61,31 @@ TEST(GuiFontsTest, EverySymbolAndPunctuationMarkHasARealGlyph) {
         const int face = fonts->FaceFor(heavyCheck, false);
         EXPECT_NE(face, fonts->PrimaryFace(false));
         EXPECT_TRUE(fonts->Provides(face, heavyCheck)) << fonts->FaceFile(face);
+    }
+}
+
+// Each face is opened once and its size set for every use: text drawn at sizes in any order, with a
+// fallback face among them, is the text a face opened at that very size draws.
+TEST(GuiFontsTest, AFaceSetToASizeDrawsWhatAFaceOpenedAtThatSizeDraws) {
+    std::string error;
+    auto shared = FontSet::Open(error);
+    ASSERT_TRUE(shared) << error;
+    TextRenderer sharedText(*shared);
+    const std::string text = "工程分 +60 ✔ 已到达终点";
+    for (int size : {14, 72, 14, 30, 22, 30}) {
+        for (bool bold : {false, true}) {
+            auto fresh = FontSet::Open(error);
+            ASSERT_TRUE(fresh) << error;
+            TextRenderer freshText(*fresh);
+            const RenderedText a = sharedText.Render(text, size, bold, 0);
+            const RenderedText b = freshText.Render(text, size, bold, 0);
+            ASSERT_TRUE(a.texture && b.texture) << size;
+            EXPECT_EQ(a.width, b.width) << size;
+            EXPECT_EQ(a.height, b.height) << size;
+            EXPECT_TRUE(std::equal(a.texture->Pixels().begin(), a.texture->Pixels().end(),
+                                   b.texture->Pixels().begin(), b.texture->Pixels().end()))
+                << "size " << size << (bold ? " bold" : " regular");
+        }
     }
 }
 
