@@ -1,6 +1,8 @@
 // The build editor scene's objects and its --level flag.
 #include "app/editor_scene.hpp"
 
+#include "game/audio/editor_sounds.hpp"
+#include "game/audio/sound_director.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
 #include "game/domain/build_rules.hpp"
 #include "game/domain/s0_prototype_config.hpp"
@@ -42,6 +44,9 @@ void BuildEditorScene(host::Scene& scene) {
     host::GameObject& controllerObject = scene.CreateObject("S1 Build Editor");
     controllerObject.AddComponent<game::S1BuildEditorController>().EditorConfigure(game::S0PrototypeConfig{},
                                                                                    game::BuildRules{});
+    // After the controller: the sounds hear its presses in the same GUI pass and read its frame's state.
+    controllerObject.AddComponent<game::SoundDirector>();
+    controllerObject.AddComponent<game::EditorSounds>();
 }
 
 bool RegisterEditorScene(host::SceneLoader& loader, const AppOptions& options, std::string& error) {

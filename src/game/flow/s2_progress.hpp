@@ -32,7 +32,7 @@ public:
     static std::int32_t HighestUnlocked();
     static bool IsUnlocked(std::int32_t levelId);
 
-    /// On unless the player switched it off (only stored: the game plays no sound).
+    /// On unless the player switched it off; the game's sound follows it from the next frame on.
     static bool SoundEnabled();
     static void SetSoundEnabled(bool on);
 

@@ -250,6 +250,7 @@ bool Gui::Button(const Rect& rect, std::string_view text, const GuiStyle& style)
         if (TopmostAt(_previousHits, _step.position) != id)
             return false;
         _hotId = 0;
+        ++_pressCount;
         return true;
     }
     Record(GuiElementKind::Button, rect, text, style.name);

@@ -93,6 +93,8 @@ public:
     float CalcHeight(std::string_view text, const GuiStyle& style, float width);
 
     bool IsPaintPass() const { return _pass == Pass::Paint; }
+    /// Button presses completed since the GUI began, counted once each (for the press tick).
+    std::uint64_t PressCount() const { return _pressCount; }
     /// Whether a GUI point lies on a blocking box or a button of the last complete pass.
     bool IsOverControl(Vec2 guiPoint) const;
 
@@ -153,6 +155,7 @@ private:
     std::int64_t _finger = 0;
     bool _pressActive = false;
     std::uint64_t _hotId = 0;
+    std::uint64_t _pressCount = 0;
     Vec2 _pointer;                // last primary position, GUI coordinates
     std::optional<Vec2> _hoverAt; // the mouse position while the mouse is the pointer in use
     std::vector<GuiDrawRecord> _records;

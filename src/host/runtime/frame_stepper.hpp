@@ -2,6 +2,7 @@
 // fixed steps, updates, scene switch, start, world, GUI passes, present, releases, scene switch.
 #pragma once
 
+#include "host/audio/audio_out.hpp"
 #include "host/gui/gui.hpp"
 #include "host/input/input.hpp"
 #include "host/input/input_script.hpp"
@@ -53,6 +54,8 @@ public:
     Gui& GetGui() { return _gui; }
     Platform& GetPlatform() { return _platform; }
     PreferenceStore& Prefs() { return *_prefs; }
+    /// The sound output: the system's device on a window, nothing headless unless a render is asked for.
+    AudioOut& GetAudio() { return _audio; }
     Log& GetLog() { return _log; }
     /// Frames stepped so far; the frame being stepped has this number.
     long FrameIndex() const { return _frameIndex; }
@@ -73,6 +76,7 @@ private:
     Screen _screen;
     Gui _gui;
     WorldRenderer _world;
+    AudioOut _audio; // outlives the scene, whose components reach it until the end
     InputScript* _script = nullptr;
     std::unique_ptr<Scene> _scene;
     std::vector<InputEvent> _events;

@@ -168,6 +168,7 @@ void S1BuildEditorController::Execute(const BlueprintHistory::Mutation& action, 
     // milestones are already up to date here.
     if (!_history->Execute(action)) {
         _message = failure;
+        ++_refusalCount;
         return;
     }
     const float cost = BlueprintMetricsCalculator::Calculate(_history->Current().ToRuntime(), config).Cost();

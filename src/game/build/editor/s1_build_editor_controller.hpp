@@ -59,6 +59,8 @@ public:
     /// changes but the message line, which shows `failure`.
     void Execute(const BlueprintHistory::Mutation& action, std::string_view success,
                  std::string_view failure);
+    /// Edits refused since the scene started (the refusal sound counts them).
+    std::uint32_t RefusalCount() const { return _refusalCount; }
     /// Redraws the design, shows or hides the example guide, stores the design and judges the milestones.
     void RefreshView();
 
@@ -293,6 +295,7 @@ private:
     /// Screen position of the press that began the stroke, pixels: an assisted tap that never left it is
     /// a request for a zero-length beam, not for a one-step stub.
     Vec2 _drawPressScreen;
+    std::uint32_t _refusalCount = 0;
 };
 
 } // namespace game
