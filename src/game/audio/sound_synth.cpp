@@ -189,7 +189,8 @@ float SoundSynth::RenderEngine(int index) noexcept {
         engine.pitch = targetPitch;
     engine.pitch += (targetPitch - engine.pitch) * Smoothing(PitchSeconds);
     engine.level += (targetLevel - engine.level) * Smoothing(LevelSeconds);
-    if (engine.level < 1e-6f && targetLevel == 0.0f) {
+    // Far below hearing (-100 dB), a fading voice is let go.
+    if (engine.level < 1e-5f && targetLevel == 0.0f) {
         engine.level = 0.0f;
         return 0.0f;
     }
