@@ -3,6 +3,7 @@
 
 #include "game/audio/editor_sounds.hpp"
 #include "game/audio/sound_director.hpp"
+#include "game/build/editor/editor_comfort.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
 #include "game/domain/build_rules.hpp"
 #include "game/domain/s0_prototype_config.hpp"
@@ -47,6 +48,7 @@ void BuildEditorScene(host::Scene& scene) {
     // After the controller: the sounds hear its presses in the same GUI pass and read its frame's state.
     controllerObject.AddComponent<game::SoundDirector>();
     controllerObject.AddComponent<game::EditorSounds>();
+    controllerObject.AddComponent<game::EditorComfort>();
 }
 
 bool RegisterEditorScene(host::SceneLoader& loader, const AppOptions& options, std::string& error) {

@@ -133,6 +133,11 @@ public:
                     out.push_back(InputEvent::KeyEvent(e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp,
                                                        KeyFromSdl(e.key.keysym.sym)));
                 break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                    out.push_back(InputEvent::FocusLoss());
+                break;
             default:
                 break;
             }
