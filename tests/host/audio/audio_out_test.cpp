@@ -115,7 +115,8 @@ TEST(AudioOut, RenderKeepsOneFrameOfSoundPerFrameAndSilenceWhileOff) {
 TEST(WavFile, WritesSixteenBitMonoThatReadsBack) {
     const auto file =
         std::filesystem::path(::testing::TempDir()) / ("vantorel-wav-" + std::to_string(getpid()) + ".wav");
-    const std::vector<float> samples{0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 3.0f, std::numeric_limits<float>::quiet_NaN()};
+    const std::vector<float> samples{
+        0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 3.0f, std::numeric_limits<float>::quiet_NaN()};
     ASSERT_TRUE(WriteWavFile(file, samples, 48000));
     std::ifstream in(file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
