@@ -20,10 +20,10 @@ void AudioOut::SetMode(Mode mode) {
 }
 
 void AudioOut::SetSource(std::unique_ptr<AudioSource> source) {
-    const bool reopen = DeviceOpen();
     CloseDevice();
     _source = std::move(source);
-    if (reopen)
+    // Sound switched on before there was anything to play starts now.
+    if (_enabled)
         OpenDevice();
 }
 

@@ -1,12 +1,14 @@
 // The synthesiser rendered offline: the engine's pitch where its formula puts it and rising with speed,
 // every sound finite, inside its level band and below full scale, no clicks, the same samples every time.
 #include "game/audio/sound_synth.hpp"
+#include "host/audio/audio_out.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 namespace game {
@@ -180,6 +182,23 @@ TEST(SoundSynth, AFullRingDropsSoundsInsteadOfWaiting) {
     const std::vector<float> samples = Render(synth, 0.5f);
     EXPECT_LT(Peak(samples), 1.0f);
     EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](float s) { return std::isfinite(s); }));
+}
+
+TEST(SoundSynth, PlaysOnTheDeviceThreadWhileTheGameSendsCues) {
+    // The test environment's SDL_AUDIODRIVER=dummy pulls samples on its own thread at the real rate.
+    host::AudioOut out(host::AudioOut::Mode::Device);
+    SoundSynth& synth = SoundSynth::Installed(out);
+    EXPECT_EQ(&SoundSynth::Installed(out), &synth) << "installed once";
+    out.SetEnabled(true);
+    for (int frame = 0; frame < 60; ++frame) {
+        synth.SetEngines(2, static_cast<float>(frame) / 60.0f, 3.0f);
+        synth.Ui(UiSound::Button);
+        if (frame % 10 == 0)
+            synth.Checkpoint(frame / 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    out.SetEnabled(false);
+    EXPECT_FALSE(out.DeviceOpen());
 }
 
 } // namespace

@@ -66,6 +66,15 @@ TEST(AudioOut, OpensTheDeviceOnlyWhileSoundIsOn) {
     EXPECT_FALSE(out.DeviceOpen());
     out.SetEnabled(true);
     EXPECT_EQ(out.DeviceOpenCount(), 2);
+    // A new source is swapped in with the device closed around it, and plays on.
+    out.SetSource(std::make_unique<Constant>(0.1f));
+    EXPECT_TRUE(out.DeviceOpen());
+    out.SetEnabled(false);
+    AudioOut late(AudioOut::Mode::Device);
+    late.SetEnabled(true); // nothing to play yet
+    EXPECT_FALSE(late.DeviceOpen());
+    late.SetSource(std::make_unique<Constant>(0.0f));
+    EXPECT_TRUE(late.DeviceOpen());
 }
 
 TEST(AudioOut, WithoutADeviceItStaysSilentAndSaysSoOnce) {
