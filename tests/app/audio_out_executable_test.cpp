@@ -121,6 +121,38 @@ TEST_F(AudioOutRun, ATestRunSoundsInsideItsBandTheSameEveryTime) {
     EXPECT_TRUE(Samples("second.wav") == s) << "the same play gave other samples";
 }
 
+TEST_F(AudioOutRun, PlacingAPartAButtonAndARefusalEachTick) {
+    // A beam drawn, the delete tool chosen, and a delete where there is nothing to delete.
+    ASSERT_EQ(Play("S1_BuildEditor --level 1",
+                   "drag 300 420 520 420 10\nwait 30\npress 删除部件\nwait 30\ntap 300 600\nwait 30\n",
+                   "ticks.wav"),
+              0)
+        << Output();
+    const std::vector<float> s = Samples("ticks.wav");
+    // Runs of sound apart by more than 0.1 s of silence, by their lengths in seconds.
+    std::vector<float> lengths;
+    std::size_t start = 0, last = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == 0.0f)
+            continue;
+        if (any && i - last > Rate / 10) {
+            lengths.push_back(static_cast<float>(last - start) / Rate);
+            start = i;
+        }
+        if (!any)
+            start = i;
+        any = true;
+        last = i;
+    }
+    if (any)
+        lengths.push_back(static_cast<float>(last - start) / Rate);
+    ASSERT_EQ(lengths.size(), 3u);
+    EXPECT_NEAR(lengths[0], 0.12f, 0.02f) << "the place tick";
+    EXPECT_NEAR(lengths[1], 0.06f, 0.02f) << "the button tick";
+    EXPECT_NEAR(lengths[2], 0.29f, 0.02f) << "the refusal's double buzz";
+}
+
 TEST_F(AudioOutRun, SoundSwitchedOffRendersSilence) {
     SwitchSound(false);
     ASSERT_EQ(Play("S1_BuildEditor --level 1", LaunchScript, "off.wav"), 0) << Output();

@@ -18,6 +18,18 @@ namespace game {
 
 namespace {
 
+/// Hears nothing: the run is still followed while sound is off, so switching it on mid-run replays
+/// none of what already happened.
+class NoCues final : public AudioCues {
+public:
+    void SetEngines(int, float, float) override {}
+    void Impact(float) override {}
+    void Checkpoint(int) override {}
+    void Finish(int) override {}
+    void Failure() override {}
+    void Ui(UiSound) override {}
+};
+
 std::size_t PartCount(const EditableBlueprint& design) {
     return design.beams.size() + design.wheels.size() + design.engines.size();
 }
@@ -79,22 +91,13 @@ void EditorSounds::Update() {
     _parts = parts;
     _refusals = refusals;
     const RunSoundSample sample = SampleRun(*editor);
+    SoundSynth& synth = SoundSynth::Installed(*Host().audio);
     if (director == nullptr || !director->SoundOn()) {
-        // Silent, but the run is still followed, so switching sound on mid-run replays nothing.
-        SoundSynth& synth = SoundSynth::Installed(*Host().audio);
         synth.SetEngines(0, 0.0f, 0.0f);
-        struct Mute final : AudioCues {
-            void SetEngines(int, float, float) override {}
-            void Impact(float) override {}
-            void Checkpoint(int) override {}
-            void Finish(int) override {}
-            void Failure() override {}
-            void Ui(UiSound) override {}
-        } mute;
-        _run.Update(sample, mute);
+        NoCues none;
+        _run.Update(sample, none);
         return;
     }
-    SoundSynth& synth = SoundSynth::Installed(*Host().audio);
     if (added)
         synth.Ui(UiSound::Place);
     if (refused)
