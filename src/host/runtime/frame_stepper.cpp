@@ -73,6 +73,7 @@ bool FrameStepper::Step(FrameDrawing drawing, Image* capture) {
     const SizeInt size = _platform.DrawableSize();
     _screen.SetSize(size.width, size.height);
     _platform.SetKeepAwake(_screen.KeepAwake());
+    _gui.SetMinimumTouchTarget(_platform.TouchTargetPixels());
 
     const float frameSeconds = _platform.FrameSeconds();
     const int steps = _time.BeginFrame(frameSeconds);

@@ -58,6 +58,37 @@ TEST_F(GuiPressTest, TheTopmostControlTakesThePress) {
     }
 }
 
+// A 30 x 30 button at (100, 100) with a 44-pixel touch target, and a box to its right.
+TEST_F(GuiPressTest, AFingerThatJustMissesASmallButtonStillPressesIt) {
+    struct Case {
+        const char* name;
+        Vec2 press;
+        bool touch;
+        float minimum;
+        int fires;
+    };
+    const Case cases[] = {
+        {"finger on it", {115, 115}, true, 44, 1},
+        {"finger 6 px above", {115, 94}, true, 44, 1},
+        {"finger 6 px above, no target size", {115, 94}, true, 0, 0},
+        {"mouse 6 px above", {115, 94}, false, 44, 0},
+        {"finger 10 px above: out of reach", {115, 90}, true, 44, 0},
+        {"finger on the box beside it", {133, 115}, true, 44, 0},
+    };
+    for (const Case& c : cases) {
+        int fires = 0;
+        rig.gui.SetMinimumTouchTarget(c.minimum);
+        rig.probe->onGui = [&](Gui& gui) {
+            if (gui.Button({100, 100, 30, 30}, "×", gui.Skin().button))
+                ++fires;
+            gui.Box({131, 90, 60, 50}, gui.Skin().box);
+        };
+        Frame({});
+        rig.driver->PressAt(c.press, c.touch);
+        EXPECT_EQ(fires, c.fires) << c.name;
+    }
+}
+
 TEST_F(GuiPressTest, AModalCardDrawnLastBlocksEverythingBeneath) {
     bool modal = false;
     int behind = 0, confirm = 0;
