@@ -11,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -151,6 +152,24 @@ TEST_F(AudioOutRun, PlacingAPartAButtonAndARefusalEachTick) {
     EXPECT_NEAR(lengths[0], 0.12f, 0.02f) << "the place tick";
     EXPECT_NEAR(lengths[1], 0.06f, 0.02f) << "the button tick";
     EXPECT_NEAR(lengths[2], 0.29f, 0.02f) << "the refusal's double buzz";
+}
+
+TEST_F(AudioOutRun, AWindowWithoutAnAudioOutputRunsSilentlyWithOneVerboseLine) {
+    for (const bool verbose : {true, false}) {
+        const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver \"") +
+                                    VANTOREL_BINARY + "\" --frames 10 --data-dir \"" + dir.string() + "\"" +
+                                    (verbose ? " --verbose" : "") + " " + fixtures::OutputTo(dir / "out.txt");
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Output();
+        const std::string out = Output();
+        const std::size_t first = out.find("the game runs silent");
+        if (verbose) {
+            ASSERT_NE(first, std::string::npos) << out;
+            EXPECT_EQ(out.find("the game runs silent", first + 1), std::string::npos) << "said once";
+        } else {
+            EXPECT_EQ(out, "") << "nothing without --verbose";
+        }
+    }
 }
 
 TEST_F(AudioOutRun, SoundSwitchedOffRendersSilence) {

@@ -2,6 +2,8 @@
 #include "host/audio/audio_device.hpp"
 
 #include <SDL.h>
+#include <fstream>
+#include <string>
 
 namespace host {
 
@@ -13,9 +15,27 @@ void Pull(void* userdata, Uint8* stream, int length) {
     source->Render({reinterpret_cast<float*>(stream), static_cast<std::size_t>(length) / sizeof(float)});
 }
 
+// Whether the kernel knows a sound card. Without one, ALSA's library prints a page of its own errors to
+// standard error when SDL tries it, although the game only wants to go quietly silent.
+bool KernelHasSoundCard() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    if (!std::getline(cards, first))
+        return false;
+    return first.find("no soundcards") == std::string::npos;
+#else
+    return true;
+#endif
+}
+
 } // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(AudioSource& source, int sampleRate, std::string& why) {
+    // The player's SDL_AUDIODRIVER is followed as given; otherwise ALSA is left out where it has no card,
+    // and the sound servers (which may play elsewhere) are still tried.
+    if (SDL_getenv("SDL_AUDIODRIVER") == nullptr && !KernelHasSoundCard())
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio,jack");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
         return nullptr;
