@@ -14,22 +14,19 @@ namespace {
 
 constexpr double TwoPi = 6.283185307179586;
 constexpr float Rate = static_cast<float>(SoundSynth::SampleRate);
-// How fast the engines follow the drive: quick enough to feel direct, slow enough never to step.
-constexpr float PitchSeconds = 0.05f;
-constexpr float LevelSeconds = 0.04f;
 // Every voice fades out over its last few milliseconds instead of stopping dead.
 constexpr float EndFadeSeconds = 0.01f;
 constexpr float LimiterKnee = 0.7f;
-
-float Smoothing(float seconds) {
-    return 1.0f - std::exp(-1.0f / (seconds * Rate));
-}
 
 float Sine(double phase) {
     return static_cast<float>(std::sin(TwoPi * phase));
 }
 
 } // namespace
+
+float SoundSynth::Smoothing(float seconds) {
+    return 1.0f - std::exp(-1.0f / (seconds * Rate));
+}
 
 SoundSynth& SoundSynth::Installed(host::AudioOut& out) {
     if (auto* synth = dynamic_cast<SoundSynth*>(out.Source()))
@@ -187,8 +184,8 @@ float SoundSynth::RenderEngine(int index) noexcept {
     // A voice coming out of silence starts at its pitch instead of sliding up from wherever it was.
     if (engine.level < 1e-4f)
         engine.pitch = targetPitch;
-    engine.pitch += (targetPitch - engine.pitch) * Smoothing(PitchSeconds);
-    engine.level += (targetLevel - engine.level) * Smoothing(LevelSeconds);
+    engine.pitch += (targetPitch - engine.pitch) * _pitchSmoothing;
+    engine.level += (targetLevel - engine.level) * _levelSmoothing;
     // Far below hearing (-100 dB), a fading voice is let go.
     if (engine.level < 1e-5f && targetLevel == 0.0f) {
         engine.level = 0.0f;

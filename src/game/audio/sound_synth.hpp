@@ -72,6 +72,12 @@ private:
     float RenderVoice(Voice& voice) noexcept;
     float RenderEngine(int index) noexcept;
     static float Limit(float x) noexcept;
+    /// The one-pole step that follows a target with this time constant, per sample.
+    static float Smoothing(float seconds);
+
+    // How fast the engines follow the drive: quick enough to feel direct, slow enough never to step.
+    const float _pitchSmoothing = Smoothing(0.05f);
+    const float _levelSmoothing = Smoothing(0.04f);
 
     // Game thread to audio thread.
     std::array<std::atomic<float>, MaxEngineVoices> _enginePitch{};
