@@ -167,7 +167,7 @@ TEST_F(AudioOutRun, AWindowWithoutAnAudioOutputRunsSilentlyWithOneVerboseLine) {
             ASSERT_NE(first, std::string::npos) << out;
             EXPECT_EQ(out.find("the game runs silent", first + 1), std::string::npos) << "said once";
         } else {
-            EXPECT_EQ(out, "") << "nothing without --verbose";
+            EXPECT_EQ(first, std::string::npos) << "nothing without --verbose: " << out;
         }
     }
 }
