@@ -1,6 +1,7 @@
 // The build editor scene's objects and its --level flag.
 #include "app/editor_scene.hpp"
 
+#include "app/command_args.hpp"
 #include "game/audio/editor_sounds.hpp"
 #include "game/audio/sound_director.hpp"
 #include "game/build/editor/editor_comfort.hpp"
@@ -13,8 +14,6 @@
 #include "host/runtime/scene_loader.hpp"
 #include "host/scene/scene.hpp"
 
-#include <charconv>
-
 namespace app {
 
 bool LevelFromSceneArgs(const std::vector<std::pair<std::string, std::string>>& sceneArgs,
@@ -24,15 +23,13 @@ bool LevelFromSceneArgs(const std::vector<std::pair<std::string, std::string>>& 
     for (const auto& [flag, value] : sceneArgs) {
         if (flag != LevelFlag)
             continue;
-        std::int32_t parsed = 0;
-        const char* end = value.data() + value.size();
-        const auto [ptr, ec] = std::from_chars(value.data(), end, parsed);
-        if (ec != std::errc() || ptr != end || parsed < 1 || parsed > count) {
+        const std::optional<std::int32_t> parsed = ParseWholeNumber(value, 1, count);
+        if (!parsed) {
             error = std::string(LevelFlag) + " needs a level number from 1 to " + std::to_string(count) +
                     ", not \"" + value + "\"";
             return false;
         }
-        level = parsed;
+        level = *parsed;
     }
     return true;
 }
@@ -55,10 +52,15 @@ bool RegisterEditorScene(host::SceneLoader& loader, const AppOptions& options, s
     std::optional<std::int32_t> level;
     if (!LevelFromSceneArgs(options.sceneArgs, level, error))
         return false;
-    if (level)
-        game::S2Session::SetSelectedLevelId(*level);
     loader.Register(EditorSceneName, BuildEditorScene);
     return true;
+}
+
+void ApplyEditorSceneLevel(const AppOptions& options, host::SessionValues& session) {
+    std::optional<std::int32_t> level;
+    std::string error;
+    if (LevelFromSceneArgs(options.sceneArgs, level, error) && level)
+        game::S2Session(&session).SetSelectedLevelId(*level);
 }
 
 } // namespace app

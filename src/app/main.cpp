@@ -1,9 +1,9 @@
 // The executable: runs a command (check, sim) or opens the game in a window or headless.
 #include "app/app_options.hpp"
 #include "app/check_command.hpp"
+#include "app/editor_scene.hpp"
 #include "app/scene_registry.hpp"
 #include "app/sim_command.hpp"
-#include "game/flow/s2_progress.hpp"
 #include "host/audio/wav_file.hpp"
 #include "host/log/log.hpp"
 #include "host/prefs/data_directory.hpp"
@@ -136,7 +136,6 @@ int RunGame(const std::vector<std::string>& args) {
 
     host::Log log;
     host::PreferenceStore prefs = OpenPreferences(options, log);
-    game::S2Progress::Bind(&prefs);
     int code = 0;
     {
         host::Resources resources;
@@ -150,6 +149,7 @@ int RunGame(const std::vector<std::string>& args) {
             });
         if (!options.audioOut.empty())
             audio.SetMode(host::AudioOut::Mode::Render);
+        app::ApplyEditorSceneLevel(options, runtime.Stepper().Session());
         runtime.Start(sceneName);
         code = options.script ? RunScript(runtime.Stepper(), *options.script, options.screenshot)
                               : runtime.Run(options.frames, options.screenshot);
@@ -160,8 +160,6 @@ int RunGame(const std::vector<std::string>& args) {
             code = code == 0 ? 1 : code;
         }
     }
-    // The last scene is gone with the runtime; nothing may reach the store after this.
-    game::S2Progress::Bind(nullptr);
     return code;
 }
 

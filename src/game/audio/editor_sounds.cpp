@@ -34,10 +34,10 @@ std::size_t PartCount(const EditableBlueprint& design) {
     return design.beams.size() + design.wheels.size() + design.engines.size();
 }
 
-RunSoundSample SampleRun(const S1BuildEditorController& editor) {
+RunSoundSample SampleRun(const TestRun& run) {
     RunSoundSample sample;
-    const TestRunStatus status = editor.RunStatus();
-    const VehicleRuntime* vehicle = status.simulating ? editor.Runtime() : nullptr;
+    const TestRunStatus status = run.RunStatus();
+    const VehicleRuntime* vehicle = status.simulating ? run.Runtime() : nullptr;
     if (vehicle == nullptr)
         return sample;
     sample.vehicle = reinterpret_cast<std::uintptr_t>(vehicle);
@@ -46,7 +46,7 @@ RunSoundSample SampleRun(const S1BuildEditorController& editor) {
     sample.success = status.success;
     sample.checkpoints = status.checkpoints;
     sample.stars = status.stars;
-    if (const auto& launched = editor.LaunchBlueprint())
+    if (const auto& launched = run.LaunchBlueprint())
         sample.engines = static_cast<std::int32_t>(launched->engines.size());
     if (const DriveController* drive = vehicle->Drive()) {
         sample.power = drive->PowerRatio();
@@ -74,8 +74,8 @@ void EditorSounds::Start() {
     _editor = Object().GetComponent<S1BuildEditorController>();
     _director = Object().GetComponent<SoundDirector>();
     if (const S1BuildEditorController* editor = _editor.Get()) {
-        _parts = PartCount(editor->CurrentBlueprint());
-        _refusals = editor->RefusalCount();
+        _parts = PartCount(editor->Session().Current());
+        _refusals = editor->Session().RefusalCount();
     }
 }
 
@@ -84,13 +84,13 @@ void EditorSounds::Update() {
     const SoundDirector* director = _director.Get();
     if (editor == nullptr)
         return;
-    const std::size_t parts = PartCount(editor->CurrentBlueprint());
-    const std::uint32_t refusals = editor->RefusalCount();
+    const std::size_t parts = PartCount(editor->Session().Current());
+    const std::uint32_t refusals = editor->Session().RefusalCount();
     const bool added = parts > _parts;
     const bool refused = refusals != _refusals;
     _parts = parts;
     _refusals = refusals;
-    const RunSoundSample sample = SampleRun(*editor);
+    const RunSoundSample sample = SampleRun(editor->Run());
     SoundSynth& synth = SoundSynth::Installed(*Host().audio);
     if (director == nullptr || !director->SoundOn()) {
         synth.SetEngines(0, 0.0f, 0.0f);

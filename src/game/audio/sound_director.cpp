@@ -28,7 +28,7 @@ void SoundDirector::OnGui() {
 }
 
 void SoundDirector::ApplySwitch() {
-    _on = S2Progress::SoundEnabled();
+    _on = S2Progress(Host().prefs).SoundEnabled();
     Host().audio->SetEnabled(_on);
 }
 

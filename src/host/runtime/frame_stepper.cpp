@@ -34,8 +34,10 @@ HostServices FrameStepper::Services() {
     s.gui = &_gui;
     s.prefs = _prefs;
     s.audio = &_audio;
+    s.session = &_session;
     // Components rely on every service being there in a running scene; they do not check.
-    assert(s.time && s.input && s.screen && s.log && s.loader && s.resources && s.gui && s.prefs && s.audio);
+    assert(s.time && s.input && s.screen && s.log && s.loader && s.resources && s.gui && s.prefs && s.audio &&
+           s.session);
     return s;
 }
 
@@ -78,12 +80,8 @@ bool FrameStepper::Step(FrameDrawing drawing, Image* capture) {
     const float frameSeconds = _platform.FrameSeconds();
     const int steps = _time.BeginFrame(frameSeconds);
     if (_scene) {
-        for (int i = 0; i < steps; ++i) {
-            _time.BeginFixedStep();
-            _scene->RunFixedUpdate(_time.FixedDeltaTime());
-            _time.EndFixedStep();
-            _scene->FlushDestroyed();
-        }
+        for (int i = 0; i < steps; ++i)
+            _scene->RunFixedStep();
         _scene->RunUpdate();
         _scene->FlushDestroyed();
     }

@@ -12,6 +12,7 @@
 #include "host/render/world_renderer.hpp"
 #include "host/resources/resources.hpp"
 #include "host/runtime/scene_loader.hpp"
+#include "host/runtime/session_values.hpp"
 #include "host/scene/scene.hpp"
 #include "host/screen/screen.hpp"
 #include "host/time/time.hpp"
@@ -56,6 +57,8 @@ public:
     PreferenceStore& Prefs() { return *_prefs; }
     /// The sound output: the system's device on a window, nothing headless unless a render is asked for.
     AudioOut& GetAudio() { return _audio; }
+    /// This run's cross-scene values, its own and no other stepper's.
+    SessionValues& Session() { return _session; }
     Log& GetLog() { return _log; }
     /// Frames stepped so far; the frame being stepped has this number.
     long FrameIndex() const { return _frameIndex; }
@@ -71,6 +74,7 @@ private:
     Resources& _resources;
     std::optional<PreferenceStore> _ownPrefs;
     PreferenceStore* _prefs;
+    SessionValues _session;
     Time _time;
     Input _input;
     Screen _screen;

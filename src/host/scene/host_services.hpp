@@ -12,6 +12,7 @@ class Resources;
 class Gui;
 class PreferenceStore;
 class AudioOut;
+class SessionValues;
 
 /// Non-owning; the frame stepper owns every facility and outlives its scenes, and a running scene has
 /// every one of them, so components use them without checking. Only a test that builds a scene by hand
@@ -26,6 +27,8 @@ struct HostServices {
     Gui* gui = nullptr;
     PreferenceStore* prefs = nullptr;
     AudioOut* audio = nullptr;
+    /// What the run carries from one scene to the next; owned by the frame stepper.
+    SessionValues* session = nullptr;
 };
 
 } // namespace host

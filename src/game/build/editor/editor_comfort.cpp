@@ -18,7 +18,7 @@ void EditorComfort::Update() {
     if (editor == nullptr)
         return;
     const host::Input& input = *Host().input;
-    const TestRunStatus run = editor->RunStatus();
+    const TestRunStatus run = editor->Run().RunStatus();
     if (input.FocusLostThisFrame() && run.simulating && !run.paused && !run.finished)
         editor->TogglePause();
     if (!input.KeyWentDown(host::Key::Escape))
