@@ -198,12 +198,16 @@ std::uint64_t Gui::NextButtonId(const Rect& rect) {
 }
 
 std::uint64_t Gui::TopmostAt(const std::vector<Hit>& hits, Vec2 point, bool byFinger) const {
-    for (auto it = hits.rbegin(); it != hits.rend(); ++it)
-        if (it->rect.Contains(point.x, point.y))
-            return it->id;
-    // Only a press that met no control at all is widened: a box or a button under the finger wins.
+    auto under = hits.rbegin();
+    while (under != hits.rend() && !under->rect.Contains(point.x, point.y))
+        ++under;
+    // A button under the finger wins. A finger that met a panel (or nothing) takes the topmost button
+    // drawn over it whose widened rectangle holds the press: small buttons mostly sit on a panel, and
+    // what lies beneath the panel stays out of reach.
+    if (under != hits.rend() && under->id != 0)
+        return under->id;
     if (byFinger && _minimumTouchTarget > 0.0f)
-        for (auto it = hits.rbegin(); it != hits.rend(); ++it)
+        for (auto it = hits.rbegin(); it != under; ++it)
             if (it->id != 0 && TouchReach(it->rect).Contains(point.x, point.y))
                 return it->id;
     return 0;

@@ -92,9 +92,10 @@ public:
     /// The height of the text wrapped to the width (less padding) when the style wraps.
     float CalcHeight(std::string_view text, const GuiStyle& style, float width);
 
-    /// Fingers are broader than a mouse pointer: a finger's press that lands on no control takes the
-    /// topmost button whose rectangle, widened and heightened to at least `pixels` about its centre,
-    /// holds it. 0 (the default) keeps every button to its drawn rectangle. Drawing never changes.
+    /// Fingers are broader than a mouse pointer: a finger's press that lands on no button takes the
+    /// topmost button drawn over what it landed on (a panel, or nothing) whose rectangle, widened and
+    /// heightened to at least `pixels` about its centre, holds it. 0 (the default) keeps every button to
+    /// its drawn rectangle. Drawing never changes.
     void SetMinimumTouchTarget(float pixels) { _minimumTouchTarget = pixels; }
     float MinimumTouchTarget() const { return _minimumTouchTarget; }
 
