@@ -2,6 +2,9 @@
 #include "app/editor_scene.hpp"
 
 #include "app/command_args.hpp"
+#include "game/audio/editor_sounds.hpp"
+#include "game/audio/sound_director.hpp"
+#include "game/build/editor/editor_comfort.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
 #include "game/domain/build_rules.hpp"
 #include "game/domain/s0_prototype_config.hpp"
@@ -39,6 +42,10 @@ void BuildEditorScene(host::Scene& scene) {
     host::GameObject& controllerObject = scene.CreateObject("S1 Build Editor");
     controllerObject.AddComponent<game::S1BuildEditorController>().EditorConfigure(game::S0PrototypeConfig{},
                                                                                    game::BuildRules{});
+    // After the controller: the sounds hear its presses in the same GUI pass and read its frame's state.
+    controllerObject.AddComponent<game::SoundDirector>();
+    controllerObject.AddComponent<game::EditorSounds>();
+    controllerObject.AddComponent<game::EditorComfort>();
 }
 
 bool RegisterEditorScene(host::SceneLoader& loader, const AppOptions& options, std::string& error) {

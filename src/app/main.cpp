@@ -5,6 +5,7 @@
 #include "app/icon_command.hpp"
 #include "app/scene_registry.hpp"
 #include "app/sim_command.hpp"
+#include "host/audio/wav_file.hpp"
 #include "host/gui/gui.hpp"
 #include "host/log/log.hpp"
 #include "host/prefs/data_directory.hpp"
@@ -33,7 +34,8 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "usage: vantorel [--scene NAME] [--data-dir DIR] [--window WxH] [--fullscreen]\n"
                  "                [--safe-area L,T,R,B] [--headless] [--frames N] [--screenshot FILE.png]\n"
-                 "                [--script FILE] [--scenario Flat|Slope|Pit] [--verbose]\n"
+                 "                [--script FILE] [--audio-out FILE.wav] [--scenario Flat|Slope|Pit] "
+                 "[--verbose]\n"
                  "       vantorel check DESIGN.json [--json] [--level N]\n"
                  "       vantorel sim --prototype Flat|Slope|Pit --steps N [--json] [--restart-after K]\n"
                  "       vantorel sim --level N --design DESIGN.json [--json] [--trace RUN.csv] "
@@ -161,11 +163,24 @@ int RunGame(const std::vector<std::string>& args) {
         host::Runtime runtime(*platform, scenes, log, resources, &prefs);
         runtime.GetScreen().SetInsets(options.safeLeft, options.safeTop, options.safeRight,
                                       options.safeBottom);
+        host::AudioOut& audio = runtime.Stepper().GetAudio();
+        if (options.verbose)
+            audio.SetNoteSink([](std::string_view line) {
+                std::fprintf(stderr, "vantorel: %.*s\n", static_cast<int>(line.size()), line.data());
+            });
+        if (!options.audioOut.empty())
+            audio.SetMode(host::AudioOut::Mode::Render);
         app::ApplyEditorSceneLevel(options, runtime.Stepper().Session());
         runtime.Stepper().GetGui().UseFonts(std::move(fonts));
         runtime.Start(sceneName);
         code = options.script ? RunScript(runtime.Stepper(), *options.script, options.screenshot)
                               : runtime.Run(options.frames, options.screenshot);
+        if (!options.audioOut.empty() &&
+            !host::WriteWavFile(options.audioOut, audio.Captured(), host::AudioOut::SampleRate)) {
+            std::fprintf(stderr, "vantorel: cannot write the sound file %s\n",
+                         options.audioOut.string().c_str());
+            code = code == 0 ? 1 : code;
+        }
     }
     // Whatever is still unsaved (another program held the store, say) gets a last, bounded chance.
     if (prefs.HasUnsavedChanges() && !prefs.SaveWithin(ExitSaveBudget))

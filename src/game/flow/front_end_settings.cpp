@@ -19,7 +19,7 @@ void S2FrontEndController::DrawSettings(const host::Rect& safe, float top, float
     gui.Label({px + 36 * s, py + 28 * s, 408 * s, 48 * s}, "设置", st.detailTitle);
     gui.Label({px + 36 * s, py + 100 * s, 200 * s, 46 * s}, "声音", st.body);
 
-    // The game plays no sound; the switch only keeps the player's choice.
+    // The game's sound follows the stored switch from this pass on; off closes the audio device.
     const bool soundOn = Progress().SoundEnabled();
     if (gui.Button({px + 290 * s, py + 92 * s, 150 * s, 58 * s}, soundOn ? "开启" : "关闭",
                    soundOn ? st.levelSelected : st.secondary))

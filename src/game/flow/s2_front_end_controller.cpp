@@ -7,6 +7,7 @@
 #include "game/flow/s2_session.hpp"
 #include "game/flow/save_state_text.hpp"
 #include "host/gui/gui.hpp"
+#include "host/input/input.hpp"
 #include "host/resources/resources.hpp"
 #include "host/runtime/scene_loader.hpp"
 #include "host/screen/screen.hpp"
@@ -28,6 +29,23 @@ void S2FrontEndController::Start() {
     Host().screen->SetKeepAwake(true);
     // An optional picture: every page draws without it.
     _workshopBackdrop = Host().resources->LoadTexture(BackdropPictureName);
+}
+
+void S2FrontEndController::Update() {
+    if (Host().input->KeyWentDown(host::Key::Escape))
+        Back();
+}
+
+bool S2FrontEndController::Back() {
+    if (_settings) {
+        _settings = false;
+        return true;
+    }
+    if (_page == Page::Levels) {
+        _page = Page::Home;
+        return true;
+    }
+    return false;
 }
 
 void S2FrontEndController::EnsureStyles() {

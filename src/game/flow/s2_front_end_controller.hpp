@@ -46,6 +46,9 @@ public:
     /// Remembers the level for the editor and asks for the editor scene (which takes over at the end
     /// of this frame).
     void EnterLevel(std::int32_t id);
+    /// The screen's back (Escape, a phone's back gesture): closes the settings, else leaves the level
+    /// page for the home page. False on the bare home page, where there is nothing to go back to.
+    bool Back();
 
     /// The styles, veils and thumbnails of the last build; all empty before the first GUI pass.
     const FrontEndStyles& Styles() const { return _styles; }
@@ -54,6 +57,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
     void OnGui() override;
 
 private:

@@ -35,7 +35,7 @@ public:
     std::int32_t HighestUnlocked() const;
     bool IsUnlocked(std::int32_t levelId) const;
 
-    /// On unless the player switched it off (only stored: the game plays no sound).
+    /// On unless the player switched it off; the game's sound follows it from the next frame on.
     bool SoundEnabled() const;
     void SetSoundEnabled(bool on) const;
 

@@ -24,6 +24,9 @@ public:
     virtual void PaceFrame(int targetFrameRate) = 0;
     virtual void SetKeepAwake(bool on) = 0;
     virtual bool IsHeadless() const = 0;
+    /// The smallest button a fingertip can hit reliably (44 device-independent pixels), in drawable
+    /// pixels, on a device with a touch screen; 0 where the pointer is a mouse.
+    virtual float TouchTargetPixels() const { return 0.0f; }
 };
 
 } // namespace host

@@ -10,7 +10,8 @@ namespace host {
 FrameStepper::FrameStepper(Platform& platform, SceneLoader& scenes, Log& log, Resources& resources,
                            PreferenceStore* prefs)
     : _platform(platform), _scenes(scenes), _log(log), _resources(resources), _prefs(prefs),
-      _frameLayer(platform.Device()), _gui(_frameLayer, _input, _screen), _world(platform.Device()) {
+      _frameLayer(platform.Device()), _gui(_frameLayer, _input, _screen), _world(platform.Device()),
+      _audio(platform.IsHeadless() ? AudioOut::Mode::Off : AudioOut::Mode::Device) {
     if (_prefs == nullptr) {
         _ownPrefs.emplace(PreferenceStore::OpenInMemory());
         _prefs = &*_ownPrefs;
@@ -34,9 +35,10 @@ HostServices FrameStepper::Services() {
     s.resources = &_resources;
     s.gui = &_gui;
     s.prefs = _prefs;
+    s.audio = &_audio;
     s.session = &_session;
     // Components rely on every service being there in a running scene; they do not check.
-    assert(s.time && s.input && s.screen && s.log && s.loader && s.resources && s.gui && s.prefs &&
+    assert(s.time && s.input && s.screen && s.log && s.loader && s.resources && s.gui && s.prefs && s.audio &&
            s.session);
     return s;
 }
@@ -80,11 +82,17 @@ bool FrameStepper::Step(FrameDrawing drawing, Image* capture) {
     if (_script != nullptr)
         _script->TakeFrame(_frameIndex, _events);
     _input.BeginFrame(_events);
+    for (const InputEvent& e : _events)
+        if (e.kind == InputEvent::Kind::FingerDown || e.kind == InputEvent::Kind::MouseDown ||
+            e.kind == InputEvent::Kind::KeyDown)
+            _audio.UserGesture();
     const SizeInt size = _platform.DrawableSize();
     _screen.SetSize(size.width, size.height);
     _platform.SetKeepAwake(_screen.KeepAwake());
+    _gui.SetMinimumTouchTarget(_platform.TouchTargetPixels());
 
-    const int steps = _time.BeginFrame(_platform.FrameSeconds());
+    const float frameSeconds = _platform.FrameSeconds();
+    const int steps = _time.BeginFrame(frameSeconds);
     if (_scene) {
         for (int i = 0; i < steps; ++i)
             _scene->RunFixedStep();
@@ -113,6 +121,7 @@ bool FrameStepper::Step(FrameDrawing drawing, Image* capture) {
         *capture = Image{};
     if (drawing == FrameDrawing::Draw)
         _platform.Device().Present();
+    _audio.EndFrame(frameSeconds);
     // A switch asked for during the GUI passes happens before the next frame begins.
     ApplyPendingSwitch();
     // Changes a save could not write (the store was locked, read-only or full) are tried again now and

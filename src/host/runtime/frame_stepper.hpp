@@ -2,6 +2,7 @@
 // fixed steps, updates, scene switch, start, world, GUI passes, present, releases, scene switch.
 #pragma once
 
+#include "host/audio/audio_out.hpp"
 #include "host/gui/gui.hpp"
 #include "host/input/input.hpp"
 #include "host/input/input_script.hpp"
@@ -63,6 +64,8 @@ public:
     const FrameLayer& Layer() const { return _frameLayer; }
     Platform& GetPlatform() { return _platform; }
     PreferenceStore& Prefs() { return *_prefs; }
+    /// The sound output: the system's device on a window, nothing headless unless a render is asked for.
+    AudioOut& GetAudio() { return _audio; }
     /// This run's cross-scene values, its own and no other stepper's.
     SessionValues& Session() { return _session; }
     Log& GetLog() { return _log; }
@@ -87,6 +90,7 @@ private:
     FrameLayer _frameLayer; // the GUI draws through it
     Gui _gui;
     WorldRenderer _world;
+    AudioOut _audio; // outlives the scene, whose components reach it until the end
     InputScript* _script = nullptr;
     std::unique_ptr<Scene> _scene;
     std::vector<InputEvent> _events;

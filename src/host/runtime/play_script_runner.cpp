@@ -152,6 +152,17 @@ int PlayScriptRunner::Run(const PlayScript& script, std::ostream& err) {
             _input.Add(f + 1, InputEvent::KeyEvent(InputEvent::Kind::KeyUp, c.key));
             Frames(2);
             break;
+        case Kind::FocusLost:
+            _input.Add(f, InputEvent::FocusLoss());
+            Frames(1);
+            break;
+        case Kind::Absent:
+            if (FindShownTextContaining(_stepper.GetGui().LastPaintRecords(), c.text) != nullptr) {
+                err << "script line " << c.line << ": absent found \"" << c.text << "\" on screen\n";
+                ListShownTexts(err);
+                return NotOnScreen;
+            }
+            break;
         case Kind::Press:
         case Kind::Expect: {
             const auto records = _stepper.GetGui().LastPaintRecords();

@@ -14,7 +14,7 @@ public:
     /// Exit codes of a scripted run.
     static constexpr int Finished = 0;
     static constexpr int Failed = 1;      // a file could not be written
-    static constexpr int NotOnScreen = 3; // a press or expect found nothing
+    static constexpr int NotOnScreen = 3; // a press or expect found nothing, or an absent text showed
 
     /// The stepper must have its first scene started; the runner feeds it input through its own script.
     explicit PlayScriptRunner(FrameStepper& stepper);

@@ -11,6 +11,7 @@ class SceneLoader;
 class Resources;
 class Gui;
 class PreferenceStore;
+class AudioOut;
 class SessionValues;
 
 /// Non-owning; the frame stepper owns every facility and outlives its scenes, and a running scene has
@@ -25,6 +26,7 @@ struct HostServices {
     Resources* resources = nullptr;
     Gui* gui = nullptr;
     PreferenceStore* prefs = nullptr;
+    AudioOut* audio = nullptr;
     /// What the run carries from one scene to the next; owned by the frame stepper.
     SessionValues* session = nullptr;
 };

@@ -61,6 +61,12 @@ bool PollSdlEvents(SDL_Window* window, SizeInt pixels, std::vector<InputEvent>& 
                 out.push_back(InputEvent::KeyEvent(e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp,
                                                    KeyFromSdl(e.key.keysym.sym)));
             break;
+        case SDL_WINDOWEVENT:
+            // The player looked away: a running test waits for them instead of driving on unseen.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                out.push_back(InputEvent::FocusLoss());
+            break;
         default:
             break;
         }

@@ -112,7 +112,25 @@ public:
     }
     bool IsHeadless() const override { return false; }
 
+    float TouchTargetPixels() const override {
+        if (SDL_GetNumTouchDevices() <= 0)
+            return 0.0f;
+        // A device-independent pixel is 1/160 inch; SDL's DPI is in window points, the GUI in drawable
+        // pixels. Without a DPI the window's points stand in for device-independent pixels.
+        float dpi = 0.0f;
+        const int display = SDL_GetWindowDisplayIndex(_window);
+        if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 0.0f))
+            dpi = 160.0f;
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(_window, &ww, &wh);
+        const float pixelsPerPoint =
+            static_cast<float>(DrawableSize().width) / static_cast<float>(std::max(ww, 1));
+        return TouchTargetDp * dpi / 160.0f * pixelsPerPoint;
+    }
+
 private:
+    static constexpr float TouchTargetDp = 44.0f;
+
     SDL_Window* _window;
     SdlRenderDevice _device;
     bool _vsync;

@@ -43,6 +43,7 @@ bool DesignSession::Execute(const BlueprintHistory::Mutation& action, std::strin
     // milestones are already up to date here.
     if (!_history->Execute(action)) {
         _message = failure;
+        ++_refusalCount;
         return false;
     }
     const float cost = BlueprintMetricsCalculator::Calculate(_history->Current().ToRuntime(), config).Cost();

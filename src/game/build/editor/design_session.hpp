@@ -10,6 +10,7 @@
 #include "game/flow/s2_level_definition.hpp"
 #include "game/flow/s2_progress.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ public:
     bool Execute(const BlueprintHistory::Mutation& action, std::string_view success,
                  std::string_view failure);
 
+    /// Edits refused since the session opened; the refusal sound counts them.
+    std::uint32_t RefusalCount() const { return _refusalCount; }
+
     const std::string& Message() const { return _message; }
     void SetMessage(std::string_view message) { _message = message; }
 
@@ -69,6 +73,7 @@ private:
     std::optional<BlueprintHistory> _history;
     std::string _message = InitialMessage;
     bool _awaitingInheritanceChoice = false;
+    std::uint32_t _refusalCount = 0;
     /// Set when the level's stored text is not a readable design: that text stays stored until the
     /// player's first accepted change replaces it.
     bool _keepUnreadableStoredDesign = false;

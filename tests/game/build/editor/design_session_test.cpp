@@ -1,5 +1,5 @@
 // The design session on its own, without a scene: which design a level opens with, what each edit leaves
-// on the message line, and when the design is written to the progress.
+// on the message line (and whether it counts as refused), and when the design is written to the progress.
 #include "fixtures/blueprint_fixtures.hpp"
 #include "game/build/blueprint_operations.hpp"
 #include "game/build/editor/design_session.hpp"
@@ -76,6 +76,7 @@ TEST_F(DesignSessionTest, EditsLeaveTheirMessageAndAreStoredAtOnce) {
     EXPECT_FALSE(session.Execute([](EditableBlueprint&) { return false; }, "kept", "refused"));
     EXPECT_EQ(session.Message(), "refused");
     EXPECT_EQ(changes, 1);
+    EXPECT_EQ(session.RefusalCount(), 1u) << "the refusal sound hears only refused edits";
 
     // Over the budget by more than the tolerance: kept, with the warning instead of the success text.
     const float cost = BlueprintMetricsCalculator::Calculate(session.Current().ToRuntime(), {}).Cost();
@@ -87,6 +88,7 @@ TEST_F(DesignSessionTest, EditsLeaveTheirMessageAndAreStoredAtOnce) {
     session.History().Undo();
     ASSERT_TRUE(AddStroke());
     EXPECT_EQ(session.Message(), "车架已添加") << "within the tolerance";
+    EXPECT_EQ(session.RefusalCount(), 1u);
 }
 
 TEST_F(DesignSessionTest, AnUnreadableStoredTextStaysUntilTheFirstAcceptedEdit) {

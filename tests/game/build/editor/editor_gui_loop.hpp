@@ -69,6 +69,16 @@ public:
     /// The progress this loop's game reads and writes.
     S2Progress Progress() { return S2Progress(&_services.Store()); }
 
+    /// The screen reports itself a touch screen whose smallest fingertip target is `pixels` (the
+    /// discarding platform only; false for rendered pixels).
+    bool ActAsTouchScreen(float pixels) {
+        auto* null = dynamic_cast<host::NullPlatform*>(_platform.get());
+        if (null == nullptr)
+            return false;
+        null->SetTouchTargetPixels(pixels);
+        return true;
+    }
+
     host::FrameStepper& Stepper() { return *_stepper; }
     host::Gui& Gui() { return _stepper->GetGui(); }
     std::string SceneName() const { return _stepper->CurrentScene()->Name(); }

@@ -12,6 +12,40 @@
 namespace game {
 namespace {
 
+// The onboarding card's "×" and the drawer's "收起  →" sit on their panels, drawn smaller than a fingertip:
+// on a touch screen a finger that lands on the panel just beside one still presses it, a mouse does not.
+TEST(EditorHud, OnATouchScreenAFingerJustBesideASmallButtonOnItsPanelPressesIt) {
+    struct Case {
+        const char* name;
+        const char* button;
+        bool touch;
+        float target;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {"finger above ×", "×", true, 44.0f, true},
+        {"mouse above ×", "×", false, 44.0f, false},
+        {"finger above ×, no touch screen", "×", true, 0.0f, false},
+        {"finger above 收起", "收起  →", true, 44.0f, true},
+    };
+    for (const Case& c : cases) {
+        test::EditorGuiLoop loop;
+        ASSERT_TRUE(loop.ActAsTouchScreen(c.target));
+        loop.Frames(1);
+        const host::GuiDrawRecord* button = loop.Find(c.button);
+        ASSERT_NE(button, nullptr) << c.name;
+        // 2 px above the drawn rectangle: on the card or the drawer, within a 44 px target's reach.
+        const float x = button->rect.x + button->rect.width / 2.0f;
+        const float y = button->rect.y - 2.0f;
+        ASSERT_EQ(loop.Play(Format("{0} {1:F0} {2:F0}", {c.touch ? "touch-tap" : "tap", x, y})), 0)
+            << loop.Error();
+        const bool pressed = std::string_view(c.button) == "×"
+                                 ? !loop.Controller().Panels().showBuildOnboarding
+                                 : !loop.Controller().Panels().drawerExpanded;
+        EXPECT_EQ(pressed, c.pressed) << c.name;
+    }
+}
+
 TEST(EditorHud, TopBarShowsTheLevelAndSwitchesBetweenOverviewAndAssembly) {
     test::EditorGuiLoop loop;
     S1BuildEditorController& editor = loop.Controller();
