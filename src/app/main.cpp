@@ -1,7 +1,8 @@
-// The executable: runs a command (check, sim) or opens the game in a window or headless.
+// The executable: runs a command (check, share, sim) or opens the game in a window or headless.
 #include "app/app_options.hpp"
 #include "app/check_command.hpp"
 #include "app/scene_registry.hpp"
+#include "app/share_command.hpp"
 #include "app/sim_command.hpp"
 #include "game/flow/s2_progress.hpp"
 #include "host/log/log.hpp"
@@ -28,6 +29,8 @@ void PrintUsage(std::FILE* to) {
                  "                [--safe-area L,T,R,B] [--headless] [--frames N] [--screenshot FILE.png]\n"
                  "                [--script FILE] [--scenario Flat|Slope|Pit] [--verbose]\n"
                  "       vantorel check DESIGN.json [--json] [--level N]\n"
+                 "       vantorel share DESIGN.json [--level N] [--with-ghost] [--data-dir DIR]\n"
+                 "       vantorel share --read CODE [--out FILE] [--json]\n"
                  "       vantorel sim --prototype Flat|Slope|Pit --steps N [--json] [--restart-after K]\n"
                  "       vantorel sim --level N --design DESIGN.json [--json] [--trace RUN.csv] "
                  "[--restart-after K]\n");
@@ -160,6 +163,8 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "check")
         return app::RunCheckCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (!args.empty() && args[0] == "share")
+        return app::RunShareCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (!args.empty() && args[0] == "sim")
         return app::RunSimCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     return RunGame(args);
