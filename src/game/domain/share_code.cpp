@@ -3,6 +3,7 @@
 
 #include "game/domain/blueprint_json.hpp"
 #include "game/domain/byte_stream.hpp"
+#include "game/domain/url_safe_text.hpp"
 #include "host/compress/compress.hpp"
 
 #include <array>
@@ -22,40 +23,6 @@ constexpr std::int64_t MaxSteps = std::int64_t{ShareCode::MaxCoordinateMetres} *
 // Coarsest first: the first lattice that carries every coordinate exactly packs the design.
 constexpr std::array<std::int32_t, 6> Lattices = {250, 50, 25, 10, 5, 1};
 constexpr std::int32_t MaxLattice = 1000;
-
-constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-
-int AlphabetIndex(char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '-')
-        return 62;
-    if (c == '_')
-        return 63;
-    return -1;
-}
-
-std::string Encode(const std::vector<std::uint8_t>& bytes) {
-    std::string out;
-    out.reserve((bytes.size() * 4 + 2) / 3);
-    std::uint32_t buffer = 0;
-    int bits = 0;
-    for (const std::uint8_t byte : bytes) {
-        buffer = (buffer << 8) | byte;
-        bits += 8;
-        while (bits >= 6) {
-            bits -= 6;
-            out += Alphabet[(buffer >> bits) & 63u];
-        }
-    }
-    if (bits > 0)
-        out += Alphabet[(buffer << (6 - bits)) & 63u];
-    return out;
-}
 
 // The lattice steps of a coordinate; the caller has checked it is a number within range.
 std::int64_t Steps(float coordinate) {
@@ -418,7 +385,8 @@ std::string Frame(const std::vector<std::uint8_t>& record, bool rounded, bool gh
     for (int shift = 0; shift < 32; shift += 8)
         bytes.push_back(static_cast<std::uint8_t>(crc >> shift));
     bytes.erase(bytes.begin()); // the version varint is one byte for the versions below 128
-    return std::string(ShareCode::Magic) + std::to_string(ShareCode::Version) + "." + Encode(bytes);
+    return std::string(ShareCode::Magic) + std::to_string(ShareCode::Version) + "." +
+           UrlSafeText::Encode(bytes);
 }
 
 } // namespace
@@ -505,7 +473,7 @@ ShareCodeReadResult ShareCode::Read(std::string_view text, std::int32_t levelCou
     std::uint32_t buffer = 0;
     int bits = 0;
     for (std::size_t i = 0; i < body.size(); ++i) {
-        const int value = AlphabetIndex(body[i]);
+        const int value = UrlSafeText::Value(body[i]);
         if (value < 0) {
             return Fail(ShareCodeFault::BadCharacter,
                         "character " + std::to_string(pos + 2 + i) + " is not part of a share code");
