@@ -3,9 +3,11 @@
 #pragma once
 
 #include "game/domain/editable_blueprint.hpp"
+#include "game/ghost/ghost_run.hpp"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -23,6 +25,8 @@ public:
     static constexpr std::string_view UnlockKey = "S2.HighestUnlocked";
     static constexpr std::string_view SoundKey = "S2.Sound";
     static constexpr std::string_view EngineeringPointsKey = "S2.EngineeringPoints";
+    /// 1 (or absent): the best run's ghost drives beside a test run; any other value: it does not.
+    static constexpr std::string_view GhostsKey = "S2.Ghosts";
 
     /// Not owned; must outlive its binding. Null unbinds.
     static void Bind(host::PreferenceStore* store);
@@ -57,6 +61,11 @@ public:
     /// a cost of at most `threeStarCost`. `budget` plays no part in the grade.
     static std::int32_t CompleteLevel(std::int32_t levelId, float elapsed, float cost, float budget,
                                       float targetTime, float threeStarCost);
+    /// As above, and when the run sets the level's best time, stores `ghostText` (GhostCodec::ToText of
+    /// the run's ghost) as the level's ghost under "S2.Level.{0}.Ghost" in the same change; an empty
+    /// text then removes the ghost of the slower run before. A slower run leaves the ghost alone.
+    static std::int32_t CompleteLevel(std::int32_t levelId, float elapsed, float cost, float budget,
+                                      float targetTime, float threeStarCost, std::string_view ghostText);
 
     /// Stores a level's design as its compact JSON text. Returns false, keeping the design stored before,
     /// when no store is bound or the design is one that its own text could not bring back.
@@ -66,6 +75,15 @@ public:
     static std::optional<EditableBlueprint> LoadBlueprint(std::int32_t levelId);
     /// Whether some text is stored for the level's design, readable or not.
     static bool HasStoredBlueprint(std::int32_t levelId);
+
+    /// The ghost of the level's best run, or nothing when there is none or it cannot be read (an
+    /// unreadable ghost touches nothing else of the level's record).
+    static std::optional<GhostRun> LoadGhost(std::int32_t levelId);
+    /// The stored ghost's text as it is, empty when there is none.
+    static std::string LoadGhostText(std::int32_t levelId);
+    /// The settings switch for ghosts; on unless the player switched it off.
+    static bool GhostsEnabled();
+    static void SetGhostsEnabled(bool on);
 
 private:
     static host::PreferenceStore* _store;
