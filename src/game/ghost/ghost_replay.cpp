@@ -2,6 +2,7 @@
 #include "game/ghost/ghost_replay.hpp"
 
 #include "game/domain/text_format.hpp"
+#include "game/ghost/ghost_codec.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,9 @@ GhostPose Between(const GhostPose& a, const GhostPose& b, float t) {
 
 } // namespace
 
-std::optional<GhostFrame> GhostReplay::At(float time) const {
+std::optional<GhostFrame> GhostReplay::At(float runTime) const {
+    // On the samples' own millisecond lattice, so the frame that took a sample shows exactly that sample.
+    const float time = GhostCodec::Seconds(runTime);
     const std::vector<GhostFrame>& frames = _run.frames;
     if (frames.empty())
         return std::nullopt;

@@ -13,9 +13,9 @@ class GhostReplay {
 public:
     explicit GhostReplay(GhostRun run) : _run(std::move(run)) {}
 
-    /// The poses at run time `time`: a sample's own poses at its time, positions and angles linearly
-    /// between two samples, the first sample before it and the last after it. Nothing for a ghost without
-    /// samples.
+    /// The poses at run time `time` (taken to the millisecond, as samples are): a sample's own poses at
+    /// its time, positions and angles linearly between two samples, the first sample before it and the last
+    /// after it. Nothing for a ghost without samples.
     std::optional<GhostFrame> At(float time) const;
     /// The run time at which the ghost passed checkpoint `index` (from 0), if it did.
     std::optional<float> CheckpointTime(std::size_t index) const;

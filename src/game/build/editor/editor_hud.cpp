@@ -76,6 +76,11 @@ void S1BuildEditorController::OnGui() {
         gui.Label({layout.Left() + layout.Width() / 2.0f - 180.0f * s, layout.Top() + 114.0f * s, 360.0f * s,
                    34.0f * s},
                   _rewardToastText, _styles.rewardStyle);
+    // Behind or ahead of the best run's ghost at the checkpoint just passed.
+    if (_rewardToastTime > 0.0f && _simulating && !_runGhost.DeltaText().empty())
+        gui.Label({layout.Left() + layout.Width() / 2.0f - 180.0f * s, layout.Top() + 150.0f * s, 360.0f * s,
+                   34.0f * s},
+                  _runGhost.DeltaText(), _styles.rewardStyle);
     // Last of all, so it covers everything and nothing beneath it takes a press.
     if (!_simulating && _awaitingInheritanceChoice)
         DrawInheritancePrompt(layout.SafeArea(), layout.Top(), s);

@@ -8,6 +8,8 @@
 #include "game/build/editor/design_readout.hpp"
 #include "game/build/editor/editor_layout.hpp"
 #include "game/build/editor/editor_styles.hpp"
+#include "game/build/editor/ghost_car_view.hpp"
+#include "game/build/editor/run_ghost.hpp"
 #include "game/build/editor/test_run_status.hpp"
 #include "game/domain/build_rules.hpp"
 #include "game/domain/editable_blueprint.hpp"
@@ -171,6 +173,8 @@ private:
     /// Replaces the vehicle with a new one from the launch copy and resets the run's counters, timers and
     /// flags.
     void StartLaunchVehicle();
+    /// Starts recording the launched car and shows the best run's ghost beside it (unless switched off).
+    void StartRunGhost(const VehicleBlueprint& launch);
     void MonitorSimulation();
     void FollowSimulationCamera(float vehicleX);
     void ProcessCheckpoints(float vehicleX);
@@ -280,6 +284,9 @@ private:
     std::string _rewardToastText;
     float _rewardToastTime = 0.0f;
     std::optional<EditableBlueprint> _launchBlueprint;
+    /// The run's own ghost and the best run's, with its translucent car.
+    RunGhost _runGhost;
+    GhostCarView _ghostCar;
     S2LevelDefinition _level;
     bool _awaitingInheritanceChoice = false;
     std::int32_t _earnedStars = 0;

@@ -73,8 +73,9 @@ void S1BuildEditorController::StartLaunchVehicle() {
     // first launch step for step, so the same design always gives the same run.
     GetScene().System<host::PhysicsWorld>().Reset();
     Host().time->RestartFixedSteps();
-    _runtime =
-        &PrototypeVehicleFactory::Create(GetScene(), CreateLaunchRuntime(*_launchBlueprint), config, {});
+    const VehicleBlueprint launch = CreateLaunchRuntime(*_launchBlueprint);
+    _runtime = &PrototypeVehicleFactory::Create(GetScene(), launch, config, {});
+    StartRunGhost(launch);
     _runRewardPoints = 0;
     _checkpointIndex = 0;
     _paused = false;
@@ -84,6 +85,17 @@ void S1BuildEditorController::StartLaunchVehicle() {
     _slopeFootStuckTime = 0.0f;
     _pitStuckTime = 0.0f;
     _simulationResult.clear();
+}
+
+void S1BuildEditorController::StartRunGhost(const VehicleBlueprint& launch) {
+    _runGhost.Start(launch, S2Progress::GhostsEnabled() ? S2Progress::LoadGhost(_level.id) : std::nullopt);
+    if (const std::optional<GhostReplay>& best = _runGhost.Best()) {
+        _ghostCar.Build(GetScene(), best->Run(), config);
+        if (const std::optional<GhostFrame> start = _runGhost.BestAt(0.0f))
+            _ghostCar.Show(*start);
+    } else {
+        _ghostCar.Destroy(GetScene());
+    }
 }
 
 VehicleBlueprint S1BuildEditorController::CreateLaunchRuntime(const EditableBlueprint& source) const {
@@ -122,6 +134,10 @@ void S1BuildEditorController::MonitorSimulation() {
         if (const host::Rigidbody2D* wheelBody = wheel.body.Get())
             sample.wheels.push_back(wheelBody->Position());
 
+    _runGhost.Sample(_simulationElapsed, *vehicle);
+    if (const std::optional<GhostFrame> best = _runGhost.BestAt(_simulationElapsed))
+        _ghostCar.Show(*best);
+
     FollowSimulationCamera(sample.position.x);
     ProcessCheckpoints(sample.position.x);
 
@@ -152,6 +168,7 @@ void S1BuildEditorController::ProcessCheckpoints(float vehicleX) {
     // Every checkpoint passed in this frame pays; the texts of the last one stay.
     while (_checkpointIndex < reached) {
         const std::string label = CheckpointLabel(_checkpointIndex);
+        _runGhost.PassCheckpoint(static_cast<std::size_t>(_checkpointIndex), _simulationElapsed);
         _runRewardPoints += TestRunJudge::CheckpointPoints;
         ++_checkpointIndex;
         _simulationResult = TestRunJudge::CheckpointResultText(label, _checkpointIndex, count);
@@ -176,8 +193,12 @@ void S1BuildEditorController::FinishSimulation(bool success, std::string_view re
         // The stars grade the design that drove, not whatever is on the canvas now.
         const float cost =
             BlueprintMetricsCalculator::Calculate(_launchBlueprint->ToRuntime(), config).Cost();
+        // A new best time keeps this run's ghost with it.
+        const VehicleRuntime* vehicle = _runtime.Get();
+        const std::string ghost =
+            vehicle != nullptr ? _runGhost.Finish(_simulationElapsed, *vehicle) : std::string{};
         _earnedStars = S2Progress::CompleteLevel(_level.id, _simulationElapsed, cost, _level.budget,
-                                                 _level.targetTime, _level.threeStarCost);
+                                                 _level.targetTime, _level.threeStarCost, ghost);
     }
     // A failed run still banks what its checkpoints earned.
     if (_runRewardPoints > 0)
@@ -203,6 +224,8 @@ void S1BuildEditorController::EditAgain() {
     if (VehicleRuntime* vehicle = _runtime.Get())
         GetScene().Destroy(vehicle->Object());
     _runtime = nullptr;
+    _ghostCar.Destroy(GetScene());
+    _runGhost.Clear();
     _simulating = false;
     _paused = false;
     _simulationFinished = false;
