@@ -5,8 +5,13 @@
 #include "app/design_file.hpp"
 #include "game/domain/blueprint_json.hpp"
 #include "game/domain/share_code.hpp"
+#include "game/domain/text_format.hpp"
 #include "game/flow/level_build_rules.hpp"
 #include "game/flow/s2_level_catalog.hpp"
+#include "game/flow/s2_progress.hpp"
+#include "game/ghost/ghost_codec.hpp"
+#include "host/prefs/data_directory.hpp"
+#include "host/prefs/preference_store.hpp"
 
 #include <charconv>
 #include <fstream>
@@ -25,6 +30,43 @@ bool ParseLevel(const std::string& word, std::int32_t& level) {
            level <= game::S2LevelCatalog::Count();
 }
 
+/// The packed ghost of the level's best run from the player's progress, checked before it travels.
+std::optional<std::vector<std::uint8_t>> StoredGhost(const ShareOptions& options, std::string& error) {
+    const std::optional<std::filesystem::path> folder =
+        options.dataDir ? options.dataDir : host::DefaultDataDirectory();
+    if (!folder) {
+        error = "no data folder to read the ghost from (give --data-dir DIR)";
+        return std::nullopt;
+    }
+    const std::filesystem::path file = *folder / host::PreferenceStore::FileName;
+    std::error_code fault;
+    // Opening would make a store where there is none; a missing one simply holds no ghost.
+    if (!std::filesystem::is_regular_file(file, fault)) {
+        error =
+            "no progress in " + folder->string() + ", so no ghost of level " + std::to_string(options.level);
+        return std::nullopt;
+    }
+    std::string logged;
+    host::PreferenceStore store =
+        host::PreferenceStore::Open(file, [&logged](std::string_view line) { logged.append(line); });
+    host::PreferenceStore* const previous = game::S2Progress::Bound();
+    game::S2Progress::Bind(&store);
+    const std::string text = game::S2Progress::LoadGhostText(options.level);
+    game::S2Progress::Bind(previous);
+    if (text.empty()) {
+        error = "level " + std::to_string(options.level) + " has no ghost of a best run yet";
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::uint8_t>> bytes = game::GhostCodec::FromText(text);
+    const game::GhostReadResult ghost = bytes ? game::GhostCodec::Read(*bytes) : game::GhostReadResult{};
+    if (!ghost) {
+        error = "the stored ghost of level " + std::to_string(options.level) + " is not readable" +
+                (ghost.error.empty() ? std::string{} : ": " + ghost.error);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 int ShareDesign(const ShareOptions& options, std::ostream& out, std::ostream& err) {
     std::string error;
     const std::optional<std::string> text = ReadDesignFile(*options.design, error);
@@ -38,6 +80,14 @@ int ShareDesign(const ShareOptions& options, std::ostream& out, std::ostream& er
         return 1;
     }
     game::SharedCar car{options.level, std::move(*read.blueprint), {}};
+    if (options.withGhost) {
+        std::optional<std::vector<std::uint8_t>> ghost = StoredGhost(options, error);
+        if (!ghost) {
+            err << "vantorel share: " << error << '\n';
+            return 1;
+        }
+        car.ghost = std::move(*ghost);
+    }
     const game::ShareCodeWriteResult code = game::ShareCode::Write(car);
     if (!code) {
         err << "vantorel share: " << options.design->string() << " cannot be shared: " << code.error << '\n';
@@ -55,6 +105,16 @@ int ReadCode(const ShareOptions& options, std::ostream& out, std::ostream& err) 
         return 1;
     }
     const game::SharedCar& car = *read.car;
+    // A ghost rides along as it was packed; it must read as one, or the code is refused whole.
+    std::optional<game::GhostRun> ghost;
+    if (!car.ghost.empty()) {
+        game::GhostReadResult ghostRead = game::GhostCodec::Read(car.ghost);
+        if (!ghostRead) {
+            err << "vantorel share: the share code's ghost is not readable: " << ghostRead.error << '\n';
+            return 1;
+        }
+        ghost = std::move(ghostRead.run);
+    }
     const std::string designText = game::BlueprintJson::Write(car.design);
     if (options.out) {
         std::ofstream file(*options.out, std::ios::binary | std::ios::trunc);
@@ -80,7 +140,9 @@ int ReadCode(const ShareOptions& options, std::ostream& out, std::ostream& err) 
             out << "design " << designText << '\n';
         out << "level " << car.levelId << '\n'
             << "exact " << (car.rounded ? "false" : "true") << '\n'
-            << "ghost " << (car.ghost.empty() ? "false" : "true") << '\n';
+            << "ghost " << (ghost ? "true" : "false") << '\n';
+        if (ghost)
+            out << "ghostTime " << game::FormatFixed(ghost->finishTime, 3) << '\n';
     }
     PrintCheckReport(*report, options.json, out);
     return 0;

@@ -4,6 +4,10 @@
 #include "fixtures/reference_designs.hpp"
 #include "game/domain/blueprint_json.hpp"
 #include "game/domain/share_code.hpp"
+#include "game/flow/s2_progress.hpp"
+#include "game/ghost/ghost_codec.hpp"
+#include "game/ghost/ghost_recorder.hpp"
+#include "host/prefs/preference_store.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -107,6 +111,41 @@ TEST_F(ShareCommandTest, BadArgumentsExitTwoWithTheUsage) {
         EXPECT_EQ(Run(arguments), 2) << arguments;
         EXPECT_NE(Err().find("usage: vantorel share"), std::string::npos) << arguments << ": " << Err();
     }
+}
+
+TEST_F(ShareCommandTest, WithGhostTheBestRunsGhostTravelsInTheCode) {
+    const std::string design = Write("d.json", game::BlueprintJson::Write(fixtures::ExampleCarDesign(1)));
+    const std::filesystem::path data = folder / "data";
+    EXPECT_EQ(Run("share \"" + design + "\" --with-ghost --data-dir \"" + data.string() + "\""), 1);
+    EXPECT_NE(Err().find("no progress"), std::string::npos) << Err();
+    {
+        host::PreferenceStore store = host::PreferenceStore::Open(data / host::PreferenceStore::FileName);
+        game::S2Progress::Bind(&store);
+        game::S2Progress::CompleteLevel(1, 20.0f, 50.0f, 90.0f, 18.0f, 70.0f); // a best run without a ghost
+        game::S2Progress::Bind(nullptr);
+    }
+    EXPECT_EQ(Run("share \"" + design + "\" --with-ghost --data-dir \"" + data.string() + "\""), 1);
+    EXPECT_NE(Err().find("no ghost"), std::string::npos) << Err();
+    {
+        host::PreferenceStore store = host::PreferenceStore::Open(data / host::PreferenceStore::FileName);
+        game::S2Progress::Bind(&store);
+        game::GhostRecorder recorder({}, {});
+        recorder.Sample(0.0f, {}, {});
+        const game::GhostRun run = recorder.Finish(17.25f, {{30.0f, 0.5f}, 0.0f}, {});
+        game::S2Progress::CompleteLevel(1, 17.25f, 50.0f, 90.0f, 18.0f, 70.0f,
+                                        game::GhostCodec::ToText(game::GhostCodec::Write(run)));
+        game::S2Progress::Bind(nullptr);
+    }
+    ASSERT_EQ(Run("share \"" + design + "\" --with-ghost --data-dir \"" + data.string() + "\""), 0) << Err();
+    std::string code = Out();
+    code.pop_back();
+    ASSERT_EQ(Run("share --read " + code), 0) << Err();
+    EXPECT_NE(Out().find("ghost true\nghostTime 17.250\n"), std::string::npos) << Out();
+
+    // A ghost that does not read spoils the whole code, even behind a good checksum.
+    const std::string spoilt = *game::ShareCode::Write({1, fixtures::ExampleCarDesign(1), {1, 2, 3}}).code;
+    EXPECT_EQ(Run("share --read " + spoilt), 1);
+    EXPECT_NE(Err().find("ghost is not readable"), std::string::npos) << Err();
 }
 
 } // namespace
