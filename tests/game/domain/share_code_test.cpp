@@ -54,6 +54,8 @@ TEST(ShareCodeTest, ExampleCarFitsInEightyCharactersAndComesBackBitForBit) {
         EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') << code;
     const ShareCodeReadResult read = ShareCode::Read("  " + code + "\r\n", Levels);
     ASSERT_TRUE(read) << read.error;
+    // The code the README shows.
+    EXPECT_EQ(code, "VT1.ADEBMgUFAgEAOTYAdAACZQAELBoCLBkIAAIEAgMCAgQABAEAAwQwVQAAVAAcKQAAAQwG7tYsUw");
     // Drawn on round numbers, the car needs no rounding at all: only its name changes.
     example.id = "level-1-player";
     EXPECT_EQ(BlueprintJson::Write(read.car->design), BlueprintJson::Write(example));
