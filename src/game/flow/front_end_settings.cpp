@@ -1,4 +1,4 @@
-// The front end's settings overlay: the sound switch, stored the moment it is pressed.
+// The front end's settings overlay: the sound and ghost-car switches, stored the moment they are pressed.
 #include "game/flow/s2_front_end_controller.hpp"
 #include "game/flow/s2_progress.hpp"
 #include "host/gui/gui.hpp"
@@ -22,6 +22,12 @@ void S2FrontEndController::DrawSettings(const host::Rect& safe, float top, float
     if (gui.Button({px + 290 * s, py + 92 * s, 150 * s, 58 * s}, soundOn ? "开启" : "关闭",
                    soundOn ? st.levelSelected : st.secondary))
         S2Progress::SetSoundEnabled(!soundOn);
+    // Whether the best run's ghost car drives beside a test run.
+    gui.Label({px + 36 * s, py + 156 * s, 200 * s, 46 * s}, "幽灵车", st.body);
+    const bool ghostsOn = S2Progress::GhostsEnabled();
+    if (gui.Button({px + 290 * s, py + 154 * s, 150 * s, 54 * s}, ghostsOn ? "显示" : "隐藏",
+                   ghostsOn ? st.levelSelected : st.secondary))
+        S2Progress::SetGhostsEnabled(!ghostsOn);
     if (gui.Button({px + 36 * s, py + 214 * s, 408 * s, 58 * s}, "完成", st.primary))
         _settings = false;
 }

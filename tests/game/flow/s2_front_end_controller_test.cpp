@@ -223,6 +223,24 @@ TEST_F(FrontEndTest, WithoutTheEditorSceneTheChoiceIsKeptAndTheFrontEndStays) {
     EXPECT_TRUE(loop.Shows(FirstBuild));
 }
 
+TEST_F(FrontEndTest, TheGhostCarSwitchIsStoredAtOnce) {
+    test::FrontEndLoop loop(*store);
+    ASSERT_TRUE(loop.Press("设置"));
+    EXPECT_TRUE(loop.Shows("幽灵车"));
+    const host::GuiDrawRecord* shown = loop.Find("显示");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->styleName, "levelSelected");
+    EXPECT_EQ(shown->rect, (host::Rect{400 + 290, 210 + 154, 150, 54}));
+    ASSERT_TRUE(loop.Press("显示"));
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    EXPECT_EQ(store->GetInt("S2.Ghosts"), 0);
+    EXPECT_FALSE(S2Progress::GhostsEnabled());
+    EXPECT_EQ(loop.Find("隐藏")->styleName, "secondary");
+    ASSERT_TRUE(loop.Press("隐藏"));
+    EXPECT_TRUE(S2Progress::GhostsEnabled());
+    EXPECT_EQ(store->GetInt("S2.Sound"), std::nullopt) << "the sound switch is its own";
+}
+
 TEST_F(FrontEndTest, TheSoundSwitchIsStoredAtOnceAndTheOverlayHoldsThePageBeneath) {
     test::FrontEndLoop loop(*store);
     ASSERT_TRUE(loop.Press("设置"));
