@@ -6,6 +6,7 @@
 #include "game/domain/blueprint_json.hpp"
 #include "game/domain/share_code.hpp"
 
+#include <bit>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -192,6 +193,20 @@ TEST(ShareCodeTest, HostileCodesAreEachRefusedWithTheirOwnReason) {
         longNumber.out.Byte(0xFF);
     std::vector<std::uint8_t> trailing = TwoNodeRecord();
     trailing.push_back(0);
+    // The second node's x made exact with a residual that lands on infinity, and one that lands a metre
+    // away from its lattice point.
+    const auto withResidual = [](std::int64_t residual) {
+        std::vector<std::uint8_t> record = TwoNodeRecord();
+        record.pop_back(); // the empty residual list
+        ByteWriter tail;
+        tail.Unsigned(1);
+        tail.Unsigned(2); // coordinate 2: the second node's x
+        tail.Signed(residual);
+        record.insert(record.end(), tail.Data().begin(), tail.Data().end());
+        return record;
+    };
+    const std::int64_t toInfinity = 0x7F800000 - std::bit_cast<std::int32_t>(1.0f);
+    const std::int64_t toTwo = std::bit_cast<std::int32_t>(2.0f) - std::bit_cast<std::int32_t>(1.0f);
     std::vector<std::uint8_t> cut = TwoNodeRecord();
     cut.resize(cut.size() - 3);
 
@@ -236,6 +251,10 @@ TEST(ShareCodeTest, HostileCodesAreEachRefusedWithTheirOwnReason) {
          ShareCodeFault::BadContent, "does not hold"},
         {"beam onto itself", fixtures::FrameRecord(TwoNodeRecord(1, 0, 0), false), ShareCodeFault::BadContent,
          "itself"},
+        {"infinite coordinate", fixtures::FrameRecord(withResidual(toInfinity), false),
+         ShareCodeFault::BadContent, "off its lattice point"},
+        {"coordinate off its lattice point", fixtures::FrameRecord(withResidual(toTwo), false),
+         ShareCodeFault::BadContent, "off its lattice point"},
         {"unknown level", fixtures::FrameRecord(TwoNodeRecord(42), false), ShareCodeFault::BadContent,
          "level 42"},
         {"bytes after the record", fixtures::FrameRecord(trailing, false), ShareCodeFault::BadContent,

@@ -112,8 +112,8 @@ TEST(DesignShare, TheEditorSharesToTheClipboardAndImportsAsOneUndoableEdit) {
 
 TEST(DesignShare, TheSystemClipboardGivesBackWhatItTook) {
     host::SystemClipboard clipboard;
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
-        EXPECT_FALSE(clipboard.SetText("VT1.before")) << "no clipboard before video starts";
+    const bool videoWasOn = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    EXPECT_TRUE(videoWasOn || !clipboard.SetText("VT1.before")) << "no clipboard before video starts";
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     EXPECT_TRUE(clipboard.SetText("VT1.test"));
     EXPECT_EQ(clipboard.Text(), "VT1.test");
