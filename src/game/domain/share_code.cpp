@@ -327,10 +327,14 @@ std::optional<std::string> ReadRecord(std::span<const std::uint8_t> bytes, bool 
     const std::uint64_t residuals = in.Unsigned(coordinates);
     std::size_t index = 0;
     for (std::uint64_t i = 0; i < residuals && !in.Failed(); ++i) {
-        index += static_cast<std::size_t>(in.Unsigned(coordinates));
+        const auto step = static_cast<std::size_t>(in.Unsigned(coordinates));
+        index += step;
         const std::int64_t residual = in.Signed(std::int64_t{1} << 32);
         if (in.Failed())
             break;
+        // Each coordinate once, in order: a second residual would move it again.
+        if (i > 0 && step == 0)
+            return "an exact coordinate is given twice";
         if (index >= coordinates)
             return "an exact coordinate names a point the code does not hold";
         const std::size_t point = index / 2;
