@@ -15,6 +15,7 @@ struct Trace {
     std::vector<Vec2> positions;
     std::vector<float> angles;
     std::vector<float> times;
+    std::vector<GhostPose> wheels;
     bool success = false;
     float elapsed = 0.0f;
 };
@@ -27,6 +28,8 @@ Trace RunToEnd(test::EditorSceneLoop& loop) {
         loop.RunFrame();
         trace.positions.push_back(editor.Runtime()->MainBody()->Position());
         trace.angles.push_back(editor.Runtime()->MainBody()->Rotation());
+        for (const WheelRuntime& wheel : editor.Runtime()->Wheels())
+            trace.wheels.push_back({wheel.body->Position(), wheel.body->Rotation()});
         trace.times.push_back(editor.RunStatus().elapsed);
     }
     trace.success = editor.RunStatus().success;
@@ -64,6 +67,9 @@ TEST(RunGhost, AFinishStoresItsGhostAndTheNextRunDrivesBesideItUnchanged) {
         loop.RunFrame();
         second.positions.push_back(again.Runtime()->MainBody()->Position());
         second.times.push_back(again.RunStatus().elapsed);
+        second.angles.push_back(again.Runtime()->MainBody()->Rotation());
+        for (const WheelRuntime& wheel : again.Runtime()->Wheels())
+            second.wheels.push_back({wheel.body->Position(), wheel.body->Rotation()});
         // At the recorded samples the ghost car stands where the first run's car stood.
         const float t = again.RunStatus().elapsed;
         for (const GhostFrame& sample : ghost->frames) {
@@ -81,6 +87,8 @@ TEST(RunGhost, AFinishStoresItsGhostAndTheNextRunDrivesBesideItUnchanged) {
     EXPECT_GT(compared, 20u);
     // The ghost never touches the run: the same car drives frame for frame as it did alone.
     EXPECT_EQ(second.positions, first.positions);
+    EXPECT_EQ(second.angles, first.angles);
+    EXPECT_EQ(second.wheels, first.wheels);
     EXPECT_EQ(second.times, first.times);
     EXPECT_EQ(again.RunStatus().elapsed, first.elapsed);
     // Level with its own best at every checkpoint.
