@@ -49,10 +49,7 @@ std::optional<std::vector<std::uint8_t>> StoredGhost(const ShareOptions& options
     std::string logged;
     host::PreferenceStore store =
         host::PreferenceStore::Open(file, [&logged](std::string_view line) { logged.append(line); });
-    host::PreferenceStore* const previous = game::S2Progress::Bound();
-    game::S2Progress::Bind(&store);
-    const std::string text = game::S2Progress::LoadGhostText(options.level);
-    game::S2Progress::Bind(previous);
+    const std::string text = game::S2Progress(&store).LoadGhostText(options.level);
     if (text.empty()) {
         error = "level " + std::to_string(options.level) + " has no ghost of a best run yet";
         return std::nullopt;

@@ -120,21 +120,18 @@ TEST_F(ShareCommandTest, WithGhostTheBestRunsGhostTravelsInTheCode) {
     EXPECT_NE(Err().find("no progress"), std::string::npos) << Err();
     {
         host::PreferenceStore store = host::PreferenceStore::Open(data / host::PreferenceStore::FileName);
-        game::S2Progress::Bind(&store);
-        game::S2Progress::CompleteLevel(1, 20.0f, 50.0f, 90.0f, 18.0f, 70.0f); // a best run without a ghost
-        game::S2Progress::Bind(nullptr);
+        // a best run without a ghost
+        game::S2Progress(&store).CompleteLevel(1, 20.0f, 50.0f, 90.0f, 18.0f, 70.0f);
     }
     EXPECT_EQ(Run("share \"" + design + "\" --with-ghost --data-dir \"" + data.string() + "\""), 1);
     EXPECT_NE(Err().find("no ghost"), std::string::npos) << Err();
     {
         host::PreferenceStore store = host::PreferenceStore::Open(data / host::PreferenceStore::FileName);
-        game::S2Progress::Bind(&store);
         game::GhostRecorder recorder({}, {});
         recorder.Sample(0.0f, {}, {});
         const game::GhostRun run = recorder.Finish(17.25f, {{30.0f, 0.5f}, 0.0f}, {});
-        game::S2Progress::CompleteLevel(1, 17.25f, 50.0f, 90.0f, 18.0f, 70.0f,
-                                        game::GhostCodec::ToText(game::GhostCodec::Write(run)));
-        game::S2Progress::Bind(nullptr);
+        game::S2Progress(&store).CompleteLevel(1, 17.25f, 50.0f, 90.0f, 18.0f, 70.0f,
+                                               game::GhostCodec::ToText(game::GhostCodec::Write(run)));
     }
     ASSERT_EQ(Run("share \"" + design + "\" --with-ghost --data-dir \"" + data.string() + "\""), 0) << Err();
     std::string code = Out();

@@ -14,8 +14,6 @@
 
 namespace game {
 
-host::PreferenceStore* S2Progress::_store = nullptr;
-
 namespace {
 
 std::string LevelKey(std::int32_t levelId, std::string_view field) {
@@ -60,46 +58,42 @@ void AddPoints(host::PreferenceChange& change, std::int32_t points) {
 
 } // namespace
 
-void S2Progress::Bind(host::PreferenceStore* store) {
-    _store = store;
-}
-
-std::int32_t S2Progress::HighestUnlocked() {
+std::int32_t S2Progress::HighestUnlocked() const {
     return _store != nullptr ? ReadUnlocked(_store->GetInt(UnlockKey)) : 1;
 }
 
-bool S2Progress::IsUnlocked(std::int32_t levelId) {
+bool S2Progress::IsUnlocked(std::int32_t levelId) const {
     return HighestUnlocked() >= levelId;
 }
 
-bool S2Progress::SoundEnabled() {
+bool S2Progress::SoundEnabled() const {
     return _store == nullptr || _store->GetInt(SoundKey).value_or(1) == 1;
 }
 
-void S2Progress::SetSoundEnabled(bool on) {
+void S2Progress::SetSoundEnabled(bool on) const {
     if (_store == nullptr)
         return;
     _store->SetInt(SoundKey, on ? 1 : 0);
     _store->Save();
 }
 
-std::int32_t S2Progress::Stars(std::int32_t levelId) {
+std::int32_t S2Progress::Stars(std::int32_t levelId) const {
     if (_store == nullptr)
         return 0;
     return ReadStars(_store->GetInt(LevelKey(levelId, "Stars")));
 }
 
-float S2Progress::BestTime(std::int32_t levelId) {
+float S2Progress::BestTime(std::int32_t levelId) const {
     if (_store == nullptr)
         return 0.0f;
     return ReadBestTime(_store->GetFloat(LevelKey(levelId, "BestTime")));
 }
 
-std::int32_t S2Progress::EngineeringPoints() {
+std::int32_t S2Progress::EngineeringPoints() const {
     return _store != nullptr ? std::max(_store->GetInt(EngineeringPointsKey).value_or(0), 0) : 0;
 }
 
-std::int32_t S2Progress::AddEngineeringPoints(std::int32_t points) {
+std::int32_t S2Progress::AddEngineeringPoints(std::int32_t points) const {
     if (points <= 0 || _store == nullptr)
         return EngineeringPoints();
     _store->Update([points](host::PreferenceChange& change) { AddPoints(change, points); });
@@ -108,7 +102,7 @@ std::int32_t S2Progress::AddEngineeringPoints(std::int32_t points) {
 }
 
 std::int32_t S2Progress::AwardMilestone(std::int32_t levelId, std::string_view milestone,
-                                        std::int32_t points) {
+                                        std::int32_t points) const {
     if (_store == nullptr)
         return 0;
     const std::string key = MilestoneKey(levelId, milestone);
@@ -132,17 +126,18 @@ std::int32_t S2Progress::AwardMilestone(std::int32_t levelId, std::string_view m
 }
 
 std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, float cost, float budget,
-                                       float targetTime) {
+                                       float targetTime) const {
     return CompleteLevel(levelId, elapsed, cost, budget, targetTime, budget * 0.78f);
 }
 
 std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, float cost, float budget,
-                                       float targetTime, float threeStarCost) {
+                                       float targetTime, float threeStarCost) const {
     return CompleteLevel(levelId, elapsed, cost, budget, targetTime, threeStarCost, std::string_view{});
 }
 
 std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, float cost, float /*budget*/,
-                                       float targetTime, float threeStarCost, std::string_view ghostText) {
+                                       float targetTime, float threeStarCost,
+                                       std::string_view ghostText) const {
     const std::int32_t stars = 1 + (elapsed <= targetTime ? 1 : 0) + (cost <= threeStarCost ? 1 : 0);
     if (_store == nullptr)
         return stars;
@@ -178,7 +173,7 @@ std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, floa
     return stars;
 }
 
-bool S2Progress::SaveBlueprint(std::int32_t levelId, const EditableBlueprint& blueprint) {
+bool S2Progress::SaveBlueprint(std::int32_t levelId, const EditableBlueprint& blueprint) const {
     if (_store == nullptr)
         return false;
     // A design its own text cannot carry (a non-finite coordinate, say) would read back as no design at
@@ -190,7 +185,7 @@ bool S2Progress::SaveBlueprint(std::int32_t levelId, const EditableBlueprint& bl
     return true;
 }
 
-std::optional<EditableBlueprint> S2Progress::LoadBlueprint(std::int32_t levelId) {
+std::optional<EditableBlueprint> S2Progress::LoadBlueprint(std::int32_t levelId) const {
     if (_store == nullptr)
         return std::nullopt;
     const std::string text = _store->GetString(LevelKey(levelId, "Blueprint")).value_or(std::string());
@@ -199,12 +194,12 @@ std::optional<EditableBlueprint> S2Progress::LoadBlueprint(std::int32_t levelId)
     return BlueprintJson::Read(text).blueprint;
 }
 
-bool S2Progress::HasStoredBlueprint(std::int32_t levelId) {
+bool S2Progress::HasStoredBlueprint(std::int32_t levelId) const {
     return _store != nullptr &&
            !_store->GetString(LevelKey(levelId, "Blueprint")).value_or(std::string()).empty();
 }
 
-std::optional<GhostRun> S2Progress::LoadGhost(std::int32_t levelId) {
+std::optional<GhostRun> S2Progress::LoadGhost(std::int32_t levelId) const {
     if (_store == nullptr)
         return std::nullopt;
     const std::optional<std::string> text = _store->GetString(LevelKey(levelId, "Ghost"));
@@ -218,16 +213,16 @@ std::optional<GhostRun> S2Progress::LoadGhost(std::int32_t levelId) {
     return std::move(read.run);
 }
 
-std::string S2Progress::LoadGhostText(std::int32_t levelId) {
+std::string S2Progress::LoadGhostText(std::int32_t levelId) const {
     return _store != nullptr ? _store->GetString(LevelKey(levelId, "Ghost")).value_or(std::string{})
                              : std::string{};
 }
 
-bool S2Progress::GhostsEnabled() {
+bool S2Progress::GhostsEnabled() const {
     return _store == nullptr || _store->GetInt(GhostsKey).value_or(1) == 1;
 }
 
-void S2Progress::SetGhostsEnabled(bool on) {
+void S2Progress::SetGhostsEnabled(bool on) const {
     if (_store == nullptr)
         return;
     _store->SetInt(GhostsKey, on ? 1 : 0);

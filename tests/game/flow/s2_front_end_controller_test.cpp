@@ -24,7 +24,6 @@ protected:
     void SetUp() override {
         PrefsTestFolder::SetUp();
         store.emplace(Open());
-        S2Session::SetSelectedLevelId(1);
     }
     void TearDown() override {
         store.reset();
@@ -63,7 +62,7 @@ TEST_F(FrontEndTest, FreshProgressOpensOnTheHomePageOfferingTheFirstLevel) {
     EXPECT_EQ(loop.Textures("LeftVignette")[0].rect, (host::Rect{0, 0, 0.72f * 1280, 720}));
 
     ASSERT_TRUE(loop.Press(FirstBuild));
-    EXPECT_EQ(S2Session::SelectedLevelId(), 1);
+    EXPECT_EQ(loop.Session().SelectedLevelId(), 1);
     EXPECT_EQ(loop.SceneName(), S2FrontEndController::EditorSceneName);
 }
 
@@ -124,9 +123,9 @@ TEST_F(FrontEndTest, TheRecommendationFollowsTheStoredProgress) {
         EXPECT_TRUE(loop.Shows(c.panelTitle));
         EXPECT_TRUE(loop.Shows(c.panelStats));
         EXPECT_TRUE(loop.Shows(c.archive));
-        const int expected = S2FrontEndController::RecommendedLevel().id;
+        const int expected = S2FrontEndController::RecommendedLevel(S2Progress(&*store)).id;
         ASSERT_TRUE(loop.Press(c.mainButton));
-        EXPECT_EQ(S2Session::SelectedLevelId(), expected);
+        EXPECT_EQ(loop.Session().SelectedLevelId(), expected);
     }
 }
 
@@ -209,7 +208,7 @@ TEST_F(FrontEndTest, ALockedCardSelectsButCannotBeEntered) {
     // A finger does what the mouse does.
     ASSERT_TRUE(loop.Press("02", true));
     ASSERT_TRUE(loop.Press("进入造车  ▶", true));
-    EXPECT_EQ(S2Session::SelectedLevelId(), 2);
+    EXPECT_EQ(loop.Session().SelectedLevelId(), 2);
     EXPECT_EQ(loop.SceneName(), S2FrontEndController::EditorSceneName);
 }
 
@@ -217,7 +216,7 @@ TEST_F(FrontEndTest, WithoutTheEditorSceneTheChoiceIsKeptAndTheFrontEndStays) {
     test::FrontEndLoop loop(*store, {1280, 720}, false);
     ASSERT_TRUE(loop.Press("选择测试"));
     ASSERT_TRUE(loop.Press("进入造车  ▶"));
-    EXPECT_EQ(S2Session::SelectedLevelId(), 1);
+    EXPECT_EQ(loop.Session().SelectedLevelId(), 1);
     EXPECT_EQ(loop.SceneName(), S2FrontEndController::SceneName);
     ASSERT_TRUE(loop.Press("← 首页"));
     EXPECT_TRUE(loop.Shows(FirstBuild));
@@ -234,10 +233,10 @@ TEST_F(FrontEndTest, TheGhostCarSwitchIsStoredAtOnce) {
     ASSERT_TRUE(loop.Press("显示"));
     EXPECT_FALSE(store->HasUnsavedChanges());
     EXPECT_EQ(store->GetInt("S2.Ghosts"), 0);
-    EXPECT_FALSE(S2Progress::GhostsEnabled());
+    EXPECT_FALSE(S2Progress(&*store).GhostsEnabled());
     EXPECT_EQ(loop.Find("隐藏")->styleName, "secondary");
     ASSERT_TRUE(loop.Press("隐藏"));
-    EXPECT_TRUE(S2Progress::GhostsEnabled());
+    EXPECT_TRUE(S2Progress(&*store).GhostsEnabled());
     EXPECT_EQ(store->GetInt("S2.Sound"), std::nullopt) << "the sound switch is its own";
 }
 

@@ -13,8 +13,7 @@ namespace {
 class S2ProgressGhostTest : public ::testing::Test {
 protected:
     host::PreferenceStore store = host::PreferenceStore::OpenInMemory();
-    void SetUp() override { S2Progress::Bind(&store); }
-    void TearDown() override { S2Progress::Bind(nullptr); }
+    S2Progress progress{&store};
 
     /// A ghost whose frame ends at `x`, so that tests can tell ghosts apart.
     static std::string Ghost(float x, float elapsed) {
@@ -24,17 +23,17 @@ protected:
         return GhostCodec::ToText(
             GhostCodec::Write(recorder.Finish(elapsed, {{x, 0.5f}, 0.0f}, std::span(&wheel, 1))));
     }
-    static float GhostEnd(std::int32_t level) {
-        const std::optional<GhostRun> ghost = S2Progress::LoadGhost(level);
+    float GhostEnd(std::int32_t level) {
+        const std::optional<GhostRun> ghost = progress.LoadGhost(level);
         return ghost ? ghost->frames.back().frame.position.x : -1.0f;
     }
     void Complete(float elapsed, const std::string& ghost) {
-        S2Progress::CompleteLevel(1, elapsed, 50.0f, 90.0f, 18.0f, 70.0f, ghost);
+        progress.CompleteLevel(1, elapsed, 50.0f, 90.0f, 18.0f, 70.0f, ghost);
     }
 };
 
 TEST_F(S2ProgressGhostTest, TheGhostIsStoredWithEachNewBestTimeAndOnlyThen) {
-    EXPECT_FALSE(S2Progress::LoadGhost(1));
+    EXPECT_FALSE(progress.LoadGhost(1));
     Complete(20.0f, Ghost(10.0f, 20.0f));
     EXPECT_EQ(GhostEnd(1), 10.0f);
     Complete(25.0f, Ghost(11.0f, 25.0f)); // slower: the best run's ghost stays
@@ -43,36 +42,36 @@ TEST_F(S2ProgressGhostTest, TheGhostIsStoredWithEachNewBestTimeAndOnlyThen) {
     EXPECT_EQ(GhostEnd(1), 10.0f);
     Complete(17.5f, Ghost(13.0f, 17.5f));
     EXPECT_EQ(GhostEnd(1), 13.0f);
-    EXPECT_EQ(S2Progress::BestTime(1), 17.5f);
-    EXPECT_FALSE(S2Progress::LoadGhost(2));
+    EXPECT_EQ(progress.BestTime(1), 17.5f);
+    EXPECT_FALSE(progress.LoadGhost(2));
     // A new best without a ghost drops the slower run's.
-    S2Progress::CompleteLevel(1, 16.0f, 50.0f, 90.0f, 18.0f, 70.0f);
-    EXPECT_FALSE(S2Progress::LoadGhost(1));
-    EXPECT_EQ(S2Progress::LoadGhostText(1), "");
+    progress.CompleteLevel(1, 16.0f, 50.0f, 90.0f, 18.0f, 70.0f);
+    EXPECT_FALSE(progress.LoadGhost(1));
+    EXPECT_EQ(progress.LoadGhostText(1), "");
 }
 
 TEST_F(S2ProgressGhostTest, AnUnreadableGhostReadsAsNoneAndHarmsNothingElse) {
     Complete(20.0f, Ghost(10.0f, 20.0f));
-    const std::string good = S2Progress::LoadGhostText(1);
+    const std::string good = progress.LoadGhostText(1);
     for (const std::string& damaged :
          {std::string("not a ghost!"), good.substr(0, good.size() / 2), std::string("AAAA"), std::string()}) {
         store.SetString("S2.Level.1.Ghost", damaged);
-        EXPECT_FALSE(S2Progress::LoadGhost(1)) << damaged;
-        EXPECT_EQ(S2Progress::BestTime(1), 20.0f);
-        EXPECT_EQ(S2Progress::Stars(1), 2);
-        EXPECT_EQ(S2Progress::HighestUnlocked(), 2);
+        EXPECT_FALSE(progress.LoadGhost(1)) << damaged;
+        EXPECT_EQ(progress.BestTime(1), 20.0f);
+        EXPECT_EQ(progress.Stars(1), 2);
+        EXPECT_EQ(progress.HighestUnlocked(), 2);
     }
     Complete(19.0f, Ghost(14.0f, 19.0f));
     EXPECT_EQ(GhostEnd(1), 14.0f);
 }
 
 TEST_F(S2ProgressGhostTest, TheGhostSwitchIsOnUntilTurnedOff) {
-    EXPECT_TRUE(S2Progress::GhostsEnabled());
-    S2Progress::SetGhostsEnabled(false);
-    EXPECT_FALSE(S2Progress::GhostsEnabled());
+    EXPECT_TRUE(progress.GhostsEnabled());
+    progress.SetGhostsEnabled(false);
+    EXPECT_FALSE(progress.GhostsEnabled());
     EXPECT_EQ(store.GetInt("S2.Ghosts"), 0);
-    S2Progress::SetGhostsEnabled(true);
-    EXPECT_TRUE(S2Progress::GhostsEnabled());
+    progress.SetGhostsEnabled(true);
+    EXPECT_TRUE(progress.GhostsEnabled());
 }
 
 } // namespace

@@ -7,16 +7,16 @@
 namespace game {
 
 void S1BuildEditorController::ShareDesign(host::Clipboard& clipboard) {
-    const ShareCodeWriteResult code = DesignShare::Code(_history->Current(), _level.id);
+    const ShareCodeWriteResult code = DesignShare::Code(_session.Current(), _level.id);
     const bool copied = code && clipboard.SetText(*code.code);
-    _message = DesignShare::Share(_history->Current(), _level.id, copied).message;
+    _session.SetMessage(DesignShare::Share(_session.Current(), _level.id, copied).message);
 }
 
 void S1BuildEditorController::ImportDesign(const std::optional<std::string>& code) {
     const DesignImportResult imported =
-        DesignShare::Import(code, _level.id, S2LevelCatalog::Count(), rules, config);
+        DesignShare::Import(code, _level.id, S2LevelCatalog::Count(), _session.Rules(), _session.Config());
     if (!imported.design) {
-        _message = imported.message;
+        _session.SetMessage(imported.message);
         return;
     }
     // One undoable edit that replaces the whole design, its ids above every id this history gave out.

@@ -14,8 +14,6 @@
 namespace game {
 namespace {
 
-using Probe = S1BuildEditorControllerProbe;
-
 std::string ExampleCode(std::int32_t level = 1) {
     return *DesignShare::Code(fixtures::ExampleCarDesign(level), level).code;
 }
@@ -81,32 +79,32 @@ TEST(DesignShare, TheEditorSharesToTheClipboardAndImportsAsOneUndoableEdit) {
         ASSERT_TRUE(clipboard.Text());
         code = *clipboard.Text();
         EXPECT_TRUE(code.starts_with("VT1.")) << code;
-        EXPECT_EQ(Probe::Message(editor), "分享码已复制：" + code);
+        EXPECT_EQ(editor.Session().Message(), "分享码已复制：" + code);
     }
     test::EditorSceneLoop loop(2);
     S1BuildEditorController& editor = loop.Start();
     // Some history first, so that the import must take ids above it.
     editor.LoadExampleCar();
     const EditableBlueprint before = editor.CurrentBlueprint();
-    const std::size_t undoDepth = Probe::History(editor).UndoDepth();
+    const std::size_t undoDepth = editor.Session().History().UndoDepth();
 
     editor.ImportDesign(std::string("not a code"));
-    EXPECT_EQ(Probe::Message(editor), "这不是车辆分享码");
+    EXPECT_EQ(editor.Session().Message(), "这不是车辆分享码");
     EXPECT_EQ(editor.CurrentBlueprint(), before);
-    EXPECT_EQ(Probe::History(editor).UndoDepth(), undoDepth);
+    EXPECT_EQ(editor.Session().History().UndoDepth(), undoDepth);
 
     editor.ImportDesign(clipboard.Text());
-    EXPECT_EQ(Probe::Message(editor), "已导入分享的车辆（原为第 1 关设计）");
-    EXPECT_EQ(Probe::History(editor).UndoDepth(), undoDepth + 1);
+    EXPECT_EQ(editor.Session().Message(), "已导入分享的车辆（原为第 1 关设计）");
+    EXPECT_EQ(editor.Session().History().UndoDepth(), undoDepth + 1);
     const EditableBlueprint& imported = editor.CurrentBlueprint();
     EXPECT_EQ(imported.ToRuntime().beams, fixtures::ExampleCarDesign(1).ToRuntime().beams);
     EXPECT_EQ(imported.id, "level-2-player");
     for (const EditableNode& node : imported.nodes)
         EXPECT_GE(node.id, before.nextId);
     // Stored at once, like every accepted edit.
-    EXPECT_EQ(S2Progress::LoadBlueprint(2), imported);
+    EXPECT_EQ(loop.Progress().LoadBlueprint(2), imported);
 
-    Probe::History(editor).Undo();
+    editor.Session().History().Undo();
     EXPECT_EQ(editor.CurrentBlueprint(), before);
 }
 

@@ -50,7 +50,7 @@ TEST(RunGhost, AFinishStoresItsGhostAndTheNextRunDrivesBesideItUnchanged) {
     const Trace first = RunToEnd(loop);
     ASSERT_TRUE(first.success);
 
-    const std::optional<GhostRun> ghost = S2Progress::LoadGhost(1);
+    const std::optional<GhostRun> ghost = loop.Progress().LoadGhost(1);
     ASSERT_TRUE(ghost);
     EXPECT_EQ(ghost->finishTime, GhostCodec::Seconds(first.elapsed));
     EXPECT_EQ(ghost->checkpointTimes.size(), S2LevelCatalog::Get(1).checkpointXs.size());
@@ -92,7 +92,7 @@ TEST(RunGhost, AFinishStoresItsGhostAndTheNextRunDrivesBesideItUnchanged) {
     EXPECT_EQ(second.times, first.times);
     EXPECT_EQ(again.RunStatus().elapsed, first.elapsed);
     // Level with its own best at every checkpoint.
-    EXPECT_EQ(S1BuildEditorControllerProbe::Message(again), "已到达终点");
+    EXPECT_EQ(again.Session().Message(), "已到达终点");
 
     editor.EditAgain();
     EXPECT_EQ(GhostCar(loop), nullptr);
@@ -104,11 +104,11 @@ TEST(RunGhost, TheSwitchKeepsTheGhostCarAway) {
     editor.LoadExampleCar();
     editor.Launch();
     RunToEnd(loop);
-    ASSERT_TRUE(S2Progress::LoadGhost(1));
-    S2Progress::SetGhostsEnabled(false);
+    ASSERT_TRUE(loop.Progress().LoadGhost(1));
+    loop.Progress().SetGhostsEnabled(false);
     editor.RestartSimulation();
     EXPECT_EQ(GhostCar(loop), nullptr);
-    S2Progress::SetGhostsEnabled(true);
+    loop.Progress().SetGhostsEnabled(true);
     editor.RestartSimulation();
     EXPECT_NE(GhostCar(loop), nullptr);
 }
