@@ -8,6 +8,7 @@ namespace host {
 FrameStepper::FrameStepper(Platform& platform, SceneLoader& scenes, Log& log, Resources& resources,
                            PreferenceStore* prefs)
     : _platform(platform), _scenes(scenes), _log(log), _resources(resources), _prefs(prefs),
+      _clipboard(platform.SystemClipboard() != nullptr ? platform.SystemClipboard() : &_memoryClipboard),
       _gui(platform.Device(), _input, _screen), _world(platform.Device()) {
     if (_prefs == nullptr) {
         _ownPrefs.emplace(PreferenceStore::OpenInMemory());
@@ -33,9 +34,10 @@ HostServices FrameStepper::Services() {
     s.gui = &_gui;
     s.prefs = _prefs;
     s.session = &_session;
+    s.clipboard = _clipboard;
     // Components rely on every service being there in a running scene; they do not check.
     assert(s.time && s.input && s.screen && s.log && s.loader && s.resources && s.gui && s.prefs &&
-           s.session);
+           s.session && s.clipboard);
     return s;
 }
 

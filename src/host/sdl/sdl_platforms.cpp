@@ -169,12 +169,14 @@ public:
         on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
     }
     bool IsHeadless() const override { return false; }
+    Clipboard* SystemClipboard() override { return &_clipboard; }
 
 private:
     SDL_Window* _window;
     SdlRenderDevice _device;
     bool _vsync;
     bool _keepAwake = false;
+    host::SystemClipboard _clipboard;
     FramePacer _pacer;
     std::uint64_t _last;
 };
