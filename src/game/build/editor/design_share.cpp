@@ -17,7 +17,19 @@ DesignShareResult DesignShare::Share(const EditableBlueprint& design, std::int32
     const ShareCodeWriteResult written = Code(design, levelId);
     if (!written)
         return {std::nullopt, std::string(ShareRefusedText)};
-    return {written.code, Format(copied ? CopiedText : NotCopiedText, {*written.code})};
+    return {written.code, Format(copied ? CopiedText : NotCopiedText, {Shown(*written.code)})};
+}
+
+std::string DesignShare::Shown(std::string_view code) {
+    if (code.size() <= ShownWhole)
+        return std::string(code);
+    // The start names the format and the end holds the checksum: enough to tell two codes apart.
+    constexpr std::size_t Head = 64;
+    constexpr std::size_t Tail = 16;
+    std::string shown(code.substr(0, Head));
+    shown += "…";
+    shown += code.substr(code.size() - Tail);
+    return shown;
 }
 
 DesignImportResult DesignShare::Import(const std::optional<std::string>& text, std::int32_t levelId,

@@ -7,6 +7,7 @@
 #include "game/domain/s0_prototype_config.hpp"
 #include "game/domain/share_code.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,11 +40,17 @@ public:
     static constexpr std::string_view BadCarText = "分享码里的车辆数据无效，无法导入";
     static constexpr std::string_view UnfitText = "分享的车辆不适合本关：{0}";
 
+    /// Codes up to this many characters show whole on the message line; a longer one shows its start
+    /// and its end around "…" (the clipboard holds it whole), so the line never runs off the screen.
+    static constexpr std::size_t ShownWhole = 96;
+
     /// The code of `design` for `levelId`. `copied` says whether the clipboard took it, which picks the
     /// line the player reads.
     static DesignShareResult Share(const EditableBlueprint& design, std::int32_t levelId, bool copied);
     /// Whether sharing can make a code of `design` at all, with the code.
     static ShareCodeWriteResult Code(const EditableBlueprint& design, std::int32_t levelId);
+    /// `code` as the message line shows it.
+    static std::string Shown(std::string_view code);
 
     /// A pasted text (the clipboard's, or a text box's; nothing when empty) as a design for level
     /// `levelId` with `rules`: refused with the reason when it is not a share code this game reads, or

@@ -2,6 +2,7 @@
 // as one undoable edit under fresh ids, and every kind of bad paste refused whole with its own line.
 #include "editor_scene_loop.hpp"
 #include "fixtures/reference_designs.hpp"
+#include "fixtures/share_code_fixtures.hpp"
 #include "game/build/editor/design_share.hpp"
 #include "game/domain/blueprint_json.hpp"
 #include "game/flow/level_build_rules.hpp"
@@ -43,6 +44,17 @@ TEST(DesignShare, BadPastesAreRefusedWithTheirOwnLine) {
         EXPECT_FALSE(imported.design) << text.value_or("(none)");
         EXPECT_EQ(imported.message, message) << text.value_or("(none)");
     }
+}
+
+TEST(DesignShare, AShortCodeShowsWholeAndALongOneByItsStartAndEnd) {
+    const std::string example = ExampleCode();
+    EXPECT_EQ(DesignShare::Share(fixtures::ExampleCarDesign(1), 1, true).message, "分享码已复制：" + example);
+    const EditableBlueprint limits = fixtures::LimitDesign(5);
+    const DesignShareResult shared = DesignShare::Share(limits, 1, true);
+    ASSERT_TRUE(shared.code);
+    ASSERT_GT(shared.code->size(), DesignShare::ShownWhole);
+    EXPECT_EQ(shared.message, "分享码已复制：" + shared.code->substr(0, 64) + "…" +
+                                  shared.code->substr(shared.code->size() - 16));
 }
 
 TEST(DesignShare, ACarFromAnotherLevelIsWelcomeWhenItPassesThisLevelsCheck) {
