@@ -1,9 +1,10 @@
-// The executable: runs a command (check, sim) or opens the game in a window or headless.
+// The executable: runs a command (check, share, sim) or opens the game in a window or headless.
 #include "app/app_options.hpp"
 #include "app/check_command.hpp"
 #include "app/editor_scene.hpp"
 #include "app/icon_command.hpp"
 #include "app/scene_registry.hpp"
+#include "app/share_command.hpp"
 #include "app/sim_command.hpp"
 #include "host/audio/wav_file.hpp"
 #include "host/gui/gui.hpp"
@@ -37,6 +38,8 @@ void PrintUsage(std::FILE* to) {
                  "                [--script FILE] [--audio-out FILE.wav] [--scenario Flat|Slope|Pit] "
                  "[--verbose]\n"
                  "       vantorel check DESIGN.json [--json] [--level N]\n"
+                 "       vantorel share DESIGN.json [--level N] [--with-ghost] [--data-dir DIR]\n"
+                 "       vantorel share --read CODE [--out FILE] [--json]\n"
                  "       vantorel sim --prototype Flat|Slope|Pit --steps N [--json] [--restart-after K]\n"
                  "       vantorel sim --level N --design DESIGN.json [--json] [--trace RUN.csv] "
                  "[--restart-after K]\n"
@@ -201,6 +204,8 @@ int main(int argc, char** argv) {
         return app::RunCheckCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (!args.empty() && args[0] == "icon")
         return app::RunIconCommand({args.begin() + 1, args.end()}, std::cerr);
+    if (!args.empty() && args[0] == "share")
+        return app::RunShareCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (!args.empty() && args[0] == "sim")
         return app::RunSimCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     return RunGame(args);

@@ -4,6 +4,7 @@
 
 #include "game/domain/blueprint_json.hpp"
 #include "game/flow/s2_level_catalog.hpp"
+#include "game/ghost/ghost_codec.hpp"
 #include "host/prefs/preference_store.hpp"
 
 #include <algorithm>
@@ -140,7 +141,8 @@ std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, floa
 }
 
 std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, float cost, float /*budget*/,
-                                       float targetTime, float threeStarCost, std::int32_t runPoints) const {
+                                       float targetTime, float threeStarCost, std::int32_t runPoints,
+                                       std::string_view ghostText) const {
     const std::int32_t stars = 1 + (elapsed <= targetTime ? 1 : 0) + (cost <= threeStarCost ? 1 : 0);
     if (_store == nullptr)
         return stars;
@@ -148,6 +150,8 @@ std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, floa
     const std::int32_t next = levelId < S2LevelCatalog::Count() ? levelId + 1 : S2LevelCatalog::Count();
     const std::string starsKey = LevelKey(levelId, "Stars");
     const std::string timeKey = LevelKey(levelId, "BestTime");
+    const std::string ghostKey = LevelKey(levelId, "Ghost");
+    const std::string ghost(ghostText);
     // Each value is the better of the stored one and this run's, decided against what is stored when the
     // save writes; when one cannot be read nothing is written, so a failed read never lowers a record.
     _store->Update([=](host::PreferenceChange& change) {
@@ -159,8 +163,15 @@ std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, floa
         change.SetInt(starsKey, std::max(ReadStars(storedStars.value), stars));
         const float best = ReadBestTime(storedTime.value);
         // Ties keep the old time; a run time that is not a number is never a record.
-        if (std::isfinite(elapsed) && (best <= 0.0f || elapsed < best))
+        if (std::isfinite(elapsed) && (best <= 0.0f || elapsed < best)) {
             change.SetFloat(timeKey, elapsed);
+            // The ghost is the best run's or none: one of a slower run would race the player against
+            // the wrong time.
+            if (ghost.empty())
+                change.DeleteKey(ghostKey);
+            else
+                change.SetString(ghostKey, ghost);
+        }
         change.SetInt(UnlockKey, std::max(ReadUnlocked(unlocked.value), next));
         if (runPoints > 0)
             AddPoints(change, runPoints);
@@ -222,6 +233,36 @@ bool S2Progress::IsUsableStoredValue(std::string_view key, const host::Preferenc
 bool S2Progress::HasStoredBlueprint(std::int32_t levelId) const {
     return _store != nullptr &&
            !_store->GetString(LevelKey(levelId, "Blueprint")).value_or(std::string()).empty();
+}
+
+std::optional<GhostRun> S2Progress::LoadGhost(std::int32_t levelId) const {
+    if (_store == nullptr)
+        return std::nullopt;
+    const std::optional<std::string> text = _store->GetString(LevelKey(levelId, "Ghost"));
+    if (!text)
+        return std::nullopt;
+    const std::optional<std::vector<std::uint8_t>> bytes = GhostCodec::FromText(*text);
+    if (!bytes)
+        return std::nullopt;
+    // An unreadable ghost counts as none; it stays stored until the next best run replaces it.
+    GhostReadResult read = GhostCodec::Read(*bytes);
+    return std::move(read.run);
+}
+
+std::string S2Progress::LoadGhostText(std::int32_t levelId) const {
+    return _store != nullptr ? _store->GetString(LevelKey(levelId, "Ghost")).value_or(std::string{})
+                             : std::string{};
+}
+
+bool S2Progress::GhostsEnabled() const {
+    return _store == nullptr || _store->GetInt(GhostsKey).value_or(1) == 1;
+}
+
+void S2Progress::SetGhostsEnabled(bool on) const {
+    if (_store == nullptr)
+        return;
+    _store->SetInt(GhostsKey, on ? 1 : 0);
+    _store->Save();
 }
 
 } // namespace game

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "game/domain/editable_blueprint.hpp"
+#include "game/ghost/ghost_run.hpp"
 #include "host/prefs/preference_store.hpp"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -21,6 +23,8 @@ public:
     static constexpr std::string_view UnlockKey = "S2.HighestUnlocked";
     static constexpr std::string_view SoundKey = "S2.Sound";
     static constexpr std::string_view EngineeringPointsKey = "S2.EngineeringPoints";
+    /// 1 (or absent): the best run's ghost drives beside a test run; any other value: it does not.
+    static constexpr std::string_view GhostsKey = "S2.Ghosts";
 
     /// A view onto `store`, which is not owned and must outlive the view; without a store it is a fresh
     /// install that keeps nothing.
@@ -60,10 +64,13 @@ public:
     /// a cost of at most `threeStarCost`. `budget` plays no part in the grade.
     std::int32_t CompleteLevel(std::int32_t levelId, float elapsed, float cost, float budget,
                                float targetTime, float threeStarCost) const;
-    /// The same, banking the run's `runPoints` (when positive) in the same save: a win reaches the disk
-    /// whole or not at all.
+    /// The same, banking the run's `runPoints` (when positive) in the same save, so a win reaches the disk
+    /// whole or not at all; when the run sets the level's best time it also stores `ghostText`
+    /// (GhostCodec::ToText of the run's ghost) as the level's ghost under "S2.Level.{0}.Ghost", and an empty
+    /// text then removes the ghost of the slower run before. A slower run leaves the ghost alone.
     std::int32_t CompleteLevel(std::int32_t levelId, float elapsed, float cost, float budget,
-                               float targetTime, float threeStarCost, std::int32_t runPoints) const;
+                               float targetTime, float threeStarCost, std::int32_t runPoints,
+                               std::string_view ghostText = {}) const;
 
     /// Stores a level's design as its compact JSON text. Returns false, keeping the design stored before,
     /// without a store or when the design is one that its own text could not bring back.
@@ -78,6 +85,15 @@ public:
     /// 0..3, a finite best time of at least 0, a point total of at least 0, a milestone flag of 0 or 1, a
     /// design text that reads as a design, each of its own type. Keys of no such kind pass.
     static bool IsUsableStoredValue(std::string_view key, const host::PreferenceValue& value);
+
+    /// The ghost of the level's best run, or nothing when there is none or it cannot be read (an
+    /// unreadable ghost touches nothing else of the level's record).
+    std::optional<GhostRun> LoadGhost(std::int32_t levelId) const;
+    /// The stored ghost's text as it is, empty when there is none.
+    std::string LoadGhostText(std::int32_t levelId) const;
+    /// The settings switch for ghosts; on unless the player switched it off.
+    bool GhostsEnabled() const;
+    void SetGhostsEnabled(bool on) const;
 
 private:
     host::PreferenceStore* _store = nullptr;

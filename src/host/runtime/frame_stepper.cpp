@@ -10,6 +10,7 @@ namespace host {
 FrameStepper::FrameStepper(Platform& platform, SceneLoader& scenes, Log& log, Resources& resources,
                            PreferenceStore* prefs)
     : _platform(platform), _scenes(scenes), _log(log), _resources(resources), _prefs(prefs),
+      _clipboard(platform.SystemClipboard() != nullptr ? platform.SystemClipboard() : &_memoryClipboard),
       _frameLayer(platform.Device()), _gui(_frameLayer, _input, _screen), _world(platform.Device()),
       _audio(platform.IsHeadless() ? AudioOut::Mode::Off : AudioOut::Mode::Device) {
     if (_prefs == nullptr) {
@@ -37,9 +38,10 @@ HostServices FrameStepper::Services() {
     s.prefs = _prefs;
     s.audio = &_audio;
     s.session = &_session;
+    s.clipboard = _clipboard;
     // Components rely on every service being there in a running scene; they do not check.
     assert(s.time && s.input && s.screen && s.log && s.loader && s.resources && s.gui && s.prefs && s.audio &&
-           s.session);
+           s.session && s.clipboard);
     return s;
 }
 

@@ -68,6 +68,8 @@ public:
     AudioOut& GetAudio() { return _audio; }
     /// This run's cross-scene values, its own and no other stepper's.
     SessionValues& Session() { return _session; }
+    /// The platform's clipboard, or this run's own in memory when the platform has none.
+    Clipboard& GetClipboard() { return *_clipboard; }
     Log& GetLog() { return _log; }
     /// Frames stepped so far; the frame being stepped has this number.
     long FrameIndex() const { return _frameIndex; }
@@ -84,6 +86,8 @@ private:
     std::optional<PreferenceStore> _ownPrefs;
     PreferenceStore* _prefs;
     SessionValues _session;
+    MemoryClipboard _memoryClipboard;
+    Clipboard* _clipboard;
     Time _time;
     Input _input;
     Screen _screen;

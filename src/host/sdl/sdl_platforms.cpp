@@ -111,6 +111,7 @@ public:
         on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
     }
     bool IsHeadless() const override { return false; }
+    Clipboard* SystemClipboard() override { return &_clipboard; }
 
     float TouchTargetPixels() const override {
         if (SDL_GetNumTouchDevices() <= 0)
@@ -135,6 +136,7 @@ private:
     SdlRenderDevice _device;
     bool _vsync;
     bool _keepAwake = false;
+    host::SystemClipboard _clipboard;
     FramePacer _pacer;
     std::uint64_t _last;
 };

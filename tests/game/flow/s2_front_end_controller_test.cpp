@@ -224,6 +224,24 @@ TEST_F(FrontEndTest, WithoutTheEditorSceneTheChoiceIsKeptAndTheFrontEndStays) {
     EXPECT_TRUE(loop.Shows(FirstBuild));
 }
 
+TEST_F(FrontEndTest, TheGhostCarSwitchIsStoredAtOnce) {
+    test::FrontEndLoop loop(*store);
+    ASSERT_TRUE(loop.Press("设置"));
+    EXPECT_TRUE(loop.Shows("幽灵车"));
+    const host::GuiDrawRecord* shown = loop.Find("显示");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->styleName, "levelSelected");
+    EXPECT_EQ(shown->rect, (host::Rect{400 + 290, 180 + 154, 150, 54}));
+    ASSERT_TRUE(loop.Press("显示"));
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    EXPECT_EQ(store->GetInt("S2.Ghosts"), 0);
+    EXPECT_FALSE(S2Progress(&*store).GhostsEnabled());
+    EXPECT_EQ(loop.Find("隐藏")->styleName, "secondary");
+    ASSERT_TRUE(loop.Press("隐藏"));
+    EXPECT_TRUE(S2Progress(&*store).GhostsEnabled());
+    EXPECT_EQ(store->GetInt("S2.Sound"), std::nullopt) << "the sound switch is its own";
+}
+
 TEST_F(FrontEndTest, TheSoundSwitchIsStoredAtOnceAndTheOverlayHoldsThePageBeneath) {
     test::FrontEndLoop loop(*store);
     ASSERT_TRUE(loop.Press("设置"));
@@ -232,8 +250,9 @@ TEST_F(FrontEndTest, TheSoundSwitchIsStoredAtOnceAndTheOverlayHoldsThePageBeneat
     const host::GuiDrawRecord* on = loop.Find("开启");
     ASSERT_NE(on, nullptr);
     EXPECT_EQ(on->styleName, "levelSelected");
-    // The panel is centred: (1280/2 − 240, 720/2 − 150), the switch at (+290, +92).
-    EXPECT_EQ(on->rect, (host::Rect{400 + 290, 210 + 92, 150, 58}));
+    // The panel (480 × 360, room for the sound and ghost switches and the save state) is centred:
+    // (1280/2 − 240, 720/2 − 180), the switch at (+290, +92).
+    EXPECT_EQ(on->rect, (host::Rect{400 + 290, 180 + 92, 150, 58}));
 
     ASSERT_TRUE(loop.Press("开启"));
     EXPECT_FALSE(store->HasUnsavedChanges()) << "saved the moment it was pressed";
@@ -299,7 +318,7 @@ TEST_F(FrontEndTest, PagesSitInTheSafeAreaAndScaleWithTheScreen) {
         ASSERT_TRUE(loop.Press("设置"));
         const host::Rect done = loop.Find("完成")->rect;
         EXPECT_NEAR(done.x, l + w / 2 - 240 * s + 36 * s, 1e-3f);
-        EXPECT_NEAR(done.y, t + h / 2 - 150 * s + 214 * s, 1e-3f);
+        EXPECT_NEAR(done.y, t + h / 2 - 180 * s + 274 * s, 1e-3f);
         ASSERT_TRUE(loop.Press("完成"));
 
         ASSERT_TRUE(loop.Press("选择测试"));

@@ -1,5 +1,6 @@
 // The build drawer: the dock row with the drawer switch, the material line and the launch control, and
-// the open drawer "车辆改造舱" with the assist switch, the part rows, the tool and utility buttons.
+// the open drawer "车辆改造舱" with the assist switch, the part rows, the tool and utility buttons, and
+// the share and import buttons.
 #include "game/build/editor/build_drawer.hpp"
 
 #include "game/build/editor/design_session.hpp"
@@ -95,7 +96,7 @@ void BuildDrawer::DrawDrawer(Rect safe, float drawerY, float scale, float screen
     DrawSmartAssistToggle({cx, py + 82.0f * s, contentWidth, 40.0f * s}, s);
 
     // The rows share what the panel has left; a short screen keeps them usable, a tall one not bloated.
-    const float rh = std::clamp((ph - 312.0f * s) / 4.0f, 50.0f * s, 78.0f * s);
+    const float rh = std::clamp((ph - 322.0f * s) / 4.0f, 50.0f * s, 78.0f * s);
     const float step = rh + 7.0f * s;
     float y = py + 132.0f * s;
     {
@@ -144,6 +145,15 @@ void BuildDrawer::DrawDrawer(Rect safe, float drawerY, float scale, float screen
         _press.Set(EditorCommand::LoadExampleCar);
     if (utility(3, "清空"))
         _press.Set(EditorCommand::Clear);
+
+    // Sharing sits on a row of its own under the edits: two buttons, each as wide as two of the above.
+    const float shareY = utilityY + 50.0f * s;
+    const float shareWidth = 2.0f * utilityWidth + 3.0f * s;
+    if (gui.Button({cx, shareY, shareWidth, 42.0f * s}, "分享", _view.styles.utilityStyle))
+        _press.Set(EditorCommand::ShareDesign);
+    if (gui.Button({cx + 2.0f * utilityStep, shareY, shareWidth, 42.0f * s}, "导入",
+                   _view.styles.utilityStyle))
+        _press.Set(EditorCommand::ImportDesign);
 }
 
 void BuildDrawer::PartDrawerRow(float x, float y, float width, float height, float scale,

@@ -71,6 +71,11 @@ EditorPress EditorHud::Draw(const EditorLayout& layout) {
         gui.Label({layout.Left() + layout.Width() / 2.0f - 180.0f * s, layout.Top() + 114.0f * s, 360.0f * s,
                    34.0f * s},
                   _view.rewards.toastText, _view.styles.rewardStyle);
+    // Behind or ahead of the best run's ghost at the checkpoint just passed.
+    if (_view.rewards.ToastVisible() && simulating && !_view.run.Ghost().DeltaText().empty())
+        gui.Label({layout.Left() + layout.Width() / 2.0f - 180.0f * s, layout.Top() + 150.0f * s, 360.0f * s,
+                   34.0f * s},
+                  _view.run.Ghost().DeltaText(), _view.styles.rewardStyle);
     // Last of all, so it covers everything and nothing beneath it takes a press.
     if (!simulating && _view.session.AwaitingInheritanceChoice())
         DrawInheritancePrompt(layout.SafeArea(), layout.Top(), s);

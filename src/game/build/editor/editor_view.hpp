@@ -44,6 +44,8 @@ enum class EditorCommand : std::uint8_t {
     FitLevelOverview,
     AssemblyView,
     LoadExampleCar,
+    ShareDesign,  ///< "分享": the design's code to the clipboard
+    ImportDesign, ///< "导入": the clipboard's code into the design
     StartFreeDrawing,
     CloseOnboarding,
     TogglePause,

@@ -15,6 +15,7 @@
 #include "game/input/gesture_router.hpp"
 #include "game/level/s0_scenario_factory.hpp"
 #include "game/vehicle/sci_fi_visuals.hpp"
+#include "host/clipboard/clipboard.hpp"
 #include "host/gui/gui.hpp"
 #include "host/render/camera.hpp"
 #include "host/render/line_renderer.hpp"
@@ -232,6 +233,12 @@ void S1BuildEditorController::Apply(const EditorPress& press) {
         break;
     case EditorCommand::LoadExampleCar:
         LoadExampleCar();
+        break;
+    case EditorCommand::ShareDesign:
+        ShareDesign(*Host().clipboard);
+        break;
+    case EditorCommand::ImportDesign:
+        ImportDesign(Host().clipboard->Text());
         break;
     case EditorCommand::StartFreeDrawing:
         _panels.showBuildOnboarding = false;

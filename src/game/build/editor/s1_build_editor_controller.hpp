@@ -35,6 +35,10 @@
 #include <string>
 #include <string_view>
 
+namespace host {
+class Clipboard;
+}
+
 namespace game {
 
 class BlueprintView;
@@ -114,6 +118,11 @@ public:
     void ClearInheritedBlueprint();
     /// Replaces the design with the example car as one undo step, or refuses it whole.
     void LoadExampleCar();
+    /// "分享": puts the current design's share code on `clipboard` and shows it in the message line.
+    void ShareDesign(host::Clipboard& clipboard);
+    /// "导入": loads the car of a pasted share code (the clipboard's text, or a text box's) as one
+    /// undoable edit, or leaves the design as it is and says why the code was refused.
+    void ImportDesign(const std::optional<std::string>& code);
 
     // The drawer's texts.
     /// What the message line says when `tool` is chosen (the frame tool's text follows the assist switch).

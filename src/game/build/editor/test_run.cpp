@@ -55,8 +55,9 @@ void TestRun::StartLaunchVehicle(host::Scene& scene, host::Time& time) {
     // first launch step for step, so the same design always gives the same run.
     scene.System<host::PhysicsWorld>().Reset();
     time.RestartFixedSteps();
-    _runtime = &PrototypeVehicleFactory::Create(scene, CreateLaunchRuntime(*_launchBlueprint),
-                                                _session->Config(), {});
+    const VehicleBlueprint launch = CreateLaunchRuntime(*_launchBlueprint);
+    _runtime = &PrototypeVehicleFactory::Create(scene, launch, _session->Config(), {});
+    StartRunGhost(scene, launch);
     _runRewardPoints = 0;
     _checkpointIndex = 0;
     _paused = false;
@@ -66,6 +67,17 @@ void TestRun::StartLaunchVehicle(host::Scene& scene, host::Time& time) {
     _slopeFootStuckTime = 0.0f;
     _pitStuckTime = 0.0f;
     _simulationResult.clear();
+}
+
+void TestRun::StartRunGhost(host::Scene& scene, const VehicleBlueprint& launch) {
+    _ghost.Start(launch, _progress.GhostsEnabled() ? _progress.LoadGhost(_level->id) : std::nullopt);
+    if (const std::optional<GhostReplay>& best = _ghost.Best()) {
+        _ghostCar.Build(scene, best->Run(), _session->Config());
+        if (const std::optional<GhostFrame> start = _ghost.BestAt(0.0f))
+            _ghostCar.Show(*start);
+    } else {
+        _ghostCar.Destroy(scene);
+    }
 }
 
 VehicleBlueprint TestRun::CreateLaunchRuntime(const EditableBlueprint& source) const {
@@ -103,6 +115,10 @@ void TestRun::MonitorSimulation(float dt, EditorCamera& camera, EditorRewards& r
         if (const host::Rigidbody2D* wheelBody = wheel.body.Get())
             sample.wheels.push_back(wheelBody->Position());
 
+    _ghost.Sample(_simulationElapsed, *vehicle);
+    if (const std::optional<GhostFrame> best = _ghost.BestAt(_simulationElapsed))
+        _ghostCar.Show(*best);
+
     camera.FollowSimulationCamera(sample.position.x, dt);
     ProcessCheckpoints(sample.position.x, rewards);
 
@@ -122,6 +138,7 @@ void TestRun::ProcessCheckpoints(float vehicleX, EditorRewards& rewards) {
     // Every checkpoint passed in this frame pays; the texts of the last one stay.
     while (_checkpointIndex < reached) {
         const std::string label = CheckpointLabel(_checkpointIndex);
+        _ghost.PassCheckpoint(static_cast<std::size_t>(_checkpointIndex), _simulationElapsed);
         _runRewardPoints += TestRunJudge::CheckpointPoints;
         ++_checkpointIndex;
         _simulationResult = TestRunJudge::CheckpointResultText(label, _checkpointIndex, count);
@@ -145,9 +162,14 @@ void TestRun::FinishSimulation(bool success, std::string_view result, EditorRewa
         // The stars grade the design that drove, not whatever is on the canvas now.
         const float cost =
             BlueprintMetricsCalculator::Calculate(_launchBlueprint->ToRuntime(), _session->Config()).Cost();
-        // The grade, the unlock and the run's points reach the disk in one save, or none of them does.
-        _earnedStars = _progress.CompleteLevel(_level->id, _simulationElapsed, cost, _level->budget,
-                                               _level->targetTime, _level->threeStarCost, _runRewardPoints);
+        // A new best time keeps this run's ghost with it; the grade, the unlock, the ghost and the run's
+        // points reach the disk in one save, or none of them does.
+        const VehicleRuntime* vehicle = _runtime.Get();
+        const std::string ghost =
+            vehicle != nullptr ? _ghost.Finish(_simulationElapsed, *vehicle) : std::string{};
+        _earnedStars =
+            _progress.CompleteLevel(_level->id, _simulationElapsed, cost, _level->budget, _level->targetTime,
+                                    _level->threeStarCost, _runRewardPoints, ghost);
         rewards.engineeringPoints = _progress.EngineeringPoints();
     } else if (_runRewardPoints > 0) {
         // A failed run still banks what its checkpoints earned.
@@ -174,6 +196,8 @@ void TestRun::Stop(host::Scene& scene) {
     if (VehicleRuntime* vehicle = _runtime.Get())
         scene.Destroy(vehicle->Object());
     _runtime = nullptr;
+    _ghostCar.Destroy(scene);
+    _ghost.Clear();
     _simulating = false;
     _paused = false;
     _simulationFinished = false;

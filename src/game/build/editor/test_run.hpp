@@ -1,7 +1,10 @@
 // The editor's test run: a copy of the design launched onto the level's course, judged every frame, ended
-// with stars and banked points; pause, restart from the same copy, and the way back to editing.
+// with stars and banked points; pause, restart from the same copy, and the way back to editing. The run
+// records its own ghost and drives beside the level's best run, which never touches it.
 #pragma once
 
+#include "game/build/editor/ghost_car_view.hpp"
+#include "game/build/editor/run_ghost.hpp"
 #include "game/build/editor/test_run_status.hpp"
 #include "game/domain/editable_blueprint.hpp"
 #include "game/domain/vehicle_blueprint.hpp"
@@ -57,9 +60,15 @@ public:
     const std::optional<EditableBlueprint>& LaunchBlueprint() const { return _launchBlueprint; }
     /// Seconds the car has stood at the slope's foot.
     float SlopeFootStuckTime() const { return _slopeFootStuckTime; }
+    /// This run's recording and the best run's replay, with the delta at the last checkpoint.
+    const RunGhost& Ghost() const { return _ghost; }
+    /// The best run's translucent car; its root is null when no ghost drives.
+    const GhostCarView& GhostCar() const { return _ghostCar; }
 
 private:
     VehicleBlueprint CreateLaunchRuntime(const EditableBlueprint& source) const;
+    /// Starts recording the launched car and shows the best run's ghost beside it (unless switched off).
+    void StartRunGhost(host::Scene& scene, const VehicleBlueprint& launch);
     void SetRuntimeSimulated(bool value);
     void ProcessCheckpoints(float vehicleX, EditorRewards& rewards);
     std::string CheckpointLabel(std::int32_t index) const;
@@ -80,6 +89,8 @@ private:
     std::int32_t _runRewardPoints = 0;
     std::int32_t _checkpointIndex = 0;
     std::int32_t _earnedStars = 0;
+    RunGhost _ghost;
+    GhostCarView _ghostCar;
 };
 
 } // namespace game

@@ -1,10 +1,12 @@
 // The build drawer pressed as a player presses it: every button once by its text, with the state it
 // leaves and the message it shows; the launch control offered only for a clean design; the material line
-// and the next requirement.
+// and the next requirement; sharing to the clipboard and importing from it.
 #include "editor_gui_loop.hpp"
+#include "game/build/editor/design_share.hpp"
 #include "game/build/editor/example_car.hpp"
 #include "game/domain/blueprint_metrics_calculator.hpp"
 #include "game/domain/text_format.hpp"
+#include "host/clipboard/clipboard.hpp"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,54 @@ TEST(BuildDrawer, ExampleUndoRedoAndClearChangeTheDesignAsOneStepEach) {
     ASSERT_TRUE(loop.Press("清空"));
     EXPECT_EQ(editor.Session().Message(), "当前已经是空的");
     EXPECT_EQ(editor.Session().History().UndoDepth(), depth) << "an empty design is left as it is";
+}
+
+TEST(BuildDrawer, ShareThenImportBringsTheCarBackAsOneEditAndABadCodeIsRefusedWhole) {
+    test::EditorGuiLoop loop;
+    S1BuildEditorController& editor = loop.Controller();
+    host::Clipboard& clipboard = loop.Stepper().GetClipboard();
+    // A headless run keeps a clipboard of its own, empty until the player shares.
+    ASSERT_TRUE(loop.Press("导入")) << loop.Error();
+    EXPECT_EQ(editor.Session().Message(), DesignShare::EmptyText);
+    EXPECT_EQ(editor.Session().History().UndoDepth(), 0u);
+
+    ASSERT_TRUE(loop.Press("示例车"));
+    const EditableBlueprint example = editor.CurrentBlueprint();
+    ASSERT_TRUE(loop.Press("分享")) << loop.Error();
+    const std::optional<std::string> code = clipboard.Text();
+    ASSERT_TRUE(code);
+    EXPECT_TRUE(code->starts_with("VT1.")) << *code;
+    EXPECT_EQ(editor.Session().Message(), "分享码已复制：" + *code);
+    EXPECT_TRUE(loop.Shows(*code)) << "the code is on screen";
+
+    ASSERT_TRUE(loop.Press("清空"));
+    const std::size_t depth = editor.Session().History().UndoDepth();
+    ASSERT_TRUE(loop.Press("导入"));
+    EXPECT_EQ(editor.Session().Message(), DesignShare::ImportedText);
+    EXPECT_EQ(editor.Session().History().UndoDepth(), depth + 1);
+    EXPECT_EQ(editor.CurrentBlueprint().ToRuntime(), example.ToRuntime());
+    EXPECT_EQ(*loop.Progress().LoadBlueprint(1), editor.CurrentBlueprint()) << "stored at once";
+    ASSERT_TRUE(loop.Press("撤销"));
+    EXPECT_TRUE(editor.CurrentBlueprint().beams.empty());
+    ASSERT_TRUE(loop.Press("重做"));
+
+    // A damaged paste and a car this level cannot launch leave the design and its history as they are.
+    const EditableBlueprint before = editor.CurrentBlueprint();
+    const std::size_t kept = editor.Session().History().UndoDepth();
+    const std::string damaged = code->substr(0, code->size() - 6);
+    const std::string emptyCar = *DesignShare::Code(EditableBlueprint{}, 1).code;
+    const std::pair<std::string, std::string> refused[] = {
+        {damaged, "分享码不完整或已损坏，请重新复制"},
+        {emptyCar, "分享的车辆不适合本关：至少画一根车架梁"},
+    };
+    for (const auto& [text, message] : refused) {
+        clipboard.SetText(text);
+        ASSERT_TRUE(loop.Press("导入"));
+        EXPECT_EQ(editor.Session().Message(), message);
+        EXPECT_TRUE(loop.Shows(message));
+        EXPECT_EQ(editor.CurrentBlueprint(), before);
+        EXPECT_EQ(editor.Session().History().UndoDepth(), kept);
+    }
 }
 
 TEST(BuildDrawer, LaunchIsOfferedOnlyForACleanDesignAndStartsTheRun) {

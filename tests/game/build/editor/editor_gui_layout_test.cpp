@@ -211,6 +211,8 @@ TEST(EditorGuiLayout, EveryStateFitsTheSafeAreaWithoutOverlapsOrCutText) {
             CheckLayout(loop, screen, "assembly with onboarding");
             ASSERT_TRUE(loop.Press("示例车"));
             CheckLayout(loop, screen, "assembly with a car");
+            ASSERT_TRUE(loop.Press("分享"));
+            CheckLayout(loop, screen, "the car's share code on the message line");
             ASSERT_TRUE(loop.Press("全览关卡"));
             CheckLayout(loop, screen, "level overview");
             ASSERT_TRUE(loop.Press("装配视角"));
@@ -252,6 +254,7 @@ TEST(EditorGuiLayout, SafeAreaInsetsMoveEveryElement) {
         {"← 选关", 110.0f, 20.0f},             // top left
         {"车辆改造舱", -90.0f, 20.0f},         // the drawer, top right
         {"撤销", -90.0f, 20.0f},               // the drawer's utility row
+        {"导入", -90.0f, 20.0f},               // and its share row
         {"关闭车辆改造舱  →", 110.0f, -36.0f}, // the dock, bottom left
         {"还不能发车\n先画一根车架", -90.0f, -36.0f},
         // The onboarding card centres in the canvas between the left inset and the drawer.
