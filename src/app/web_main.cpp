@@ -1,6 +1,7 @@
 // The browser build's entry: the page's address as the game's flags, the game on the page's canvas, one
 // frame each time the browser draws; the store in the browser's storage, written through after saves.
 #include "app/app_options.hpp"
+#include "app/editor_scene.hpp"
 #include "app/golden_runs.hpp"
 #include "app/scene_registry.hpp"
 #include "app/sim_command.hpp"
@@ -130,8 +131,11 @@ int main() {
         host::WebPage::ReportScriptResult(2, "unknown scene \"" + sceneName + "\"");
         return 2;
     }
-    if (auto fontError = host::Gui::CheckFonts()) {
-        host::WebPage::ReportScriptResult(1, *fontError);
+    // The faces opened for the check are the ones the GUI draws with.
+    std::string fontError;
+    std::shared_ptr<host::FontSet> fonts = host::Gui::OpenFonts(fontError);
+    if (!fonts) {
+        host::WebPage::ReportScriptResult(1, fontError);
         return 1;
     }
     host::PlatformInfo info;
@@ -142,14 +146,17 @@ int main() {
     }
     if (game->options.verbose)
         host::WebPage::ConsoleLine("vantorel: " + info.Summary());
-    game->prefs.emplace(
-        host::PreferenceStore::Open(host::WebPage::StoreFolder() / host::PreferenceStore::FileName,
-                                    [game](std::string_view line) { game->log.Error(line); }));
-    game::S2Progress::Bind(&*game->prefs);
+    game->prefs.emplace(host::PreferenceStore::Open(
+        host::WebPage::StoreFolder() / host::PreferenceStore::FileName,
+        [game](std::string_view line) { game->log.Error(line); }, game::S2Progress::IsUsableStoredValue));
     game->runtime = std::make_unique<host::Runtime>(*game->platform, game->scenes, game->log, game->resources,
                                                     &*game->prefs);
     game->runtime->GetScreen().SetInsets(game->options.safeLeft, game->options.safeTop,
                                          game->options.safeRight, game->options.safeBottom);
+    // Browsers let a page make sound only after the player's first touch, click or key.
+    game->runtime->Stepper().GetAudio().SetWaitForGesture(true);
+    app::ApplyEditorSceneLevel(game->options, game->runtime->Stepper().Session());
+    game->runtime->Stepper().GetGui().UseFonts(std::move(fonts));
     game->runtime->Start(sceneName);
     host::WebPage::OnHidden([game] {
         if (host::WebPage::StoreTakenAway())

@@ -10,7 +10,7 @@
 
 namespace host {
 class GameObject;
-class Sprite;
+struct Sprite;
 } // namespace host
 
 namespace game {

@@ -9,6 +9,9 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+// Defined in sdl_audio_helpers.js: it keeps the page helpers SDL's audio needs in the build.
+extern "C" void vantorel_keep_sdl_audio_helpers();
+
 namespace host {
 
 namespace {
@@ -51,6 +54,7 @@ private:
 
 std::unique_ptr<Platform> CreateWebPlatform(const WebPlatformOptions& options, std::string& error,
                                             PlatformInfo* info) {
+    vantorel_keep_sdl_audio_helpers();
     // Our own filter drops the mouse events SDL makes from the first finger, as on a desktop.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
