@@ -73,8 +73,11 @@ void RunDiagnosis::Observe(const RunObservation& frame) {
     }
 
     std::optional<RunFinding> highCentred;
+    // No grip: no wheel on the ground, or the ones on it spin in place.
+    const float frameSpeed = std::fabs(frame.velocity.x);
+    const bool spinning = frame.groundedWheels > 0 && frame.groundedTyreSpeed > frameSpeed + SpinMargin;
     const bool resting =
-        frame.frameOnGround && frame.groundedWheels == 0 && std::fabs(frame.velocity.x) < HighCentreSpeed;
+        frame.frameOnGround && (frame.groundedWheels == 0 || spinning) && frameSpeed < HighCentreSpeed;
     if (resting) {
         if (!_highStart)
             _highStart = At(RunFindingKind::HighCentred, frame, angle);
@@ -90,10 +93,9 @@ void RunDiagnosis::Observe(const RunObservation& frame) {
         _stuckFrames = _noWheelFrames = _againstFrames = _spinFrames = 0;
     } else {
         ++_stuckFrames;
-        const float frameSpeed = std::fabs(frame.velocity.x);
         if (frame.groundedWheels == 0)
             ++_noWheelFrames;
-        else if (frame.groundedTyreSpeed > frameSpeed + SpinMargin)
+        else if (spinning)
             ++_spinFrames;
         else if (frame.frontWheelGrounded && frame.power >= FullPower &&
                  frame.groundedTyreSpeed < BlockedTyreSpeed)
@@ -111,8 +113,10 @@ void RunDiagnosis::Observe(const RunObservation& frame) {
     }
 
     std::optional<RunFinding> lowPower;
-    const bool climbing = frame.groundedWheels >= 1 && angle > ClimbAngle && angle < TipAngle &&
-                          frame.power >= FullPower && frame.velocity.x < ClimbSpeed;
+    // On gripping wheels, the frame clear of the course, still moving forward.
+    const bool climbing = frame.groundedWheels >= 1 && !spinning && !frame.frameOnGround &&
+                          angle > ClimbAngle && angle < TipAngle && frame.power >= FullPower &&
+                          frame.velocity.x > 0.0f && frame.velocity.x < ClimbSpeed;
     if (climbing) {
         if (!_climbStart) {
             _climbStart = At(RunFindingKind::LowPower, frame, angle);

@@ -4,8 +4,8 @@
 namespace game {
 
 TrialHost::TrialHost()
-    : _log([](std::string_view) {}), _resources(std::vector<std::filesystem::path>{}), _device({1280, 720}), _gui(_device, _input, _screen),
-      _prefs(host::PreferenceStore::OpenInMemory()) {
+    : _log([](std::string_view) {}), _resources(std::vector<std::filesystem::path>{}), _device({1280, 720}),
+      _gui(_device, _input, _screen), _prefs(host::PreferenceStore::OpenInMemory()) {
     _screen.SetSize(1280, 720);
 }
 

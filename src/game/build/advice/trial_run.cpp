@@ -89,15 +89,15 @@ void TrialRun::StepFrame() {
     _result.runPoints += (reached - _result.checkpoints) * TestRunJudge::CheckpointPoints;
     _result.checkpoints = reached;
 
-    _lastFrame = VehicleObserver::Observe(*vehicle, _result.elapsed);
-    _diagnosis.Observe(_lastFrame);
-
     const std::optional<RunVerdict> verdict =
         TestRunJudge::Judge(_level, _config, sample, dt, _result.elapsed, _stallTimers);
     if (verdict) {
         Finish(verdict->success, verdict->result);
         return;
     }
+    // The frames of a run that goes on, as the editor's diagnosis sees them.
+    _lastFrame = VehicleObserver::Observe(*vehicle, _result.elapsed);
+    _diagnosis.Observe(_lastFrame);
     const bool stuck =
         _diagnosis.Live().kind != RunFindingKind::None && _diagnosis.Live().kind != RunFindingKind::LowPower;
     if ((_settings.giveUpWhenStuckFor > 0.0f && stuck &&
