@@ -76,8 +76,10 @@ void RunDiagnosis::Observe(const RunObservation& frame) {
     // No grip: no wheel on the ground, or the ones on it spin in place.
     const float frameSpeed = std::fabs(frame.velocity.x);
     const bool spinning = frame.groundedWheels > 0 && frame.groundedTyreSpeed > frameSpeed + SpinMargin;
-    const bool resting =
-        frame.frameOnGround && (frame.groundedWheels == 0 || spinning) && frameSpeed < HighCentreSpeed;
+    // High-centred: the frame sits on the course with a wheel hanging or none gripping, and the car
+    // hardly moves.
+    const bool hanging = frame.groundedWheels < frame.wheels;
+    const bool resting = frame.frameOnGround && (hanging || spinning) && frameSpeed < HighCentreSpeed;
     if (resting) {
         if (!_highStart)
             _highStart = At(RunFindingKind::HighCentred, frame, angle);
@@ -90,24 +92,27 @@ void RunDiagnosis::Observe(const RunObservation& frame) {
     std::optional<RunFinding> stuck;
     if (frame.position.x > _anchor.x + StuckDistance) {
         _anchor = At(RunFindingKind::Stuck, frame, angle);
-        _stuckFrames = _noWheelFrames = _againstFrames = _spinFrames = 0;
+        _stuckFrames = _noWheelFrames = _againstFrames = _spinFrames = _dragFrames = 0;
     } else {
         ++_stuckFrames;
         if (frame.groundedWheels == 0)
             ++_noWheelFrames;
         else if (spinning)
             ++_spinFrames;
+        else if (frame.frameOnGround)
+            ++_dragFrames;
         else if (frame.frontWheelGrounded && frame.power >= FullPower &&
                  frame.groundedTyreSpeed < BlockedTyreSpeed)
             ++_againstFrames;
         if (frame.time - _anchor.t >= StuckSeconds) {
             RunFinding finding = _anchor;
             // The cause that held for most of the wait, if any held for at least half of it.
-            const int most = std::max({_noWheelFrames, _againstFrames, _spinFrames});
-            if (most * 2 >= _stuckFrames)
-                finding.cause = most == _noWheelFrames   ? StuckCause::NoWheelOnGround
-                                : most == _againstFrames ? StuckCause::AgainstStep
-                                                         : StuckCause::WheelsSpinning;
+            const int most = std::max({_noWheelFrames, _againstFrames, _spinFrames, _dragFrames});
+            if (most > 0 && most * 2 >= _stuckFrames)
+                finding.cause = most == _noWheelFrames ? StuckCause::NoWheelOnGround
+                                : most == _spinFrames  ? StuckCause::WheelsSpinning
+                                : most == _dragFrames  ? StuckCause::FrameDragging
+                                                       : StuckCause::AgainstStep;
             stuck = finding;
         }
     }
@@ -177,7 +182,8 @@ std::string RunDiagnosis::Text(const RunFinding& f) {
                    ? Format("车辆向后翻覆（{0:F0}°）：车头抬起过猛，尝试拉长轮距或把发动机前移", {degrees})
                    : Format("车辆向前翻覆（{0:F0}°）：车头扎地，尝试拉长轮距或把发动机后移", {degrees});
     case RunFindingKind::HighCentred:
-        return Format("底盘搁浅：x = {0:F1} m 处车架压在地面，车轮悬空无抓地，尝试提高车架或使用大轮", {f.x});
+        return Format("底盘搁浅：x = {0:F1} m 处车架架在路面上，车轮悬空或打滑，尝试提高车架或使用大轮",
+                      {f.x});
     case RunFindingKind::Stuck: {
         const std::string head = Format("车辆卡住：自 x = {0:F1} m（第 {1:F1} 秒）起 3 秒未前进", {f.x, f.t});
         switch (f.cause) {
@@ -187,6 +193,8 @@ std::string RunDiagnosis::Text(const RunFinding& f) {
             return head + "，前轮顶住台阶立面，尝试使用大轮";
         case StuckCause::WheelsSpinning:
             return head + "，车轮原地打滑，尝试让更多车轮着地";
+        case StuckCause::FrameDragging:
+            return head + "，车架压在路面上拖不动，尝试提高车架";
         case StuckCause::Unknown:
             break;
         }
@@ -234,6 +242,8 @@ std::string_view RunDiagnosis::CauseName(StuckCause cause) {
         return "againstStep";
     case StuckCause::WheelsSpinning:
         return "wheelsSpinning";
+    case StuckCause::FrameDragging:
+        return "frameDragging";
     }
     return "unknown";
 }

@@ -47,6 +47,7 @@ enum class StuckCause {
     NoWheelOnGround,
     AgainstStep, ///< the front wheel is on the ground, pushed at full power, and does not turn
     WheelsSpinning,
+    FrameDragging, ///< every wheel grips, but the frame rests on the course and holds the car
 };
 
 struct RunFinding {
@@ -115,6 +116,7 @@ private:
     int _noWheelFrames = 0;
     int _againstFrames = 0;
     int _spinFrames = 0;
+    int _dragFrames = 0;
 };
 
 } // namespace game
