@@ -2,6 +2,7 @@
 // one-change designs that got furthest; each design's trial stepped within the caller's time budget.
 #include "game/build/advice/advice_search.hpp"
 
+#include "game/domain/blueprint_json.hpp"
 #include "game/domain/text_format.hpp"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ AdviceSearch::AdviceSearch(const S2LevelDefinition& level, const BuildRules& rul
     : _level(level), _rules(rules), _config(config), _settings(settings),
       _host(std::make_unique<TrialHost>()) {
     _settings.maxEdits = std::clamp(_settings.maxEdits, 1, 2);
-    _queue.push_back(Pending{{}, design.Clone()});
+    _queue.push_back(Pending{{}, std::make_shared<const EditableBlueprint>(design.Clone()), std::nullopt});
 }
 
 AdviceSearch::~AdviceSearch() = default;
@@ -56,8 +57,20 @@ bool AdviceSearch::Advance(std::chrono::microseconds budget) {
                 PlanRound();
                 continue;
             }
-            _current = std::move(_queue.front());
+            Pending next = std::move(_queue.front());
             _queue.pop_front();
+            // The change is made only now, so that planning a round costs next to nothing in a slice.
+            std::optional<EditableBlueprint> design =
+                next.plan ? DesignEdits::Apply(*next.plan, *next.start, _rules, _config)
+                          : next.start->Clone();
+            if (!design || !_seen.insert(BlueprintJson::Write(*design)).second) {
+                if (std::chrono::steady_clock::now() >= deadline)
+                    break;
+                continue;
+            }
+            if (next.plan)
+                next.edits.push_back(next.plan->label);
+            _current = Running{std::move(next.edits), std::move(*design)};
             // The player's own design runs to the judge's end: its result is what the changes must beat.
             TrialSettings trial;
             trial.giveUpWhenStuckFor = _current->edits.empty() ? 0.0f : _settings.giveUpWhenStuckFor;
@@ -117,17 +130,18 @@ void AdviceSearch::PlanRound() {
             starts.resize(static_cast<std::size_t>(_settings.secondEditBreadth));
     }
     ++_depth;
-    for (const AdviceTrial* start : starts)
-        for (DesignEdit& edit : DesignEdits::From(start->design, _rules, _config)) {
-            // A second change of the same kind mostly undoes or repeats the first; swaps are the exception.
-            if (!start->edits.empty() && edit.kind != DesignEditKind::SwapWheelSize &&
-                edit.kind != DesignEditKind::AddWheel && edit.label == start->edits.back())
+    const std::size_t before = _queue.size();
+    for (const AdviceTrial* start : starts) {
+        auto design = std::make_shared<const EditableBlueprint>(start->design.Clone());
+        for (DesignEditPlan& plan : DesignEdits::Plan(*design, _rules)) {
+            // The same change again mostly repeats or undoes the first; swaps and added wheels may pair.
+            if (!start->edits.empty() && plan.label == start->edits.back() &&
+                plan.kind != DesignEditKind::SwapWheelSize && plan.kind != DesignEditKind::AddWheel)
                 continue;
-            std::vector<std::string> edits = start->edits;
-            edits.push_back(std::move(edit.label));
-            _queue.push_back(Pending{std::move(edits), std::move(edit.design)});
+            _queue.push_back(Pending{start->edits, design, std::move(plan)});
         }
-    _planned += static_cast<int>(_queue.size());
+    }
+    _planned += static_cast<int>(_queue.size() - before);
     if (_queue.empty())
         _done = true;
 }

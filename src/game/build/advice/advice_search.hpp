@@ -16,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,9 @@ struct AdviceSettings {
     /// Changes per suggestion: 1 or 2.
     int maxEdits = 2;
     /// How many of the one-change designs that got furthest are tried with a second change.
-    int secondEditBreadth = 8;
+    int secondEditBreadth = 6;
     /// A trial car stuck this long is given up on (it can no longer be the answer).
-    float giveUpWhenStuckFor = 5.0f;
+    float giveUpWhenStuckFor = 4.0f;
 };
 
 /// One design the search ran: the changes that made it and what its run showed.
@@ -79,7 +80,13 @@ public:
     static std::string OutcomeText(const TrialResult& result);
 
 private:
+    /// A design still to run: `plan` made on `start` (none: `start` itself), after the changes `edits`.
     struct Pending {
+        std::vector<std::string> edits;
+        std::shared_ptr<const EditableBlueprint> start;
+        std::optional<DesignEditPlan> plan;
+    };
+    struct Running {
         std::vector<std::string> edits;
         EditableBlueprint design;
     };
@@ -92,7 +99,8 @@ private:
     AdviceSettings _settings;
     std::unique_ptr<TrialHost> _host;
     std::deque<Pending> _queue;
-    std::optional<Pending> _current;
+    std::optional<Running> _current;
+    std::set<std::string> _seen; // the texts of the designs run or queued to run
     std::unique_ptr<TrialRun> _run;
     std::optional<AdviceTrial> _base;
     std::vector<AdviceTrial> _tried;

@@ -8,6 +8,7 @@
 #include "game/domain/text_format.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -24,23 +25,15 @@ constexpr float FrameExtensions[] = {0.5f, 1.0f};
 constexpr float FrameLifts[] = {0.25f, 0.5f};
 constexpr std::size_t MostBeamsTried = 4;
 
+using Change = DesignEditPlan::Change;
+
 struct Builder {
     const EditableBlueprint& base;
     const BuildRules& rules;
-    const S0PrototypeConfig& config;
-    std::vector<DesignEdit> edits;
-    std::set<std::string> seen;
+    std::vector<DesignEditPlan> plans;
 
-    /// Runs `change` on a copy; keeps the copy when the change held and the design may launch.
-    void Try(DesignEditKind kind, std::string label, const std::function<bool(EditableBlueprint&)>& change) {
-        EditableBlueprint design = base.Clone();
-        if (!change(design))
-            return;
-        if (!PreflightValidator::Validate(design, config, rules).empty())
-            return;
-        if (!seen.insert(BlueprintJson::Write(design)).second)
-            return;
-        edits.push_back(DesignEdit{kind, std::move(label), std::move(design)});
+    void Try(DesignEditKind kind, std::string label, Change change) {
+        plans.push_back(DesignEditPlan{kind, std::move(label), std::move(change)});
     }
 };
 
@@ -129,12 +122,13 @@ void SwapWheelSizes(Builder& b) {
     for (std::size_t i = 0; i < b.base.wheels.size(); ++i) {
         const EditableWheel wheel = b.base.wheels[i];
         const WheelSize other = IsSmall(wheel.size) ? WheelSize::Large : WheelSize::Small;
+        const std::size_t count = b.base.wheels.size();
         // The delete tool on the wheel, then the part tool at the same spot.
         b.Try(DesignEditKind::SwapWheelSize, "把" + WheelName(b.base, i) + "换成" + SizeName(other),
-              [&](EditableBlueprint& d) {
+              [=](EditableBlueprint& d, const BuildRules& rules, const S0PrototypeConfig& config) {
                   return BlueprintOperations::DeleteNearest(d, wheel.position, OnPoint) &&
-                         d.wheels.size() + 1 == b.base.wheels.size() &&
-                         BlueprintOperations::AddWheel(d, wheel.position, other, b.rules, &b.config);
+                         d.wheels.size() + 1 == count &&
+                         BlueprintOperations::AddWheel(d, wheel.position, other, rules, &config);
               });
     }
 }
@@ -178,17 +172,25 @@ void AddWheels(Builder& b) {
     }
     const std::pair<const char*, float> places[] = {{"车架中部", middle}, {"车头", front}, {"车尾", rear}};
     for (const auto& [place, x] : places) {
-        const std::optional<Vec2> at = LowestPointNear(points, x);
+        const Vec2 at = *LowestPointNear(points, x);
         for (const WheelSize size : {WheelSize::Small, WheelSize::Large})
             b.Try(DesignEditKind::AddWheel, std::string("在") + place + "加一个" + SizeName(size),
-                  [&](EditableBlueprint& d) {
-                      return BlueprintOperations::AddWheel(d, *at, size, b.rules, &b.config);
+                  [=](EditableBlueprint& d, const BuildRules& rules, const S0PrototypeConfig& config) {
+                      return BlueprintOperations::AddWheel(d, at, size, rules, &config);
                   });
     }
 }
 
-std::string WheelbaseNote(const EditableBlueprint& design) {
-    return Format("（轴距 {0}）", {Metres(DesignEdits::Wheelbase(design))});
+/// "（轴距 2.4 m）" for the design with wheel `moved` at `to`.
+std::string WheelbaseNote(const EditableBlueprint& design, std::size_t moved, Vec2 to) {
+    float rear = to.x;
+    float front = to.x;
+    for (std::size_t i = 0; i < design.wheels.size(); ++i)
+        if (i != moved) {
+            rear = std::min(rear, design.wheels[i].position.x);
+            front = std::max(front, design.wheels[i].position.x);
+        }
+    return Format("（轴距 {0}）", {Metres(front - rear)});
 }
 
 void MoveWheels(Builder& b) {
@@ -197,15 +199,13 @@ void MoveWheels(Builder& b) {
         const std::string name = WheelName(b.base, i);
         for (const float step : PartSteps)
             for (const Vec2 to : PointsAlongFrame(b.base, from, step)) {
-                EditableBlueprint probe = b.base.Clone();
-                if (!BlueprintOperations::MoveNearestPart(probe, from, to, b.rules, &b.config) ||
-                    !SamePoint(probe.wheels[i].position, to))
-                    continue;
                 const std::string label = "把" + name + "沿车架" + (step > 0.0f ? "前移 " : "后移 ") +
-                                          Metres(step) + WheelbaseNote(probe);
-                b.Try(DesignEditKind::MoveWheel, label, [&](EditableBlueprint& d) {
-                    return BlueprintOperations::MoveNearestPart(d, from, to, b.rules, &b.config);
-                });
+                                          Metres(step) + WheelbaseNote(b.base, i, to);
+                b.Try(DesignEditKind::MoveWheel, label,
+                      [=](EditableBlueprint& d, const BuildRules& rules, const S0PrototypeConfig& config) {
+                          return BlueprintOperations::MoveNearestPart(d, from, to, rules, &config) &&
+                                 SamePoint(d.wheels[i].position, to);
+                      });
             }
     }
 }
@@ -220,19 +220,16 @@ void ExtendFrame(Builder& b) {
         for (const float length : FrameExtensions) {
             const Vec2 to = from + Vec2{front ? length : -length, 0.0f};
             // A beam drawn out from the wheel's point, then the wheel dragged to its far end.
-            EditableBlueprint probe = b.base.Clone();
-            const Vec2 stroke[] = {from, to};
-            if (!BlueprintOperations::AddPolyline(probe, stroke, b.rules) ||
-                !BlueprintOperations::MoveNearestPart(probe, from, to, b.rules, &b.config) ||
-                !SamePoint(probe.wheels[i].position, to))
-                continue;
+            const std::array<Vec2, 2> stroke = {from, to};
             const std::string label = std::string("车架") + (front ? "向前" : "向后") + "加长 " +
                                       Metres(length) + "，" + WheelName(b.base, i) + "移到新端点" +
-                                      WheelbaseNote(probe);
-            b.Try(DesignEditKind::ExtendFrame, label, [&](EditableBlueprint& d) {
-                return BlueprintOperations::AddPolyline(d, stroke, b.rules) &&
-                       BlueprintOperations::MoveNearestPart(d, from, to, b.rules, &b.config);
-            });
+                                      WheelbaseNote(b.base, i, to);
+            b.Try(DesignEditKind::ExtendFrame, label,
+                  [=](EditableBlueprint& d, const BuildRules& rules, const S0PrototypeConfig& config) {
+                      return BlueprintOperations::AddPolyline(d, stroke, rules) &&
+                             BlueprintOperations::MoveNearestPart(d, from, to, rules, &config) &&
+                             SamePoint(d.wheels[i].position, to);
+                  });
         }
     }
 }
@@ -253,13 +250,15 @@ void MoveEngines(Builder& b) {
             if (const std::optional<Vec2> at = LowestPointNear(points, middle))
                 targets.emplace_back("把发动机移到两轮中间的低处", *at);
         }
-        for (const auto& [label, to] : targets) {
+        for (const auto& [label, target] : targets) {
+            const Vec2 to = target;
             // The move tool takes a wheel in reach before an engine: only a move that took the engine counts.
-            b.Try(DesignEditKind::MoveEngine, label, [&](EditableBlueprint& d) {
-                const std::vector<EditableWheel> wheels = d.wheels;
-                return BlueprintOperations::MoveNearestPart(d, from, to, b.rules, &b.config) &&
-                       d.wheels == wheels && !SamePoint(d.engines[e].position, from);
-            });
+            b.Try(DesignEditKind::MoveEngine, label,
+                  [=](EditableBlueprint& d, const BuildRules& rules, const S0PrototypeConfig& config) {
+                      const std::vector<EditableWheel> wheels = d.wheels;
+                      return BlueprintOperations::MoveNearestPart(d, from, to, rules, &config) &&
+                             d.wheels == wheels && !SamePoint(d.engines[e].position, from);
+                  });
         }
     }
 }
@@ -268,15 +267,19 @@ void AddOrRemoveEngines(Builder& b) {
     if (!b.base.engines.empty() && static_cast<std::int32_t>(b.base.engines.size()) < b.rules.maxEngines) {
         const Vec2 at = b.base.engines.front().position;
         b.Try(DesignEditKind::AddEngine, "再加一个发动机（装在原发动机处）",
-              [&](EditableBlueprint& d) { return BlueprintOperations::AddEngine(d, at, b.rules); });
+              [=](EditableBlueprint& d, const BuildRules& rules, const S0PrototypeConfig&) {
+                  return BlueprintOperations::AddEngine(d, at, rules);
+              });
     }
     if (b.base.engines.size() >= 2)
-        for (const EditableEngine& engine : b.base.engines)
-            b.Try(DesignEditKind::RemoveEngine, "去掉一个发动机", [&](EditableBlueprint& d) {
-                const std::size_t wheels = d.wheels.size();
-                return BlueprintOperations::DeleteNearest(d, engine.position, OnPoint) &&
-                       d.wheels.size() == wheels;
-            });
+        for (const EditableEngine& engine : b.base.engines) {
+            const Vec2 at = engine.position;
+            b.Try(DesignEditKind::RemoveEngine, "去掉一个发动机",
+                  [=](EditableBlueprint& d, const BuildRules&, const S0PrototypeConfig&) {
+                      const std::size_t wheels = d.wheels.size();
+                      return BlueprintOperations::DeleteNearest(d, at, OnPoint) && d.wheels.size() == wheels;
+                  });
+        }
 }
 
 void RaiseFrame(Builder& b) {
@@ -284,16 +287,18 @@ void RaiseFrame(Builder& b) {
         return;
     for (const float lift : FrameLifts) {
         const std::string label = "车架抬高 " + Metres(lift) + "（每个车轮下加一根立柱）";
-        b.Try(DesignEditKind::RaiseFrame, label, [&](EditableBlueprint& d) {
-            for (const EditableWheel& wheel : b.base.wheels) {
-                const Vec2 foot = wheel.position - Vec2{0.0f, lift};
-                const Vec2 stroke[] = {wheel.position, foot};
-                if (!BlueprintOperations::AddPolyline(d, stroke, b.rules) ||
-                    !BlueprintOperations::MoveNearestPart(d, wheel.position, foot, b.rules, &b.config))
-                    return false;
-            }
-            return true;
-        });
+        const std::vector<EditableWheel> wheels = b.base.wheels;
+        b.Try(DesignEditKind::RaiseFrame, label,
+              [=](EditableBlueprint& d, const BuildRules& rules, const S0PrototypeConfig& config) {
+                  for (const EditableWheel& wheel : wheels) {
+                      const Vec2 foot = wheel.position - Vec2{0.0f, lift};
+                      const std::array<Vec2, 2> stroke = {wheel.position, foot};
+                      if (!BlueprintOperations::AddPolyline(d, stroke, rules) ||
+                          !BlueprintOperations::MoveNearestPart(d, wheel.position, foot, rules, &config))
+                          return false;
+                  }
+                  return true;
+              });
     }
 }
 
@@ -329,22 +334,23 @@ void RemoveDraggingBeams(Builder& b) {
                      [](const Candidate& x, const Candidate& y) { return x.low < y.low; });
     if (candidates.size() > MostBeamsTried)
         candidates.resize(MostBeamsTried);
-    for (const Candidate& candidate : candidates)
-        b.Try(DesignEditKind::RemoveBeam, candidate.label, [&](EditableBlueprint& d) {
-            const std::size_t beams = d.beams.size();
-            const std::size_t parts = d.wheels.size() + d.engines.size();
-            return BlueprintOperations::DeleteNearest(d, candidate.midpoint, OnPoint) &&
-                   d.beams.size() + 1 == beams && d.wheels.size() + d.engines.size() == parts &&
-                   BlueprintOperations::DisconnectedBeamIds(d).empty();
-        });
+    for (const Candidate& candidate : candidates) {
+        const Vec2 midpoint = candidate.midpoint;
+        b.Try(DesignEditKind::RemoveBeam, candidate.label,
+              [=](EditableBlueprint& d, const BuildRules&, const S0PrototypeConfig&) {
+                  const std::size_t beams = d.beams.size();
+                  const std::size_t parts = d.wheels.size() + d.engines.size();
+                  return BlueprintOperations::DeleteNearest(d, midpoint, OnPoint) &&
+                         d.beams.size() + 1 == beams && d.wheels.size() + d.engines.size() == parts &&
+                         BlueprintOperations::DisconnectedBeamIds(d).empty();
+              });
+    }
 }
 
 } // namespace
 
-std::vector<DesignEdit> DesignEdits::From(const EditableBlueprint& design, const BuildRules& rules,
-                                          const S0PrototypeConfig& config) {
-    Builder b{design, rules, config, {}, {}};
-    b.seen.insert(BlueprintJson::Write(design));
+std::vector<DesignEditPlan> DesignEdits::Plan(const EditableBlueprint& design, const BuildRules& rules) {
+    Builder b{design, rules, {}};
     SwapWheelSizes(b);
     AddWheels(b);
     MoveWheels(b);
@@ -353,7 +359,29 @@ std::vector<DesignEdit> DesignEdits::From(const EditableBlueprint& design, const
     AddOrRemoveEngines(b);
     RaiseFrame(b);
     RemoveDraggingBeams(b);
-    return std::move(b.edits);
+    return std::move(b.plans);
+}
+
+std::optional<EditableBlueprint> DesignEdits::Apply(const DesignEditPlan& plan,
+                                                    const EditableBlueprint& design, const BuildRules& rules,
+                                                    const S0PrototypeConfig& config) {
+    EditableBlueprint changed = design.Clone();
+    if (!plan.change(changed, rules, config))
+        return std::nullopt;
+    if (!PreflightValidator::Validate(changed, config, rules).empty())
+        return std::nullopt;
+    return changed;
+}
+
+std::vector<DesignEdit> DesignEdits::From(const EditableBlueprint& design, const BuildRules& rules,
+                                          const S0PrototypeConfig& config) {
+    std::vector<DesignEdit> edits;
+    std::set<std::string> seen{BlueprintJson::Write(design)};
+    for (const DesignEditPlan& plan : Plan(design, rules))
+        if (std::optional<EditableBlueprint> changed = Apply(plan, design, rules, config))
+            if (seen.insert(BlueprintJson::Write(*changed)).second)
+                edits.push_back(DesignEdit{plan.kind, plan.label, std::move(*changed)});
+    return edits;
 }
 
 float DesignEdits::Wheelbase(const EditableBlueprint& design) {

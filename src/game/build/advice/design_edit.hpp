@@ -6,6 +6,8 @@
 #include "game/domain/editable_blueprint.hpp"
 #include "game/domain/s0_prototype_config.hpp"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +32,24 @@ struct DesignEdit {
     EditableBlueprint design;
 };
 
+/// A change not yet made: applied to a design, it runs the editor's operations on it.
+struct DesignEditPlan {
+    using Change = std::function<bool(EditableBlueprint&, const BuildRules&, const S0PrototypeConfig&)>;
+    DesignEditKind kind = DesignEditKind::SwapWheelSize;
+    std::string label;
+    Change change;
+};
+
 class DesignEdits {
 public:
+    /// The changes of one step from `design` worth trying, cheap to list: nothing is changed or checked
+    /// yet.
+    static std::vector<DesignEditPlan> Plan(const EditableBlueprint& design, const BuildRules& rules);
+    /// `design` with the change made, when the editor's operations accept it and the pre-launch check
+    /// lets the result go; nothing otherwise.
+    static std::optional<EditableBlueprint> Apply(const DesignEditPlan& plan, const EditableBlueprint& design,
+                                                  const BuildRules& rules, const S0PrototypeConfig& config);
+
     /// Every change of one step from `design` that the editor's operations accept under `rules` and
     /// that leaves a design the pre-launch check lets go, without repeats.
     static std::vector<DesignEdit> From(const EditableBlueprint& design, const BuildRules& rules,
