@@ -203,7 +203,9 @@ std::string RunDiagnosis::Text(const RunFinding& f) {
     case RunFindingKind::LowPower:
         return Format("动力不足：x = {0:F1} m 处满功率爬坡仍在减速，尝试减轻结构或使用大轮", {f.x});
     case RunFindingKind::WheelInPit:
-        return Format("车轮掉入坑中：x = {0:F1} m 处车轮落到路面以下", {f.x});
+        // A two-wheel car's front wheel crosses a gap with nothing under it, however long the wheelbase:
+        // a wheel between the two carries the frame over.
+        return Format("车轮掉入坑中：x = {0:F1} m 处车轮悬空落下，尝试在两轮之间再加一个车轮", {f.x});
     case RunFindingKind::FellOff:
         return Format("车辆在 x = {0:F1} m 处掉出道路", {f.x});
     }
