@@ -150,13 +150,12 @@ TEST(AdviceSearch, FindsConfirmedAdviceForCarsThatFailLevelsThreeAndFour) {
         EXPECT_TRUE(best->result.success);
         EXPECT_LE(best->edits.size(), 2u);
         // No smaller change wins, and no change of the same size wins with more stars.
-        for (const game::AdviceTrial& trial : search.Tried())
-            if (trial.result.success) {
-                EXPECT_GE(trial.edits.size(), best->edits.size());
-                if (trial.edits.size() == best->edits.size()) {
-                    EXPECT_LE(trial.result.stars, best->result.stars);
-                }
-            }
+        for (const game::AdviceTrial& trial : search.Tried()) {
+            if (!trial.result.success)
+                continue;
+            EXPECT_GE(trial.edits.size(), best->edits.size());
+            EXPECT_TRUE(trial.edits.size() > best->edits.size() || trial.result.stars <= best->result.stars);
+        }
         // The editor's own run of the suggested design ends exactly as the trial did.
         LevelSimError error;
         const std::optional<LevelSimResult> check = RunLevelSim(best->design, level, nullptr, error);

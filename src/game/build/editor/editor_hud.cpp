@@ -240,6 +240,10 @@ void S1BuildEditorController::DrawTestRunDock(const EditorLayout& layout, float 
     else if (_paused)
         status = "测试已暂停";
     gui.Label({L + 30.0f * s, D + 25.0f * s, 420.0f * s, 42.0f * s}, status, _styles.titleStyle);
+    // Advice hook: a stuck car says so while the run goes on, so the player can go back at once.
+    if (const std::string live = _advice.LiveLine(); !live.empty() && !_simulationFinished)
+        gui.Label({L + 330.0f * s, D + 25.0f * s, std::max(W - 360.0f * s, 0.0f), 42.0f * s}, live,
+                  _styles.dangerStyle);
     const int checkpoints = static_cast<int>(_level.checkpointXs.size());
     gui.Label(
         {L + 30.0f * s, D + 68.0f * s, std::min(1040.0f * s, W - 60.0f * s), 30.0f * s},
@@ -276,7 +280,7 @@ void S1BuildEditorController::DrawResultCard(const EditorLayout& layout) {
     const float s = layout.Scale();
     const float x = layout.Left() + layout.Width() / 2.0f - 280.0f * s;
     const float y = layout.Top() + 180.0f * s;
-    gui.Box({x, y, 560.0f * s, 146.0f * s}, _styles.onboardingStyle);
+    gui.Box({x, y, 560.0f * s, 146.0f * s + AdviceLinesHeight(s)}, _styles.onboardingStyle);
     std::string title = "找到一个需要调整的问题";
     if (_simulationSuccess) {
         title = "结构验证通过  ";
@@ -285,7 +289,9 @@ void S1BuildEditorController::DrawResultCard(const EditorLayout& layout) {
     }
     gui.Label({x + 24.0f * s, y + 14.0f * s, 512.0f * s, 34.0f * s}, title, _styles.onboardingTitleStyle);
     gui.Label({x + 24.0f * s, y + 52.0f * s, 512.0f * s, 28.0f * s}, _simulationResult, _styles.bodyStyle);
-    gui.Label({x + 24.0f * s, y + 86.0f * s, 512.0f * s, 28.0f * s},
+    // Advice hook: the diagnosis and the tested advice under the judge's text.
+    const float pointsY = y + 86.0f * s + DrawAdviceLines(x + 24.0f * s, y + 86.0f * s, s);
+    gui.Label({x + 24.0f * s, pointsY, 512.0f * s, 28.0f * s},
               Format("建造 +{0}  ·  驾驶 +{1}  ·  总工程分 {2}",
                      {_constructionRewardPoints, _runRewardPoints, _engineeringPoints}),
               _styles.statusStyle);

@@ -110,6 +110,8 @@ void S1BuildEditorController::Update() {
     }
     RefreshArtBackdrop();
     RefreshAssemblyCurtain();
+    // Advice hook: a slice of the search, which ends itself when the design is no longer the one searched.
+    _advice.Advance(_history->Current());
 
     // While the carry-over prompt is open only its buttons act, in the GUI pass.
     if (_awaitingInheritanceChoice)

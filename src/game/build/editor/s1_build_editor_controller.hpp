@@ -3,6 +3,7 @@
 // Its members are defined in several files, one per concern (see each file's opening line).
 #pragma once
 
+#include "game/build/advice/editor_advice.hpp"
 #include "game/build/blueprint_history.hpp"
 #include "game/build/editor/build_tool.hpp"
 #include "game/build/editor/design_readout.hpp"
@@ -107,6 +108,13 @@ public:
     /// The copy of the design the last launch took, if any.
     const std::optional<EditableBlueprint>& LaunchBlueprint() const { return _launchBlueprint; }
 
+    // Advice hooks: what the run showed and tested changes of the design (editor_advice_hooks.cpp).
+    const EditorAdvice& Advice() const { return _advice; }
+    /// Searches changes of the current design on the player's request.
+    void RequestAdvice();
+    /// Takes the suggested design as one undo step, back in the assembly view.
+    void ApplyAdvice();
+
     // Construction milestones.
     bool WheelsReady(const EditableBlueprint& blueprint) const;
     bool EnginesReady(const EditableBlueprint& blueprint) const;
@@ -208,6 +216,10 @@ private:
     void DrawCheckPanel(const EditorLayout& layout);
     void DrawTestRunDock(const EditorLayout& layout, float dockTop);
     void DrawResultCard(const EditorLayout& layout);
+    /// The result card's advice lines and buttons from `y` down; returns the height they take.
+    float DrawAdviceLines(float x, float y, float scale);
+    /// Height the advice lines add to the result card.
+    float AdviceLinesHeight(float scale) const;
     void WorldLabel(Vec2 world, std::string_view text, const host::GuiStyle& style, float width,
                     float height);
     void StatusLine(float x, float y, float width, float scale, bool ok, std::string_view label,
@@ -290,6 +302,8 @@ private:
     /// Set at scene start when the level's stored text is not a readable design: that text stays stored
     /// until the player's first accepted change replaces it.
     bool _keepUnreadableStoredDesign = false;
+    /// The run's diagnosis and the search for a better design.
+    EditorAdvice _advice;
     /// Screen position of the press that began the stroke, pixels: an assisted tap that never left it is
     /// a request for a zero-length beam, not for a one-step stub.
     Vec2 _drawPressScreen;

@@ -84,6 +84,7 @@ void S1BuildEditorController::StartLaunchVehicle() {
     _slopeFootStuckTime = 0.0f;
     _pitStuckTime = 0.0f;
     _simulationResult.clear();
+    _advice.RunStarted(); // Advice hook
 }
 
 VehicleBlueprint S1BuildEditorController::CreateLaunchRuntime(const EditableBlueprint& source) const {
@@ -132,6 +133,8 @@ void S1BuildEditorController::MonitorSimulation() {
     _pitStuckTime = timers.pit;
     if (verdict)
         FinishSimulation(verdict->success, verdict->result);
+    else
+        _advice.ObserveRun(*vehicle, _simulationElapsed); // Advice hook
 }
 
 void S1BuildEditorController::FollowSimulationCamera(float vehicleX) {
@@ -171,6 +174,7 @@ void S1BuildEditorController::FinishSimulation(bool success, std::string_view re
     _paused = true;
     SetRuntimeSimulated(false);
     _message = result;
+    _advice.RunFinished(success, *_launchBlueprint, _level, rules, config); // Advice hook
     if (success) {
         _runRewardPoints += TestRunJudge::FinishPoints;
         // The stars grade the design that drove, not whatever is on the canvas now.
