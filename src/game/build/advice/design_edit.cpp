@@ -22,7 +22,8 @@ constexpr float OnPoint = 0.01f;
 // How far a part moves along its beam, metres; the grid's quarter is the smallest step the player makes.
 constexpr float PartSteps[] = {-1.0f, -0.5f, -0.25f, 0.25f, 0.5f, 1.0f};
 constexpr float FrameExtensions[] = {0.5f, 1.0f};
-constexpr float FrameLifts[] = {0.25f, 0.5f};
+// A strut shorter than the snap reach would end on the node it starts from.
+constexpr float FrameLifts[] = {0.4f, 0.6f};
 constexpr std::size_t MostBeamsTried = 4;
 
 using Change = DesignEditPlan::Change;
