@@ -138,6 +138,11 @@ void S1BuildEditorController::DrawBuildDrawer(Rect safe, float drawerY, float sc
     if (utility(3, "清空"))
         Execute([](EditableBlueprint& blueprint) { return BlueprintOperations::Clear(blueprint); },
                 "已清空：从车架开始", "当前已经是空的");
+
+    // Advice hook: tested advice on demand, where the panel has room for it below the utilities.
+    const float adviceY = utilityY + 52.0f * s;
+    if (py + ph - adviceY >= 86.0f * s)
+        DrawDrawerAdvice({cx, adviceY, contentWidth, 76.0f * s}, s);
 }
 
 void S1BuildEditorController::PartDrawerRow(float x, float y, float width, float height, float scale,

@@ -70,4 +70,21 @@ float S1BuildEditorController::DrawAdviceLines(float x, float y, float scale) {
     return y - top;
 }
 
+void S1BuildEditorController::DrawDrawerAdvice(Rect rect, float scale) {
+    host::Gui& gui = ActiveGui();
+    const Rect button{rect.x, rect.y, rect.width, 42.0f * scale};
+    const Rect line{rect.x, rect.y + 46.0f * scale, rect.width, rect.height - 46.0f * scale};
+    const std::string progress = _advice.AdviceLine();
+    if (_advice.Suggestion() != nullptr) {
+        if (gui.Button(button, "采用这个改动", _styles.launchStyle))
+            ApplyAdvice();
+    } else if (_advice.Searching()) {
+        gui.Box(button, "正在试验小改动…", _styles.disabledLaunchStyle);
+    } else if (gui.Button(button, "试验小改动，找更好的方案", _styles.utilityStyle)) {
+        RequestAdvice();
+    }
+    if (!progress.empty())
+        gui.Label(line, progress, _styles.partDataStyle);
+}
+
 } // namespace game

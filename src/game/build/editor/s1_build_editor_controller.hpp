@@ -220,6 +220,8 @@ private:
     float DrawAdviceLines(float x, float y, float scale);
     /// Height the advice lines add to the result card.
     float AdviceLinesHeight(float scale) const;
+    /// The drawer's advice row in `rect`: ask for advice, its progress, or take the advice.
+    void DrawDrawerAdvice(Rect rect, float scale);
     void WorldLabel(Vec2 world, std::string_view text, const host::GuiStyle& style, float width,
                     float height);
     void StatusLine(float x, float y, float width, float scale, bool ok, std::string_view label,
