@@ -49,6 +49,9 @@ TEST(RunDiagnosisInTheGame, TellsWhatTheJudgeDoesNot) {
     const Case cases[] = {
         // Level 2: lying on its back side, yet told it stayed stable and was short of power.
         {fixtures::TallMastCar(), RunFindingKind::OnSide, StuckCause::Unknown, 12.0f, 17.0f, 90.0f, 120.0f},
+        // Level 2: short of power on the slope, rolled back and judged stuck at the slope foot.
+        {fixtures::HeavyLargeWheelCar(), RunFindingKind::LowPower, StuckCause::Unknown, 9.0f, 10.6f, 10.0f,
+         20.0f},
         // Level 1: stuck on the jump's crest, told to add power or lose weight.
         {fixtures::CrestStraddlingCar(), RunFindingKind::Stuck, StuckCause::FrameDragging, 7.0f, 8.0f, 0.0f,
          10.0f},

@@ -23,6 +23,7 @@ void EditorAdvice::RunFinished(bool success, const EditableBlueprint& launched,
                                const S2LevelDefinition& level, const BuildRules& rules,
                                const S0PrototypeConfig& config) {
     _running = false;
+    _runSucceeded = success;
     if (!success)
         StartSearch(launched, level, rules, config);
 }
@@ -61,6 +62,9 @@ std::string EditorAdvice::LiveLine() const {
 }
 
 std::string EditorAdvice::CardLine() const {
+    // A finish needs no explaining, even when the car struggled on the way.
+    if (_running || _runSucceeded)
+        return {};
     return RunDiagnosis::Text(_diagnosis.Summary());
 }
 

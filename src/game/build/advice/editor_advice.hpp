@@ -41,7 +41,7 @@ public:
 
     /// While a run goes on: the diagnosis's line once something holds (a stuck car after 3 s), else empty.
     std::string LiveLine() const;
-    /// For the result card, under the judge's text: what the run showed, or empty.
+    /// For the result card of a failed run, under the judge's text: what the run showed, or empty.
     std::string CardLine() const;
     /// For the result card: the search's progress, its suggestion, or that nothing better was found;
     /// empty when no search was made.
@@ -58,6 +58,7 @@ private:
 
     RunDiagnosis _diagnosis;
     bool _running = false;
+    bool _runSucceeded = false;
     std::unique_ptr<AdviceSearch> _search;
     std::optional<EditableBlueprint> _searched; // the design the search started from
     std::optional<AdviceTrial> _best;

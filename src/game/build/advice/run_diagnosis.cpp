@@ -16,6 +16,9 @@ constexpr float HighCentreSpeed = 0.5f;
 // A climb: nose up at least this much, on at least one wheel, at (nearly) full power.
 constexpr float ClimbAngle = 4.0f;
 constexpr float FullPower = 0.95f;
+// The drive gives at least 0.8 of its power once the car is down to a crawl: on a climb that is as
+// much as it will give.
+constexpr float ClimbPower = 0.75f;
 constexpr float ClimbSpeed = 2.0f;
 constexpr float LowPowerSlowing = 0.05f;
 // Tyre speed over frame speed: a wheel turning this much faster than the car moves is spinning.
@@ -120,8 +123,8 @@ void RunDiagnosis::Observe(const RunObservation& frame) {
     std::optional<RunFinding> lowPower;
     // On gripping wheels, the frame clear of the course, still moving forward.
     const bool climbing = frame.groundedWheels >= 1 && !spinning && !frame.frameOnGround &&
-                          angle > ClimbAngle && angle < TipAngle && frame.power >= FullPower &&
-                          frame.velocity.x > 0.0f && frame.velocity.x < ClimbSpeed;
+                          angle > ClimbAngle && angle < TipAngle && frame.power >= ClimbPower &&
+                          frame.velocity.x < ClimbSpeed;
     if (climbing) {
         if (!_climbStart) {
             _climbStart = At(RunFindingKind::LowPower, frame, angle);
@@ -159,9 +162,16 @@ void RunDiagnosis::Record(const RunFinding& finding) {
 RunFinding RunDiagnosis::Summary() const {
     if (_dropped)
         return _history.back();
-    if (_live.kind != RunFindingKind::None)
-        return _live;
-    return _history.empty() ? RunFinding{} : _history.back();
+    const RunFinding last = _live.kind != RunFindingKind::None ? _live
+                            : _history.empty()                 ? RunFinding{}
+                                                               : _history.back();
+    // A car that slowed on a climb until it stood (and rolled back) is stuck for want of power.
+    if (last.kind == RunFindingKind::Stuck && _history.size() >= 2) {
+        const RunFinding& before = _history[_history.size() - 2];
+        if (before.kind == RunFindingKind::LowPower && before.t <= last.t + LowPowerSeconds)
+            return before;
+    }
+    return last;
 }
 
 float RunDiagnosis::StuckFor() const {
@@ -201,7 +211,9 @@ std::string RunDiagnosis::Text(const RunFinding& f) {
         return head;
     }
     case RunFindingKind::LowPower:
-        return Format("动力不足：x = {0:F1} m 处满功率爬坡仍在减速，尝试减轻结构或使用大轮", {f.x});
+        // The drive's torque is fixed: a small wheel turns it into more push than a large one.
+        return Format("动力不足：x = {0:F1} m 处满功率爬坡仍在减速，尝试减轻结构；同样扭矩下小轮推力更大",
+                      {f.x});
     case RunFindingKind::WheelInPit:
         // A two-wheel car's front wheel crosses a gap with nothing under it, however long the wheelbase:
         // a wheel between the two carries the frame over.
