@@ -56,7 +56,8 @@ void EditorAdvice::Advance(const EditableBlueprint& current) {
 }
 
 std::string EditorAdvice::LiveLine() const {
-    if (!_running)
+    // A slow climb may still make it: while the car moves on, only what stops it is told.
+    if (!_running || _diagnosis.Live().kind == RunFindingKind::LowPower)
         return {};
     return RunDiagnosis::Text(_diagnosis.Live());
 }
