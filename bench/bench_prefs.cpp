@@ -3,6 +3,7 @@
 // what the store itself adds.
 #include "bench_main.hpp"
 #include "bench_stats.hpp"
+#include "fixtures/temp_folder.hpp"
 #include "host/prefs/preference_store.hpp"
 
 #include <algorithm>
@@ -31,11 +32,7 @@ std::map<std::string, Percentiles> results;
 
 class ScratchFolder {
 public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            _path = pattern;
-    }
+    ScratchFolder() { _path = fixtures::MakeTempFolder("bench"); }
     ~ScratchFolder() {
         std::error_code error;
         std::filesystem::remove_all(_path, error);

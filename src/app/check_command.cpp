@@ -1,6 +1,7 @@
 // The check tool: a design file's metrics and pre-launch messages, as text lines or one JSON object.
 #include "app/check_command.hpp"
 
+#include "app/command_args.hpp"
 #include "app/design_file.hpp"
 #include "game/domain/blueprint_json.hpp"
 #include "game/domain/blueprint_metrics_calculator.hpp"
@@ -11,7 +12,6 @@
 #include "host/json/json_object_writer.hpp"
 
 #include <algorithm>
-#include <charconv>
 
 namespace app {
 
@@ -91,15 +91,13 @@ CheckOptionsResult ParseCheckOptions(const std::vector<std::string>& args) {
             if (i + 1 == args.size())
                 return fail("--level needs a level number");
             const std::string& word = args[++i];
-            std::int32_t levelId = 0;
-            const auto [end, fault] = std::from_chars(word.data(), word.data() + word.size(), levelId);
-            if (fault != std::errc() || end != word.data() + word.size() || levelId < 1 ||
-                levelId > game::S2LevelCatalog::Count()) {
+            const std::optional<std::int32_t> levelId =
+                ParseWholeNumber(word, 1, game::S2LevelCatalog::Count());
+            if (!levelId)
                 return fail("no level " + word + " (levels are 1.." +
                             std::to_string(game::S2LevelCatalog::Count()) + ")");
-            }
             // The rules the editor builds this level under.
-            options.rules = game::LevelBuildRules(game::BuildRules{}, game::S2LevelCatalog::Get(levelId));
+            options.rules = game::LevelBuildRules(game::BuildRules{}, game::S2LevelCatalog::Get(*levelId));
         } else if (arg.starts_with("-") && arg != "-") {
             return fail("unknown argument: " + arg);
         } else if (haveDesign) {

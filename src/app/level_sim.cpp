@@ -2,6 +2,7 @@
 // no screen, with the design launched as the drawer's launch button launches it.
 #include "app/level_sim.hpp"
 
+#include "app/command_args.hpp"
 #include "app/design_file.hpp"
 #include "app/editor_scene.hpp"
 #include "game/build/advice/vehicle_observer.hpp"
@@ -26,7 +27,6 @@
 #include "host/runtime/frame_stepper.hpp"
 #include "host/runtime/scene_loader.hpp"
 
-#include <charconv>
 #include <fstream>
 
 namespace app {
@@ -84,28 +84,6 @@ struct JsonResult {
     }
 };
 
-bool ParseLevel(const std::string& text, std::int32_t& level) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, level);
-    return ec == std::errc() && ptr == end;
-}
-
-/// Puts the game's static bindings back however the run ends.
-class BindingGuard {
-public:
-    BindingGuard() : _store(game::S2Progress::Bound()), _level(game::S2Session::SelectedLevelId()) {}
-    ~BindingGuard() {
-        game::S2Progress::Bind(_store);
-        game::S2Session::SetSelectedLevelId(_level);
-    }
-    BindingGuard(const BindingGuard&) = delete;
-    BindingGuard& operator=(const BindingGuard&) = delete;
-
-private:
-    host::PreferenceStore* _store;
-    std::int32_t _level;
-};
-
 std::string CsvText(const std::string& text) {
     std::string quoted = "\"";
     for (char c : text)
@@ -120,33 +98,33 @@ LevelSimOptionsResult ParseLevelSimOptions(const std::vector<std::string>& args)
     bool haveLevel = false;
     bool haveDesign = false;
     auto fail = [](std::string message) { return LevelSimOptionsResult{std::nullopt, std::move(message)}; };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& flag = args[i];
-        const bool hasValue = i + 1 < args.size();
+    CommandArgs walk(args);
+    while (walk.Next()) {
+        const std::string& flag = walk.Flag();
         if (flag == "--level") {
-            if (!hasValue || !ParseLevel(args[i + 1], options.level))
+            const std::optional<std::int32_t> level = walk.TakeNumber();
+            if (!level)
                 return fail("--level needs a level number");
+            options.level = *level;
             haveLevel = true;
-            ++i;
         } else if (flag == "--design") {
-            if (!hasValue)
+            const std::optional<std::string> design = walk.TakeValue();
+            if (!design)
                 return fail("--design needs a design file");
-            options.design = args[++i];
+            options.design = *design;
             haveDesign = true;
         } else if (flag == "--trace") {
-            if (!hasValue)
+            const std::optional<std::string> trace = walk.TakeValue();
+            if (!trace)
                 return fail("--trace needs a file to write");
-            options.trace = args[++i];
+            options.trace = *trace;
         } else if (flag == "--restart-after") {
-            int frames = 0;
-            const char* first = hasValue ? args[i + 1].data() : nullptr;
-            const char* last = hasValue ? first + args[i + 1].size() : nullptr;
-            const auto [end, ec] = hasValue ? std::from_chars(first, last, frames) : std::from_chars_result{};
-            if (!hasValue || ec != std::errc() || end != last || frames < 1 || frames > MaximumFrames)
+            const std::optional<std::int32_t> frames =
+                walk.TakeNumber(1, static_cast<std::int32_t>(MaximumFrames));
+            if (!frames)
                 return fail("--restart-after needs a number of frames from 1 to " +
                             std::to_string(MaximumFrames));
-            options.restartAfter = frames;
-            ++i;
+            options.restartAfter = *frames;
         } else if (flag == "--json") {
             options.json = true;
         } else {
@@ -176,14 +154,11 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
 
     // The run plays in a progress of its own: the player's is never read or written, and the stars are
     // those a first finish records.
-    BindingGuard guard;
     host::PreferenceStore store = host::PreferenceStore::OpenInMemory();
-    game::S2Progress::Bind(&store);
-    if (!game::S2Progress::SaveBlueprint(level, design)) {
+    if (!game::S2Progress(&store).SaveBlueprint(level, design)) {
         error = {1, "the design cannot be stored as a level's design"};
         return std::nullopt;
     }
-    game::S2Session::SetSelectedLevelId(level);
 
     std::string logged;
     host::Log log([&logged](std::string_view line) { logged.append(line).append("\n"); });
@@ -192,6 +167,7 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
     scenes.Register(EditorSceneName, BuildEditorScene);
     host::NullPlatform platform;
     host::FrameStepper stepper(platform, scenes, log, resources, &store);
+    game::S2Session(&stepper.Session()).SetSelectedLevelId(level);
     stepper.Start(EditorSceneName);
     stepper.Step(host::FrameDrawing::Skip); // scene start
 

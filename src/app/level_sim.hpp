@@ -69,8 +69,9 @@ struct LevelSimError {
 };
 
 /// Runs the editor scene on `level` with `design` as the level's stored design, launches it and steps
-/// 1/60 s frames until the run ends. Fills `trace` with one row per frame when given. Binds the game's
-/// progress to an in-memory store for the run and restores the binding and the session's level after.
+/// 1/60 s frames until the run ends. Fills `trace` with one row per frame when given. The run has a frame
+/// stepper, an in-memory store and a level choice of its own: nothing else in the process sees or changes
+/// them.
 /// With `restartAfter` K > 0 the run is restarted from its launch copy after K frames (as the result
 /// card's or the run controls' restart button does), and the result, the trace and the signature are the
 /// restarted run's.

@@ -2,9 +2,9 @@
 #include "app/advise_command.hpp"
 #include "app/app_options.hpp"
 #include "app/check_command.hpp"
+#include "app/editor_scene.hpp"
 #include "app/scene_registry.hpp"
 #include "app/sim_command.hpp"
-#include "game/flow/s2_progress.hpp"
 #include "host/log/log.hpp"
 #include "host/prefs/data_directory.hpp"
 #include "host/prefs/preference_store.hpp"
@@ -137,19 +137,17 @@ int RunGame(const std::vector<std::string>& args) {
 
     host::Log log;
     host::PreferenceStore prefs = OpenPreferences(options, log);
-    game::S2Progress::Bind(&prefs);
     int code = 0;
     {
         host::Resources resources;
         host::Runtime runtime(*platform, scenes, log, resources, &prefs);
         runtime.GetScreen().SetInsets(options.safeLeft, options.safeTop, options.safeRight,
                                       options.safeBottom);
+        app::ApplyEditorSceneLevel(options, runtime.Stepper().Session());
         runtime.Start(sceneName);
         code = options.script ? RunScript(runtime.Stepper(), *options.script, options.screenshot)
                               : runtime.Run(options.frames, options.screenshot);
     }
-    // The last scene is gone with the runtime; nothing may reach the store after this.
-    game::S2Progress::Bind(nullptr);
     return code;
 }
 

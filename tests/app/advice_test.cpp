@@ -1,6 +1,6 @@
 // The run's diagnosis and the advice through the game's own test runs: each finding on a design that
 // shows it, advice found and confirmed by the editor's run for designs that fail levels 3 and 4, the
-// search in slices, the player's progress left alone, and `vantorel advise` as a process.
+// search in slices, and `vantorel advise` as a process.
 #include "app/advise_command.hpp"
 #include "app/level_sim.hpp"
 #include "fixtures/diagnosis_designs.hpp"
@@ -9,8 +9,6 @@
 #include "game/build/advice/advice_search.hpp"
 #include "game/domain/blueprint_json.hpp"
 #include "game/flow/level_build_rules.hpp"
-#include "game/flow/s2_progress.hpp"
-#include "host/prefs/preference_store.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -205,26 +203,6 @@ TEST(AdviceSearch, SlicesAddUpToTheWholeSearchAndCancellingStopsIt) {
     EXPECT_TRUE(cancelled.Progress().cancelled);
     EXPECT_TRUE(cancelled.Advance(std::chrono::milliseconds(50)));
     EXPECT_LT(cancelled.Tried().size(), whole.Tried().size());
-}
-
-TEST(AdviceSearch, NeverTouchesThePlayersProgress) {
-    host::PreferenceStore store = host::PreferenceStore::OpenInMemory();
-    host::PreferenceStore* before = game::S2Progress::Bound();
-    game::S2Progress::Bind(&store);
-    game::S2Progress::AddEngineeringPoints(123);
-    const game::EditableBlueprint car = fixtures::ExampleCarDesign(4);
-    game::S2Progress::SaveBlueprint(4, car);
-    const auto snapshot = [] {
-        return std::tuple{game::S2Progress::EngineeringPoints(), game::S2Progress::Stars(4),
-                          game::S2Progress::BestTime(4), game::S2Progress::HighestUnlocked(),
-                          game::S2Progress::LoadBlueprint(4)};
-    };
-    const auto start = snapshot();
-    game::AdviceSearch search(game::S2LevelCatalog::Get(4), RulesOf(4), car);
-    search.RunToEnd();
-    ASSERT_TRUE(search.Best());
-    EXPECT_EQ(snapshot(), start);
-    game::S2Progress::Bind(before);
 }
 
 TEST_F(AdviceCommand, TheBinaryAdvisesWritesTheBestDesignAndSaysWhenThereIsNone) {

@@ -8,6 +8,7 @@
 #include "game/flow/s2_progress.hpp"
 #include "game/flow/s2_session.hpp"
 #include "host/prefs/preference_store.hpp"
+#include "host/runtime/session_values.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -202,19 +203,18 @@ TEST_F(LevelSimCommand, ARestartedRunRepeatsAFreshRunExactly) {
 }
 
 TEST_F(LevelSimCommand, LeavesThePlayersProgressAlone) {
+    // The player's game beside the sim: its own store and level choice, which the run never reaches.
     host::PreferenceStore store = host::PreferenceStore::OpenInMemory();
-    game::S2Progress::Bind(&store);
-    game::S2Progress::SaveBlueprint(1, fixtures::StandardDesign());
-    game::S2Progress::AddEngineeringPoints(5);
-    game::S2Session::SetSelectedLevelId(3);
+    host::SessionValues session;
+    const game::S2Progress progress(&store);
+    progress.SaveBlueprint(1, fixtures::StandardDesign());
+    progress.AddEngineeringPoints(5);
+    game::S2Session(&session).SetSelectedLevelId(3);
     ASSERT_EQ(Run({"--level", "1", "--design", example}), 0) << err.str();
-    EXPECT_EQ(game::S2Progress::Bound(), &store);
-    EXPECT_EQ(game::S2Session::SelectedLevelId(), 3);
-    EXPECT_EQ(game::S2Progress::EngineeringPoints(), 5);
-    EXPECT_EQ(game::S2Progress::Stars(1), 0);
-    EXPECT_EQ(game::S2Progress::LoadBlueprint(1), fixtures::StandardDesign());
-    game::S2Progress::Bind(nullptr);
-    game::S2Session::SetSelectedLevelId(1);
+    EXPECT_EQ(game::S2Session(&session).SelectedLevelId(), 3);
+    EXPECT_EQ(progress.EngineeringPoints(), 5);
+    EXPECT_EQ(progress.Stars(1), 0);
+    EXPECT_EQ(progress.LoadBlueprint(1), fixtures::StandardDesign());
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 // hostile text from half-loading.
 #include "game/domain/blueprint_json.hpp"
 
-#include "host/gui/utf8.hpp"
 #include "host/json/json_object_reader.hpp"
 #include "host/json/json_object_writer.hpp"
+#include "host/text/utf8.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -18,10 +18,10 @@ void S2FrontEndController::DrawSettings(const host::Rect& safe, float top, float
     gui.Label({px + 36 * s, py + 100 * s, 200 * s, 46 * s}, "声音", st.body);
 
     // The game plays no sound; the switch only keeps the player's choice.
-    const bool soundOn = S2Progress::SoundEnabled();
+    const bool soundOn = Progress().SoundEnabled();
     if (gui.Button({px + 290 * s, py + 92 * s, 150 * s, 58 * s}, soundOn ? "开启" : "关闭",
                    soundOn ? st.levelSelected : st.secondary))
-        S2Progress::SetSoundEnabled(!soundOn);
+        Progress().SetSoundEnabled(!soundOn);
     if (gui.Button({px + 36 * s, py + 214 * s, 408 * s, 58 * s}, "完成", st.primary))
         _settings = false;
 }

@@ -14,6 +14,14 @@
 
 namespace game {
 
+S2Progress S2FrontEndController::Progress() const {
+    return S2Progress(Host().prefs);
+}
+
+S2Session S2FrontEndController::Session() const {
+    return S2Session(Host().session);
+}
+
 void S2FrontEndController::Start() {
     Host().screen->SetTargetFrameRate(60);
     Host().screen->SetKeepAwake(true);
@@ -41,11 +49,11 @@ void S2FrontEndController::OnGui() {
         DrawSettings(safe, top, s);
 }
 
-const S2LevelDefinition& S2FrontEndController::RecommendedLevel() {
-    const std::int32_t unlocked = S2Progress::HighestUnlocked();
+const S2LevelDefinition& S2FrontEndController::RecommendedLevel(S2Progress progress) {
+    const std::int32_t unlocked = progress.HighestUnlocked();
     for (std::int32_t id = 1; id <= S2LevelCatalog::Count(); ++id) {
         const S2LevelDefinition& level = S2LevelCatalog::Get(id);
-        if (level.available && unlocked >= id && S2Progress::Stars(id) <= 0)
+        if (level.available && unlocked >= id && progress.Stars(id) <= 0)
             return level;
     }
     for (std::int32_t id = S2LevelCatalog::Count(); id >= 1; --id) {
@@ -56,17 +64,17 @@ const S2LevelDefinition& S2FrontEndController::RecommendedLevel() {
     return S2LevelCatalog::Get(1);
 }
 
-std::int32_t S2FrontEndController::CompletedLevelCount() {
+std::int32_t S2FrontEndController::CompletedLevelCount(S2Progress progress) {
     std::int32_t count = 0;
     for (std::int32_t id = 1; id <= 4; ++id)
-        count += S2Progress::Stars(id) >= 1 ? 1 : 0;
+        count += progress.Stars(id) >= 1 ? 1 : 0;
     return count;
 }
 
-std::int32_t S2FrontEndController::TotalStars() {
+std::int32_t S2FrontEndController::TotalStars(S2Progress progress) {
     std::int32_t total = 0;
     for (std::int32_t id = 1; id <= 10; ++id)
-        total += S2Progress::Stars(id);
+        total += progress.Stars(id);
     return total;
 }
 
@@ -79,7 +87,7 @@ std::string S2FrontEndController::StarRow(std::int32_t stars) {
 }
 
 void S2FrontEndController::EnterLevel(std::int32_t id) {
-    S2Session::SetSelectedLevelId(id);
+    Session().SetSelectedLevelId(id);
     Host().loader->Load(EditorSceneName);
 }
 
@@ -88,21 +96,21 @@ void S2FrontEndController::DrawBackdrop(const host::Rect& area) {
         Host().gui->DrawTexture(area, _workshopBackdrop.get(), host::ScaleMode::ScaleAndCrop);
 }
 
-void S2FrontEndController::DrawHome(const host::Rect& safe, float top, float s) {
-    host::Gui& gui = *Host().gui;
-    const FrontEndStyles& st = _styles;
-    const float l = safe.x;
-    const float w = safe.width;
-    const float h = safe.height;
-    const float t = top;
+S2FrontEndController::PageArea S2FrontEndController::BeginPage(const host::Rect& safe, float top) {
+    const PageArea page{*Host().gui, safe.x, top, safe.width, safe.height};
+    DrawBackdrop({page.l, page.t, page.w, page.h});
+    return page;
+}
 
-    DrawBackdrop({l, t, w, h});
+void S2FrontEndController::DrawHome(const host::Rect& safe, float top, float s) {
+    const auto [gui, l, t, w, h] = BeginPage(safe, top);
+    const FrontEndStyles& st = _styles;
     gui.DrawTexture({l, t, std::min(0.72f * w, 940 * s), h}, _styles.leftVignette.get());
     gui.DrawTexture({l, t + 0.58f * h, w, 0.42f * h}, _styles.bottomVignette.get());
     gui.Box({l, t, w, 72 * s}, st.topBar);
     gui.Label({l + 40 * s, t + 18 * s, 390 * s, 34 * s}, "VANTOREL  //  TEST LAB", st.eyebrow);
     gui.Label({l + w - 390 * s, t + 18 * s, 350 * s, 34 * s},
-              Format("工程档案  {0:0000}   ·   本地保存", {S2Progress::EngineeringPoints()}), st.stat);
+              Format("工程档案  {0:0000}   ·   本地保存", {Progress().EngineeringPoints()}), st.stat);
 
     gui.Label({l + 54 * s, t + 132 * s, 650 * s, 34 * s}, "BUILD  ·  TEST  ·  IMPROVE", st.eyebrow);
     gui.Label({l + 54 * s, t + 164 * s, 620 * s, 128 * s}, "Vantorel", st.hero);
@@ -111,10 +119,10 @@ void S2FrontEndController::DrawHome(const host::Rect& safe, float top, float s) 
               "跨过坑洞、征服坡道，再把失败的蓝图改得更聪明。\n每一次发车，都会留下可继续修改的设计。",
               st.body);
 
-    const S2LevelDefinition& recommended = RecommendedLevel();
+    const S2LevelDefinition& recommended = RecommendedLevel(Progress());
     const std::string mainText =
-        S2Progress::Stars(1) <= 0 ? std::string("开始第一次装配   ▶")
-                                  : Format("继续测试  {0:00}  {1}   ▶", {recommended.id, recommended.title});
+        Progress().Stars(1) <= 0 ? std::string("开始第一次装配   ▶")
+                                 : Format("继续测试  {0:00}  {1}   ▶", {recommended.id, recommended.title});
     if (gui.Button({l + 54 * s, t + 432 * s, 380 * s, 74 * s}, mainText, st.primary))
         EnterLevel(recommended.id);
     if (gui.Button({l + 54 * s, t + 520 * s, 232 * s, 58 * s}, "选择测试", st.secondary))
@@ -131,7 +139,7 @@ void S2FrontEndController::DrawHome(const host::Rect& safe, float top, float s) 
               Format("{0:00}  {1}", {recommended.id, recommended.title}), st.detailTitle);
     gui.Label({px + 24 * s, py + 82 * s, 362 * s, 22 * s},
               Format("完成 {0}/4    获得 {1} ★    下一目标  {2:F0} 秒",
-                     {CompletedLevelCount(), TotalStars(), recommended.targetTime}),
+                     {CompletedLevelCount(Progress()), TotalStars(Progress()), recommended.targetTime}),
               st.tiny);
 }
 

@@ -1,6 +1,8 @@
-// The level table. Levels 1–4 are playable and carry their own finish, time limit, checkpoints and part
-// caps; levels 5–10 are listed as coming later and take the plain course of their scenario.
+// The level table. Levels 1–4 are playable and carry their own finish, time limit, checkpoints, part caps
+// and course; levels 5–10 are listed as coming later and take the plain course of their scenario.
 #include "game/flow/s2_level_catalog.hpp"
+
+#include "game/level/built_in_courses.hpp"
 
 #include <utility>
 
@@ -74,6 +76,7 @@ S2LevelDefinition S2LevelCatalog::Level(std::int32_t id, std::string title, std:
     level.minWheels = minWheels;
     level.maxWheels = maxWheels;
     level.maxEngines = maxEngines;
+    level.course = BuiltInCourses::For(scenario, id);
     return level;
 }
 

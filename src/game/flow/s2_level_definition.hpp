@@ -1,7 +1,8 @@
 // One level of the game: its texts, its course, its cost and time targets, its finish line, time limit,
-// checkpoints and part caps.
+// checkpoints and part caps; the course also carries the level's own judged zones and their texts.
 #pragma once
 
+#include "game/level/level_course.hpp"
 #include "game/level/s0_scenario.hpp"
 
 #include <cstdint>
@@ -28,6 +29,10 @@ struct S2LevelDefinition {
     std::int32_t minWheels = 2;      ///< shown on the details page only; nothing enforces it
     std::int32_t maxWheels = 6;      ///< the editor takes the smaller of this and its own rule
     std::int32_t maxEngines = 4;     ///< same rule as maxWheels
+    /// What the editor builds and the test run judges: pieces, pit, markers, fall, wheel and stall zones,
+    /// the out-of-time text and checkpoint names. A level without a course of its own has the plain
+    /// course of its scenario.
+    LevelCourse course;
 
     bool operator==(const S2LevelDefinition&) const = default;
 };

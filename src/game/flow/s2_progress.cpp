@@ -14,8 +14,6 @@
 
 namespace game {
 
-host::PreferenceStore* S2Progress::_store = nullptr;
-
 namespace {
 
 std::string LevelKey(std::int32_t levelId, std::string_view field) {
@@ -60,46 +58,42 @@ void AddPoints(host::PreferenceChange& change, std::int32_t points) {
 
 } // namespace
 
-void S2Progress::Bind(host::PreferenceStore* store) {
-    _store = store;
-}
-
-std::int32_t S2Progress::HighestUnlocked() {
+std::int32_t S2Progress::HighestUnlocked() const {
     return _store != nullptr ? ReadUnlocked(_store->GetInt(UnlockKey)) : 1;
 }
 
-bool S2Progress::IsUnlocked(std::int32_t levelId) {
+bool S2Progress::IsUnlocked(std::int32_t levelId) const {
     return HighestUnlocked() >= levelId;
 }
 
-bool S2Progress::SoundEnabled() {
+bool S2Progress::SoundEnabled() const {
     return _store == nullptr || _store->GetInt(SoundKey).value_or(1) == 1;
 }
 
-void S2Progress::SetSoundEnabled(bool on) {
+void S2Progress::SetSoundEnabled(bool on) const {
     if (_store == nullptr)
         return;
     _store->SetInt(SoundKey, on ? 1 : 0);
     _store->Save();
 }
 
-std::int32_t S2Progress::Stars(std::int32_t levelId) {
+std::int32_t S2Progress::Stars(std::int32_t levelId) const {
     if (_store == nullptr)
         return 0;
     return ReadStars(_store->GetInt(LevelKey(levelId, "Stars")));
 }
 
-float S2Progress::BestTime(std::int32_t levelId) {
+float S2Progress::BestTime(std::int32_t levelId) const {
     if (_store == nullptr)
         return 0.0f;
     return ReadBestTime(_store->GetFloat(LevelKey(levelId, "BestTime")));
 }
 
-std::int32_t S2Progress::EngineeringPoints() {
+std::int32_t S2Progress::EngineeringPoints() const {
     return _store != nullptr ? std::max(_store->GetInt(EngineeringPointsKey).value_or(0), 0) : 0;
 }
 
-std::int32_t S2Progress::AddEngineeringPoints(std::int32_t points) {
+std::int32_t S2Progress::AddEngineeringPoints(std::int32_t points) const {
     if (points <= 0 || _store == nullptr)
         return EngineeringPoints();
     _store->Update([points](host::PreferenceChange& change) { AddPoints(change, points); });
@@ -108,7 +102,7 @@ std::int32_t S2Progress::AddEngineeringPoints(std::int32_t points) {
 }
 
 std::int32_t S2Progress::AwardMilestone(std::int32_t levelId, std::string_view milestone,
-                                        std::int32_t points) {
+                                        std::int32_t points) const {
     if (_store == nullptr)
         return 0;
     const std::string key = MilestoneKey(levelId, milestone);
@@ -132,12 +126,12 @@ std::int32_t S2Progress::AwardMilestone(std::int32_t levelId, std::string_view m
 }
 
 std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, float cost, float budget,
-                                       float targetTime) {
+                                       float targetTime) const {
     return CompleteLevel(levelId, elapsed, cost, budget, targetTime, budget * 0.78f);
 }
 
 std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, float cost, float /*budget*/,
-                                       float targetTime, float threeStarCost) {
+                                       float targetTime, float threeStarCost) const {
     const std::int32_t stars = RunGrade::Stars(elapsed, cost, targetTime, threeStarCost);
     if (_store == nullptr)
         return stars;
@@ -164,7 +158,7 @@ std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, floa
     return stars;
 }
 
-bool S2Progress::SaveBlueprint(std::int32_t levelId, const EditableBlueprint& blueprint) {
+bool S2Progress::SaveBlueprint(std::int32_t levelId, const EditableBlueprint& blueprint) const {
     if (_store == nullptr)
         return false;
     // A design its own text cannot carry (a non-finite coordinate, say) would read back as no design at
@@ -176,7 +170,7 @@ bool S2Progress::SaveBlueprint(std::int32_t levelId, const EditableBlueprint& bl
     return true;
 }
 
-std::optional<EditableBlueprint> S2Progress::LoadBlueprint(std::int32_t levelId) {
+std::optional<EditableBlueprint> S2Progress::LoadBlueprint(std::int32_t levelId) const {
     if (_store == nullptr)
         return std::nullopt;
     const std::string text = _store->GetString(LevelKey(levelId, "Blueprint")).value_or(std::string());
@@ -185,7 +179,7 @@ std::optional<EditableBlueprint> S2Progress::LoadBlueprint(std::int32_t levelId)
     return BlueprintJson::Read(text).blueprint;
 }
 
-bool S2Progress::HasStoredBlueprint(std::int32_t levelId) {
+bool S2Progress::HasStoredBlueprint(std::int32_t levelId) const {
     return _store != nullptr &&
            !_store->GetString(LevelKey(levelId, "Blueprint")).value_or(std::string()).empty();
 }

@@ -2,7 +2,9 @@
 #include "game/level/s0_scenario_factory.hpp"
 
 #include "game/domain/text_format.hpp"
+#include "game/level/built_in_courses.hpp"
 #include "game/vehicle/prototype_sprites.hpp"
+#include "game/vehicle/sprite_child.hpp"
 #include "host/physics/box_collider_2d.hpp"
 #include "host/physics/physics_material_2d.hpp"
 #include "host/render/sprite_renderer.hpp"
@@ -14,77 +16,13 @@ namespace game {
 
 namespace {
 
-struct Piece {
-    const char* name;
-    bool obstacle;
-    Vec2 centre;
-    Vec2 size;
-    float angle;
-};
-
-constexpr Piece Level1Pieces[] = {
-    {"Flat", false, {18.0f, -0.5f}, {46.0f, 1.0f}, 0.0f},
-    {"L1_JumpUp", true, {6.7f, 0.15f}, {2.1f, 0.28f}, 10.0f},
-    {"L1_JumpDown", true, {8.55f, 0.15f}, {2.1f, 0.28f}, -10.0f},
-    {"L1_RippleUp", true, {15.8f, 0.09f}, {1.65f, 0.2f}, 6.0f},
-    {"L1_RippleDown", true, {17.25f, 0.09f}, {1.65f, 0.2f}, -6.0f},
-};
-
-// Level 4 has no continuous ground: the gaps between its decks are holes.
-constexpr Piece Level4Pieces[] = {
-    {"L4_StartDeck", false, {1.0f, -0.5f}, {10.0f, 1.0f}, 0.0f},
-    {"L4_RampUpA", true, {7.2f, 0.35f}, {3.2f, 0.3f}, 15.0f},
-    {"L4_DeckA", true, {11.25f, 0.4f}, {5.2f, 0.8f}, 0.0f},
-    {"L4_RampDownA", true, {15.3f, 0.4f}, {3.2f, 0.3f}, -15.0f},
-    {"L4_LandingA", true, {19.0f, 0.075f}, {4.5f, 0.15f}, 0.0f},
-    {"L4_RampUpB", true, {22.7f, 0.42f}, {3.2f, 0.3f}, 15.0f},
-    {"L4_DeckB", true, {27.2f, 0.5f}, {5.8f, 1.0f}, 0.0f},
-    {"L4_RampDownB", true, {31.8f, 0.45f}, {3.2f, 0.3f}, -15.0f},
-    {"L4_LandingB", true, {36.0f, 0.1f}, {4.8f, 0.2f}, 0.0f},
-    {"L4_RampUpC", true, {40.0f, 0.47f}, {2.8f, 0.26f}, 12.0f},
-    {"L4_FinishDeck", true, {43.5f, 0.45f}, {7.5f, 0.9f}, 0.0f},
-    {"L4_GoalPlatform", true, {49.5f, 0.45f}, {8.5f, 0.9f}, 0.0f},
-};
-
-constexpr Piece PlainFlatPieces[] = {
-    {"Flat", false, {7.0f, -0.5f}, {24.0f, 1.0f}, 0.0f},
-};
-
-constexpr Piece SlopePieces[] = {
-    {"Approach", false, {2.0f, -0.5f}, {12.0f, 1.0f}, 0.0f},
-    {"Slope15", false, {9.48f, 0.406f}, {5.0f, 0.5f}, 15.0f},
-    {"Plateau", false, {15.7f, 0.794f}, {7.5f, 1.0f}, 0.0f},
-};
-
-constexpr Piece Level2Pieces[] = {
-    {"RecoveryRun", false, {28.5f, 0.794f}, {19.0f, 1.0f}, 0.0f},
-    {"L2_ReboundUp", true, {22.25f, 1.4f}, {2.05f, 0.28f}, 8.0f},
-    {"L2_ReboundDown", true, {24.05f, 1.4f}, {2.05f, 0.28f}, -8.0f},
-    {"L2_FinalRippleUp", true, {29.25f, 1.38f}, {1.6f, 0.2f}, 5.0f},
-    {"L2_FinalRippleDown", true, {30.65f, 1.38f}, {1.6f, 0.2f}, -5.0f},
-};
-
-constexpr Piece Level3Bumps[] = {
-    {"L3_LandingUp", true, {14.45f, 0.13f}, {2.1f, 0.28f}, 7.0f},
-    {"L3_LandingDown", true, {16.25f, 0.13f}, {2.1f, 0.28f}, -7.0f},
-    {"L3_FinalWaveUp", true, {27.65f, 0.09f}, {1.8f, 0.2f}, 6.0f},
-    {"L3_FinalWaveDown", true, {29.25f, 0.09f}, {1.8f, 0.2f}, -6.0f},
-};
-
 constexpr Rgba GoalMarkerColor{0.1f, 0.42f, 0.85f, 0.85f};
 constexpr Rgba PitDeathColor{0.85f, 0.18f, 0.12f, 0.35f};
 
-/// A marker sprite under `parent`, placed and scaled in the parent's frame.
+/// A marker sprite under `parent`, upright, placed and scaled in the parent's frame.
 host::GameObject& AddMarker(host::GameObject& parent, std::string name, Vec2 position, Vec2 scale,
                             const std::shared_ptr<host::Sprite>& sprite, Rgba color, int order) {
-    host::GameObject& marker = parent.GetScene().CreateObject(std::move(name), &parent);
-    marker.SetLocalPosition({position.x, position.y, 0.0f});
-    marker.SetLocalScale({scale.x, scale.y});
-    auto& renderer = marker.AddComponent<host::SpriteRenderer>();
-    renderer.SetSprite(sprite);
-    renderer.SetColor(color);
-    renderer.SetSortingOrder(order);
-    return marker;
+    return AddSpriteChild(parent, std::move(name), position, scale, 0.0f, sprite, color, order);
 }
 
 } // namespace
@@ -108,51 +46,31 @@ host::GameObject& S0ScenarioFactory::CreateGround(host::Scene& scene, S0Scenario
                                                   const S0PrototypeConfig& config, float goalX, int levelId,
                                                   std::span<const float> checkpointXs,
                                                   bool showGuideMarkers) {
-    host::GameObject& root = scene.CreateObject("Ground_" + ScenarioName(scenario));
-    const auto addPieces = [&](std::span<const Piece> pieces) {
-        for (const Piece& piece : pieces)
-            if (piece.obstacle)
-                AddBox(root, piece.name, piece.centre, piece.size, piece.angle, config, ObstacleColor,
-                       "ObstacleView");
-            else
-                AddBox(root, piece.name, piece.centre, piece.size, piece.angle, config);
-    };
+    return CreateGround(scene, scenario, BuiltInCourses::For(scenario, levelId), config, goalX, checkpointXs,
+                        showGuideMarkers);
+}
 
-    switch (scenario) {
-    case S0Scenario::Flat:
-        if (levelId == 1)
-            addPieces(Level1Pieces);
-        else if (levelId == 4)
-            addPieces(Level4Pieces);
+host::GameObject& S0ScenarioFactory::CreateGround(host::Scene& scene, S0Scenario scenario,
+                                                  const LevelCourse& course, const S0PrototypeConfig& config,
+                                                  float goalX, std::span<const float> checkpointXs,
+                                                  bool showGuideMarkers) {
+    host::GameObject& root = scene.CreateObject("Ground_" + ScenarioName(scenario));
+    for (const CoursePiece& piece : course.pieces)
+        if (piece.obstacle)
+            AddBox(root, piece.name, piece.centre, piece.size, piece.angle, config, ObstacleColor,
+                   "ObstacleView");
         else
-            addPieces(PlainFlatPieces);
-        break;
-    case S0Scenario::Slope:
-        addPieces(SlopePieces);
-        if (levelId == 2)
-            addPieces(Level2Pieces);
+            AddBox(root, piece.name, piece.centre, piece.size, piece.angle, config);
+
+    if (showGuideMarkers && course.slopeFootMarker)
+        AddSlopeFootMarker(root);
+    if (course.pit) {
         if (showGuideMarkers)
-            AddSlopeFootMarker(root);
-        break;
-    case S0Scenario::Pit: {
-        const bool level3 = levelId == 3;
-        const float s = level3 ? Level3PitStartX : PitStartX;
-        const float e = level3 ? Level3PitEndX : PitEndX;
-        AddBox(root, "Left", {(s - 4.0f) * 0.5f, -0.5f}, {s + 4.0f, 1.0f}, 0.0f, config);
-        if (level3)
-            AddBox(root, "Right", {30.0f, -0.5f}, {36.0f, 1.0f}, 0.0f, config);
-        else
-            AddBox(root, "Right", {12.5f, -0.5f}, {8.0f, 1.0f}, 0.0f, config);
-        if (level3)
-            addPieces(Level3Bumps);
-        if (showGuideMarkers)
-            AddPitMarkers(root, s, e);
+            AddPitMarkers(root, course.pit->startX, course.pit->endX);
         // Shows where a fall into the pit ends the run; it has no collider, so it catches nothing.
         host::GameObject& death = scene.CreateObject("PitDeathMarker", &root);
-        death.SetLocalPosition({level3 ? Level3PitCenterX : PitCenterX, -2.5f, 0.0f});
+        death.SetLocalPosition({course.pit->centerX, -2.5f, 0.0f});
         AddMarker(death, "View", {0.0f, 0.0f}, {1.0f, 4.0f}, PrototypeSprites::White(), PitDeathColor, 0);
-        break;
-    }
     }
 
     AddBox(root, "StartSafetyWall", {-3.75f, 1.0f}, {0.5f, 3.0f}, 0.0f, config);
@@ -162,7 +80,7 @@ host::GameObject& S0ScenarioFactory::CreateGround(host::Scene& scene, S0Scenario
         AddCheckpointMarkers(root, checkpointXs);
         AddGoalMarker(root, goal);
     } else {
-        AddGoalBadge(root, goal, scenario, levelId);
+        AddGoalBadge(root, goal, course.goalBadgeY);
     }
     return root;
 }
@@ -193,9 +111,7 @@ host::GameObject& S0ScenarioFactory::AddBox(host::GameObject& parent, const std:
     return piece;
 }
 
-void S0ScenarioFactory::AddGoalBadge(host::GameObject& parent, float x, S0Scenario scenario, int levelId) {
-    // The badge stands on the surface at the level's default goal.
-    const float y = scenario == S0Scenario::Slope ? 1.31f : (levelId == 4 ? 0.91f : 0.0f);
+void S0ScenarioFactory::AddGoalBadge(host::GameObject& parent, float x, float y) {
     host::GameObject& badge = parent.GetScene().CreateObject("GoalBadge", &parent);
     badge.SetPosition({x, y, 0.0f});
     SciFiVisuals::CreateNeonPylon(badge, "Pylon", {0.0f, 0.0f}, 1.05f, GoalAccentColor, 2);

@@ -2,10 +2,11 @@
 // markers or the goal pylon, and where a course's finish line lies.
 #pragma once
 
+#include "game/domain/rgba.hpp"
 #include "game/domain/s0_prototype_config.hpp"
 #include "game/domain/vec2.hpp"
+#include "game/level/level_course.hpp"
 #include "game/level/s0_scenario.hpp"
-#include "game/vehicle/rgba.hpp"
 #include "game/vehicle/sci_fi_visuals.hpp"
 #include "host/scene/game_object.hpp"
 #include "host/scene/scene.hpp"
@@ -33,12 +34,18 @@ public:
     static constexpr Rgba CheckpointColor{0.1f, 0.72f, 1.0f, 0.58f};
     static constexpr Rgba GoalAccentColor = SciFiVisuals::Cyan;
 
-    /// Builds the course of `scenario` (with the extra pieces of level `levelId`; 0 for none) under a
-    /// new root "Ground_<scenario>" at the world origin, and returns the root: destroying it removes the
-    /// whole course. `goalX` <= 0 puts the finish at the scenario's default. With `showGuideMarkers`
-    /// the course shows checkpoint, slope, pit and goal markers; without, a goal pylon only.
+    /// Builds the built-in course level `levelId` drives on when built on `scenario` (0: the scenario's
+    /// plain course); see the overload below.
     static host::GameObject& CreateGround(host::Scene& scene, S0Scenario scenario,
                                           const S0PrototypeConfig& config, float goalX, int levelId,
+                                          std::span<const float> checkpointXs, bool showGuideMarkers);
+
+    /// Builds `course` under a new root "Ground_<scenario>" at the world origin, with the start wall
+    /// every course has, and returns the root: destroying it removes the whole course. `goalX` <= 0 puts
+    /// the finish at the scenario's default. With `showGuideMarkers` the course shows checkpoint, slope,
+    /// pit and goal markers; without, a goal pylon only.
+    static host::GameObject& CreateGround(host::Scene& scene, S0Scenario scenario, const LevelCourse& course,
+                                          const S0PrototypeConfig& config, float goalX,
                                           std::span<const float> checkpointXs, bool showGuideMarkers);
 
     /// The scenario's default finish x from the configuration.
@@ -52,7 +59,7 @@ private:
     static host::GameObject& AddBox(host::GameObject& parent, const std::string& name, Vec2 position,
                                     Vec2 size, float angle, const S0PrototypeConfig& config, Rgba viewColor,
                                     const std::string& viewName);
-    static void AddGoalBadge(host::GameObject& parent, float x, S0Scenario scenario, int levelId);
+    static void AddGoalBadge(host::GameObject& parent, float x, float y);
     static void AddGoalMarker(host::GameObject& parent, float x);
     static void AddSlopeFootMarker(host::GameObject& parent);
     static void AddPitMarkers(host::GameObject& parent, float pitStart, float pitEnd);

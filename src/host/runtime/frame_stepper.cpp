@@ -32,8 +32,10 @@ HostServices FrameStepper::Services() {
     s.resources = &_resources;
     s.gui = &_gui;
     s.prefs = _prefs;
+    s.session = &_session;
     // Components rely on every service being there in a running scene; they do not check.
-    assert(s.time && s.input && s.screen && s.log && s.loader && s.resources && s.gui && s.prefs);
+    assert(s.time && s.input && s.screen && s.log && s.loader && s.resources && s.gui && s.prefs &&
+           s.session);
     return s;
 }
 
@@ -70,12 +72,8 @@ bool FrameStepper::Step(FrameDrawing drawing, Image* capture) {
 
     const int steps = _time.BeginFrame(_platform.FrameSeconds());
     if (_scene) {
-        for (int i = 0; i < steps; ++i) {
-            _time.BeginFixedStep();
-            _scene->RunFixedUpdate(_time.FixedDeltaTime());
-            _time.EndFixedStep();
-            _scene->FlushDestroyed();
-        }
+        for (int i = 0; i < steps; ++i)
+            _scene->RunFixedStep();
         _scene->RunUpdate();
         _scene->FlushDestroyed();
     }

@@ -11,6 +11,7 @@
 #include "host/render/world_renderer.hpp"
 #include "host/resources/resources.hpp"
 #include "host/runtime/scene_loader.hpp"
+#include "host/runtime/session_values.hpp"
 #include "host/scene/scene.hpp"
 #include "host/screen/screen.hpp"
 #include "host/time/time.hpp"
@@ -53,6 +54,8 @@ public:
     Gui& GetGui() { return _gui; }
     Platform& GetPlatform() { return _platform; }
     PreferenceStore& Prefs() { return *_prefs; }
+    /// This run's cross-scene values, its own and no other stepper's.
+    SessionValues& Session() { return _session; }
     Log& GetLog() { return _log; }
     /// Frames stepped so far; the frame being stepped has this number.
     long FrameIndex() const { return _frameIndex; }
@@ -68,6 +71,7 @@ private:
     Resources& _resources;
     std::optional<PreferenceStore> _ownPrefs;
     PreferenceStore* _prefs;
+    SessionValues _session;
     Time _time;
     Input _input;
     Screen _screen;

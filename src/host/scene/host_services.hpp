@@ -11,6 +11,7 @@ class SceneLoader;
 class Resources;
 class Gui;
 class PreferenceStore;
+class SessionValues;
 
 /// Non-owning; the frame stepper owns every facility and outlives its scenes, and a running scene has
 /// every one of them, so components use them without checking. Only a test that builds a scene by hand
@@ -24,6 +25,8 @@ struct HostServices {
     Resources* resources = nullptr;
     Gui* gui = nullptr;
     PreferenceStore* prefs = nullptr;
+    /// What the run carries from one scene to the next; owned by the frame stepper.
+    SessionValues* session = nullptr;
 };
 
 } // namespace host

@@ -1,6 +1,8 @@
 // Object creation and deferred destruction, and the lifecycle dispatch of a scene's components.
 #include "host/scene/scene.hpp"
 
+#include "host/time/time.hpp"
+
 #include <algorithm>
 #include <cassert>
 #include <unordered_set>
@@ -148,6 +150,15 @@ template <class Fn> void Scene::Dispatch(Fn&& fn) {
         if (c->_started && c->_live)
             fn(*c);
     }
+}
+
+void Scene::RunFixedStep() {
+    assert(_services.time != nullptr);
+    Time& time = *_services.time;
+    time.BeginFixedStep();
+    RunFixedUpdate(time.FixedDeltaTime());
+    time.EndFixedStep();
+    FlushDestroyed();
 }
 
 void Scene::RunFixedUpdate(float deltaTime) {

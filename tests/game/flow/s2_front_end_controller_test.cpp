@@ -24,7 +24,6 @@ protected:
     void SetUp() override {
         PrefsTestFolder::SetUp();
         store.emplace(Open());
-        S2Session::SetSelectedLevelId(1);
     }
     void TearDown() override {
         store.reset();
@@ -63,7 +62,7 @@ TEST_F(FrontEndTest, FreshProgressOpensOnTheHomePageOfferingTheFirstLevel) {
     EXPECT_EQ(loop.Textures("LeftVignette")[0].rect, (host::Rect{0, 0, 0.72f * 1280, 720}));
 
     ASSERT_TRUE(loop.Press(FirstBuild));
-    EXPECT_EQ(S2Session::SelectedLevelId(), 1);
+    EXPECT_EQ(loop.Session().SelectedLevelId(), 1);
     EXPECT_EQ(loop.SceneName(), S2FrontEndController::EditorSceneName);
 }
 
@@ -124,9 +123,9 @@ TEST_F(FrontEndTest, TheRecommendationFollowsTheStoredProgress) {
         EXPECT_TRUE(loop.Shows(c.panelTitle));
         EXPECT_TRUE(loop.Shows(c.panelStats));
         EXPECT_TRUE(loop.Shows(c.archive));
-        const int expected = S2FrontEndController::RecommendedLevel().id;
+        const int expected = S2FrontEndController::RecommendedLevel(S2Progress(&*store)).id;
         ASSERT_TRUE(loop.Press(c.mainButton));
-        EXPECT_EQ(S2Session::SelectedLevelId(), expected);
+        EXPECT_EQ(loop.Session().SelectedLevelId(), expected);
     }
 }
 
@@ -209,7 +208,7 @@ TEST_F(FrontEndTest, ALockedCardSelectsButCannotBeEntered) {
     // A finger does what the mouse does.
     ASSERT_TRUE(loop.Press("02", true));
     ASSERT_TRUE(loop.Press("进入造车  ▶", true));
-    EXPECT_EQ(S2Session::SelectedLevelId(), 2);
+    EXPECT_EQ(loop.Session().SelectedLevelId(), 2);
     EXPECT_EQ(loop.SceneName(), S2FrontEndController::EditorSceneName);
 }
 
@@ -217,7 +216,7 @@ TEST_F(FrontEndTest, WithoutTheEditorSceneTheChoiceIsKeptAndTheFrontEndStays) {
     test::FrontEndLoop loop(*store, {1280, 720}, false);
     ASSERT_TRUE(loop.Press("选择测试"));
     ASSERT_TRUE(loop.Press("进入造车  ▶"));
-    EXPECT_EQ(S2Session::SelectedLevelId(), 1);
+    EXPECT_EQ(loop.Session().SelectedLevelId(), 1);
     EXPECT_EQ(loop.SceneName(), S2FrontEndController::SceneName);
     ASSERT_TRUE(loop.Press("← 首页"));
     EXPECT_TRUE(loop.Shows(FirstBuild));

@@ -1,5 +1,6 @@
 // The built-in level table: every text and number, lookups outside the table, and shared records.
 #include "game/flow/s2_level_catalog.hpp"
+#include "game/level/built_in_courses.hpp"
 #include "game/level/s0_scenario_factory.hpp"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,14 @@ TEST(S2LevelCatalog, LookupOutsideTheTableGivesLevelOneAndRecordsAreShared) {
 
 TEST(S2LevelCatalog, LevelTwosFirstCheckpointIsAtTheSlopeFoot) {
     EXPECT_EQ(S2LevelCatalog::Get(2).checkpointXs.front(), S0ScenarioFactory::SlopeFootX);
+}
+
+TEST(S2LevelCatalog, PlayableLevelsDriveOnTheirOwnCourseTheOthersOnThePlainOne) {
+    for (const S2LevelDefinition& level : S2LevelCatalog::All()) {
+        SCOPED_TRACE("level " + std::to_string(level.id));
+        EXPECT_EQ(level.course, BuiltInCourses::For(level.scenario, level.id));
+        EXPECT_EQ(level.course == BuiltInCourses::Plain(level.scenario), !level.available);
+    }
 }
 
 } // namespace

@@ -18,19 +18,16 @@ protected:
     void SetUp() override {
         PrefsTestFolder::SetUp();
         store.emplace(Open());
-        S2Progress::Bind(&*store);
     }
     void TearDown() override {
-        S2Progress::Bind(nullptr);
         store.reset();
         PrefsTestFolder::TearDown();
     }
+    S2Progress Progress() { return S2Progress(&*store); }
     /// Closing drops whatever was not saved, exactly like the process stopping there.
     void Reopen() {
-        S2Progress::Bind(nullptr);
         store.reset();
         store.emplace(Open());
-        S2Progress::Bind(&*store);
     }
 
     // What the store itself holds, not what the progress reads make of it.
@@ -57,55 +54,54 @@ EditableBlueprint SmallCar() {
 TEST_F(S2ProgressTest, FreshInstallReadsAsNothingDone) {
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "fresh store" : "no store bound");
-        EXPECT_EQ(S2Progress::HighestUnlocked(), 1);
-        EXPECT_TRUE(S2Progress::IsUnlocked(1));
-        EXPECT_FALSE(S2Progress::IsUnlocked(2));
-        EXPECT_TRUE(S2Progress::SoundEnabled());
-        EXPECT_EQ(S2Progress::EngineeringPoints(), 0);
+        EXPECT_EQ(Progress().HighestUnlocked(), 1);
+        EXPECT_TRUE(Progress().IsUnlocked(1));
+        EXPECT_FALSE(Progress().IsUnlocked(2));
+        EXPECT_TRUE(Progress().SoundEnabled());
+        EXPECT_EQ(Progress().EngineeringPoints(), 0);
         for (int id = 1; id <= S2LevelCatalog::Count(); ++id) {
-            EXPECT_EQ(S2Progress::Stars(id), 0);
-            EXPECT_EQ(S2Progress::BestTime(id), 0.0f);
-            EXPECT_FALSE(S2Progress::LoadBlueprint(id).has_value());
+            EXPECT_EQ(Progress().Stars(id), 0);
+            EXPECT_EQ(Progress().BestTime(id), 0.0f);
+            EXPECT_FALSE(Progress().LoadBlueprint(id).has_value());
         }
-        S2Progress::Bind(nullptr);
     }
-    // Unbound, writes are dropped without harm and grading still answers.
-    EXPECT_EQ(S2Progress::CompleteLevel(1, 10.0f, 10.0f, 90.0f, 18.0f, 70.0f), 3);
-    EXPECT_EQ(S2Progress::AddEngineeringPoints(50), 0);
-    EXPECT_EQ(S2Progress::AwardMilestone(1, "frame", 20), 0);
-    EXPECT_FALSE(S2Progress::SaveBlueprint(1, SmallCar()));
-    S2Progress::SetSoundEnabled(false);
-    EXPECT_TRUE(S2Progress::SoundEnabled());
-    EXPECT_EQ(S2Progress::HighestUnlocked(), 1);
+    // Without a store, writes are dropped without harm and grading still answers.
+    EXPECT_EQ(S2Progress().CompleteLevel(1, 10.0f, 10.0f, 90.0f, 18.0f, 70.0f), 3);
+    EXPECT_EQ(S2Progress().AddEngineeringPoints(50), 0);
+    EXPECT_EQ(S2Progress().AwardMilestone(1, "frame", 20), 0);
+    EXPECT_FALSE(S2Progress().SaveBlueprint(1, SmallCar()));
+    S2Progress().SetSoundEnabled(false);
+    EXPECT_TRUE(S2Progress().SoundEnabled());
+    EXPECT_EQ(S2Progress().HighestUnlocked(), 1);
 }
 
 TEST_F(S2ProgressTest, DamagedStoredValuesReadSafely) {
     store->SetInt(S2Progress::UnlockKey, 0);
-    EXPECT_EQ(S2Progress::HighestUnlocked(), 1);
+    EXPECT_EQ(Progress().HighestUnlocked(), 1);
     store->SetInt(S2Progress::UnlockKey, -7);
-    EXPECT_EQ(S2Progress::HighestUnlocked(), 1);
+    EXPECT_EQ(Progress().HighestUnlocked(), 1);
     store->SetInt(S2Progress::SoundKey, 2); // anything but 1 is off
-    EXPECT_FALSE(S2Progress::SoundEnabled());
+    EXPECT_FALSE(Progress().SoundEnabled());
     store->SetInt("S2.Level.1.Stars", 99);
-    EXPECT_EQ(S2Progress::Stars(1), 3);
+    EXPECT_EQ(Progress().Stars(1), 3);
     store->SetInt("S2.Level.1.Stars", -1);
-    EXPECT_EQ(S2Progress::Stars(1), 0);
+    EXPECT_EQ(Progress().Stars(1), 0);
     store->SetString("S2.Level.1.Stars", "three"); // wrong type reads as absent
-    EXPECT_EQ(S2Progress::Stars(1), 0);
+    EXPECT_EQ(Progress().Stars(1), 0);
     store->SetFloat("S2.Level.1.BestTime", std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ(S2Progress::BestTime(1), 0.0f);
-    S2Progress::CompleteLevel(1, 20.0f, 80.0f, 90.0f, 18.0f, 70.0f);
-    EXPECT_EQ(S2Progress::BestTime(1), 20.0f);            // a damaged record is beaten by the next finish
+    EXPECT_EQ(Progress().BestTime(1), 0.0f);
+    Progress().CompleteLevel(1, 20.0f, 80.0f, 90.0f, 18.0f, 70.0f);
+    EXPECT_EQ(Progress().BestTime(1), 20.0f);             // a damaged record is beaten by the next finish
     store->SetInt(S2Progress::EngineeringPointsKey, -50); // never earned: points count from zero
-    EXPECT_EQ(S2Progress::EngineeringPoints(), 0);
-    EXPECT_EQ(S2Progress::AddEngineeringPoints(10), 10);
+    EXPECT_EQ(Progress().EngineeringPoints(), 0);
+    EXPECT_EQ(Progress().AddEngineeringPoints(10), 10);
 }
 
 TEST_F(S2ProgressTest, GradingKeepsTheBestStarsAndTime) {
     const S2LevelDefinition& level = S2LevelCatalog::Get(1);
     const auto finish = [&](float elapsed, float cost) {
-        return S2Progress::CompleteLevel(1, elapsed, cost, level.budget, level.targetTime,
-                                         level.threeStarCost);
+        return Progress().CompleteLevel(1, elapsed, cost, level.budget, level.targetTime,
+                                        level.threeStarCost);
     };
     EXPECT_EQ(finish(17.5f, 69.5f), 3);
     EXPECT_EQ(finish(25.0f, 80.0f), 1); // this run's count, not the stored best
@@ -113,20 +109,20 @@ TEST_F(S2ProgressTest, GradingKeepsTheBestStarsAndTime) {
     EXPECT_EQ(finish(30.0f, 70.0f), 2); // the targets themselves still earn their stars
     EXPECT_EQ(finish(18.0f, 71.0f), 2);
     Reopen();
-    EXPECT_EQ(S2Progress::Stars(1), 3);
-    EXPECT_EQ(S2Progress::BestTime(1), 17.5f);
-    EXPECT_EQ(S2Progress::HighestUnlocked(), 2);
+    EXPECT_EQ(Progress().Stars(1), 3);
+    EXPECT_EQ(Progress().BestTime(1), 17.5f);
+    EXPECT_EQ(Progress().HighestUnlocked(), 2);
 
     EXPECT_EQ(finish(17.25f, 90.0f), 2);
     Reopen();
-    EXPECT_EQ(S2Progress::BestTime(1), 17.25f);
-    EXPECT_EQ(S2Progress::Stars(1), 3);
+    EXPECT_EQ(Progress().BestTime(1), 17.25f);
+    EXPECT_EQ(Progress().Stars(1), 3);
 }
 
 TEST_F(S2ProgressTest, FiveArgumentGradePutsTheCostStarAt78PercentOfTheBudget) {
     // 72 × 0.78 in single precision is 56.159996, so a cost of exactly 56.16 misses the star.
-    EXPECT_EQ(S2Progress::CompleteLevel(5, 10.0f, 56.159996f, 72.0f, 16.0f), 3);
-    EXPECT_EQ(S2Progress::CompleteLevel(5, 10.0f, 56.16f, 72.0f, 16.0f), 2);
+    EXPECT_EQ(Progress().CompleteLevel(5, 10.0f, 56.159996f, 72.0f, 16.0f), 3);
+    EXPECT_EQ(Progress().CompleteLevel(5, 10.0f, 56.16f, 72.0f, 16.0f), 2);
 }
 
 TEST_F(S2ProgressTest, FinishingUnlocksTheNextLevelOnly) {
@@ -140,64 +136,64 @@ TEST_F(S2ProgressTest, FinishingUnlocksTheNextLevelOnly) {
         SCOPED_TRACE("unlocked " + std::to_string(c.unlockedBefore) + ", finished " +
                      std::to_string(c.finished));
         store->SetInt(S2Progress::UnlockKey, c.unlockedBefore);
-        S2Progress::CompleteLevel(c.finished, 20.0f, 50.0f, 90.0f, 18.0f, 70.0f);
+        Progress().CompleteLevel(c.finished, 20.0f, 50.0f, 90.0f, 18.0f, 70.0f);
         Reopen();
-        EXPECT_EQ(S2Progress::HighestUnlocked(), c.unlockedAfter);
+        EXPECT_EQ(Progress().HighestUnlocked(), c.unlockedAfter);
         EXPECT_EQ(store->GetInt(S2Progress::UnlockKey), c.unlockedAfter);
     }
 }
 
 TEST_F(S2ProgressTest, MilestonesPayOncePerLevel) {
-    EXPECT_EQ(S2Progress::AwardMilestone(2, "first-frame", 20), 20);
-    EXPECT_EQ(S2Progress::EngineeringPoints(), 20);
-    EXPECT_EQ(S2Progress::AwardMilestone(2, "first-frame", 20), 0);
-    EXPECT_EQ(S2Progress::EngineeringPoints(), 20);
-    EXPECT_EQ(S2Progress::AwardMilestone(3, "first-frame", 20), 20);
-    EXPECT_EQ(S2Progress::EngineeringPoints(), 40);
+    EXPECT_EQ(Progress().AwardMilestone(2, "first-frame", 20), 20);
+    EXPECT_EQ(Progress().EngineeringPoints(), 20);
+    EXPECT_EQ(Progress().AwardMilestone(2, "first-frame", 20), 0);
+    EXPECT_EQ(Progress().EngineeringPoints(), 20);
+    EXPECT_EQ(Progress().AwardMilestone(3, "first-frame", 20), 20);
+    EXPECT_EQ(Progress().EngineeringPoints(), 40);
     Reopen();
-    EXPECT_EQ(S2Progress::AwardMilestone(2, "first-frame", 20), 0); // paid out for good
-    EXPECT_EQ(S2Progress::AwardMilestone(3, "first-frame", 20), 0);
-    EXPECT_EQ(S2Progress::EngineeringPoints(), 40);
+    EXPECT_EQ(Progress().AwardMilestone(2, "first-frame", 20), 0); // paid out for good
+    EXPECT_EQ(Progress().AwardMilestone(3, "first-frame", 20), 0);
+    EXPECT_EQ(Progress().EngineeringPoints(), 40);
     EXPECT_EQ(store->GetInt("S2.Level.2.Milestone.first-frame"), 1);
 
-    EXPECT_EQ(S2Progress::AwardMilestone(4, "penalty", -5), 0);
-    EXPECT_EQ(S2Progress::EngineeringPoints(), 40);
-    EXPECT_EQ(S2Progress::AwardMilestone(4, "penalty", 30), 0); // the flag was set even though nothing paid
+    EXPECT_EQ(Progress().AwardMilestone(4, "penalty", -5), 0);
+    EXPECT_EQ(Progress().EngineeringPoints(), 40);
+    EXPECT_EQ(Progress().AwardMilestone(4, "penalty", 30), 0); // the flag was set even though nothing paid
 }
 
 TEST_F(S2ProgressTest, PointsIgnoreNonPositiveAwardsAndNeverWrap) {
-    EXPECT_EQ(S2Progress::AddEngineeringPoints(0), 0);
-    EXPECT_EQ(S2Progress::AddEngineeringPoints(-10), 0);
+    EXPECT_EQ(Progress().AddEngineeringPoints(0), 0);
+    EXPECT_EQ(Progress().AddEngineeringPoints(-10), 0);
     EXPECT_FALSE(store->HasKey(S2Progress::EngineeringPointsKey));
-    EXPECT_EQ(S2Progress::AddEngineeringPoints(30), 30);
-    EXPECT_EQ(S2Progress::AddEngineeringPoints(10), 40);
+    EXPECT_EQ(Progress().AddEngineeringPoints(30), 30);
+    EXPECT_EQ(Progress().AddEngineeringPoints(10), 40);
     Reopen();
-    EXPECT_EQ(S2Progress::EngineeringPoints(), 40);
+    EXPECT_EQ(Progress().EngineeringPoints(), 40);
 
     constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
     store->SetInt(S2Progress::EngineeringPointsKey, Max - 5);
-    EXPECT_EQ(S2Progress::AddEngineeringPoints(10), Max);
-    EXPECT_EQ(S2Progress::AddEngineeringPoints(Max), Max);
+    EXPECT_EQ(Progress().AddEngineeringPoints(10), Max);
+    EXPECT_EQ(Progress().AddEngineeringPoints(Max), Max);
 }
 
 TEST_F(S2ProgressTest, SoundSwitchIsStored) {
-    S2Progress::SetSoundEnabled(false);
+    Progress().SetSoundEnabled(false);
     Reopen();
-    EXPECT_FALSE(S2Progress::SoundEnabled());
+    EXPECT_FALSE(Progress().SoundEnabled());
     EXPECT_EQ(store->GetInt(S2Progress::SoundKey), 0);
-    S2Progress::SetSoundEnabled(true);
+    Progress().SetSoundEnabled(true);
     Reopen();
-    EXPECT_TRUE(S2Progress::SoundEnabled());
+    EXPECT_TRUE(Progress().SoundEnabled());
 }
 
 TEST_F(S2ProgressTest, DesignsRoundTripPerLevel) {
     const EditableBlueprint design = SmallCar();
-    ASSERT_TRUE(S2Progress::SaveBlueprint(2, design));
+    ASSERT_TRUE(Progress().SaveBlueprint(2, design));
     Reopen();
-    const std::optional<EditableBlueprint> loaded = S2Progress::LoadBlueprint(2);
+    const std::optional<EditableBlueprint> loaded = Progress().LoadBlueprint(2);
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(*loaded, design);
-    EXPECT_FALSE(S2Progress::LoadBlueprint(3).has_value());
+    EXPECT_FALSE(Progress().LoadBlueprint(3).has_value());
     const std::string text = store->GetString("S2.Level.2.Blueprint").value_or("");
     EXPECT_EQ(text.find_first_of(" \n\t"), std::string::npos) << "compact text: " << text;
 }
@@ -210,22 +206,22 @@ TEST_F(S2ProgressTest, ADamagedDesignReadsAsNoneAndStaysStored) {
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
         store->SetString("S2.Level.1.Blueprint", text);
-        EXPECT_FALSE(S2Progress::LoadBlueprint(1).has_value());
+        EXPECT_FALSE(Progress().LoadBlueprint(1).has_value());
         EXPECT_EQ(store->GetString("S2.Level.1.Blueprint"), text);
     }
     store->SetInt("S2.Level.1.Blueprint", 5); // not even a string
-    EXPECT_FALSE(S2Progress::LoadBlueprint(1).has_value());
+    EXPECT_FALSE(Progress().LoadBlueprint(1).has_value());
 }
 
 TEST_F(S2ProgressTest, ADesignItsTextCannotCarryKeepsTheLastGoodOne) {
-    ASSERT_TRUE(S2Progress::SaveBlueprint(1, SmallCar()));
+    ASSERT_TRUE(Progress().SaveBlueprint(1, SmallCar()));
     EditableBlueprint broken = SmallCar();
     broken.nodes[0].position.x = std::numeric_limits<float>::infinity();
-    EXPECT_FALSE(S2Progress::SaveBlueprint(1, broken));
+    EXPECT_FALSE(Progress().SaveBlueprint(1, broken));
     broken = SmallCar();
     broken.id = "car\xFF\xFE"; // a name its text could not bring back
-    EXPECT_FALSE(S2Progress::SaveBlueprint(1, broken));
-    const std::optional<EditableBlueprint> loaded = S2Progress::LoadBlueprint(1);
+    EXPECT_FALSE(Progress().SaveBlueprint(1, broken));
+    const std::optional<EditableBlueprint> loaded = Progress().LoadBlueprint(1);
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(*loaded, SmallCar());
 }
@@ -235,8 +231,8 @@ TEST_F(S2ProgressTest, ADesignItsTextCannotCarryKeepsTheLastGoodOne) {
 TEST_F(S2ProgressTest, NaNAndInfinitiesNeverBecomeTheBestTime) {
     const S2LevelDefinition& level = S2LevelCatalog::Get(1);
     const auto finish = [&](float elapsed) {
-        S2Progress::CompleteLevel(1, elapsed, level.threeStarCost, level.budget, level.targetTime,
-                                  level.threeStarCost);
+        Progress().CompleteLevel(1, elapsed, level.threeStarCost, level.budget, level.targetTime,
+                                 level.threeStarCost);
     };
     const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                          -std::numeric_limits<float>::infinity()};
@@ -245,14 +241,14 @@ TEST_F(S2ProgressTest, NaNAndInfinitiesNeverBecomeTheBestTime) {
     for (float elapsed : bad)
         finish(elapsed);
     EXPECT_EQ(StoredBestTime(), std::nullopt);
-    EXPECT_EQ(S2Progress::BestTime(1), 0.0f);
+    EXPECT_EQ(Progress().BestTime(1), 0.0f);
 
     // After a good time: it stays, though -inf is "faster" and NaN compares false both ways.
     finish(21.5f);
     for (float elapsed : bad)
         finish(elapsed);
     EXPECT_EQ(StoredBestTime(), 21.5f);
-    EXPECT_EQ(S2Progress::BestTime(1), 21.5f);
+    EXPECT_EQ(Progress().BestTime(1), 21.5f);
 }
 
 } // namespace

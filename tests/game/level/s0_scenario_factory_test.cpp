@@ -1,5 +1,6 @@
 // The courses: every piece of every scenario and level where it belongs, as a static collider with its
 // own material and look, plus the markers and the finish line.
+#include "game/level/built_in_courses.hpp"
 #include "game/level/s0_scenario_factory.hpp"
 #include "game/vehicle/prototype_sprites.hpp"
 #include "game/vehicle/sci_fi_visuals.hpp"
@@ -330,6 +331,53 @@ TEST_F(S0ScenarioFactoryTest, DestroyingTheRootRemovesTheWholeCourse) {
     EXPECT_FALSE(dot);
     scene.FlushDestroyed();
     EXPECT_TRUE(scene.Roots().empty());
+}
+
+TEST_F(S0ScenarioFactoryTest, ACourseDescribedOnlyAsDataIsBuiltAsDescribed) {
+    // A made-up course: a ground, a step and a pit, on a scenario whose plain course has none of them.
+    LevelCourse course;
+    course.pieces = {{"Deck", false, {4, -0.5f}, {18, 1}, 0}, {"Step", true, {9, 0.2f}, {2, 0.4f}, 20}};
+    course.pit = CoursePit{14, 17, 15.5f};
+    course.slopeFootMarker = true;
+    course.goalBadgeY = 0.4f;
+    config.wheelFriction = 0.7f;
+    for (bool guides : {false, true}) {
+        SCOPED_TRACE(guides ? "with guides" : "without guides");
+        host::GameObject& root =
+            S0ScenarioFactory::CreateGround(scene, S0Scenario::Pit, course, config, 30, {}, guides);
+        EXPECT_EQ(root.Name(), "Ground_Pit");
+        const auto pieces = Colliding(root);
+        ASSERT_EQ(pieces.size(), 3u);
+        ExpectPiece(pieces[0], {"Deck", false, {4, -0.5f}, {18, 1}, 0}, 0.7f);
+        ExpectPiece(pieces[1], {"Step", true, {9, 0.2f}, {2, 0.4f}, 20}, 0.7f);
+        ExpectPiece(pieces[2], Wall, 0.7f);
+        const host::GameObject* death = Child(root, "PitDeathMarker");
+        ASSERT_NE(death, nullptr);
+        EXPECT_NEAR(death->Position().x, 15.5f, Eps);
+        if (guides) {
+            EXPECT_NEAR(Child(root, "PitLeftEdge")->Position().x, 14, Eps);
+            EXPECT_NEAR(Child(root, "PitRightEdge")->Position().x, 17, Eps);
+            EXPECT_NE(Child(root, "SlopeFootMarker"), nullptr);
+            EXPECT_NEAR(Child(root, "GoalMarker")->Position().x, 30, Eps);
+        } else {
+            EXPECT_EQ(Child(root, "PitLeftEdge"), nullptr);
+            EXPECT_EQ(Child(root, "SlopeFootMarker"), nullptr);
+            const host::GameObject* badge = Child(root, "GoalBadge");
+            ASSERT_NE(badge, nullptr);
+            EXPECT_NEAR(badge->Position().y, 0.4f, Eps);
+        }
+        scene.Destroy(root);
+        scene.FlushDestroyed();
+    }
+}
+
+TEST(BuiltInCourses, LevelsTakeTheirOwnCourseOnlyOnTheirOwnScenario) {
+    EXPECT_EQ(&BuiltInCourses::For(S0Scenario::Pit, 3), &BuiltInCourses::For(S0Scenario::Pit, 3));
+    EXPECT_NE(BuiltInCourses::For(S0Scenario::Pit, 3), BuiltInCourses::Plain(S0Scenario::Pit));
+    EXPECT_EQ(BuiltInCourses::For(S0Scenario::Flat, 3), BuiltInCourses::Plain(S0Scenario::Flat));
+    EXPECT_EQ(BuiltInCourses::For(S0Scenario::Slope, 9), BuiltInCourses::Plain(S0Scenario::Slope));
+    EXPECT_EQ(BuiltInCourses::For(S0Scenario::Flat, 0), BuiltInCourses::Plain(S0Scenario::Flat));
+    EXPECT_TRUE(BuiltInCourses::Plain(static_cast<S0Scenario>(7)).pieces.empty());
 }
 
 } // namespace

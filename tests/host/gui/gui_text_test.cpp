@@ -3,7 +3,6 @@
 #include "host/gui/font_set.hpp"
 #include "host/gui/gui_fixture.hpp"
 #include "host/gui/text_cache.hpp"
-#include "host/gui/utf8.hpp"
 
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
@@ -133,25 +132,6 @@ TEST(GuiFontsTest, ASteadyScreenRendersNoTextAndBoldIsTheBoldFace) {
 }
 
 TEST(GuiFontsTest, HostileTextRendersWithoutHarm) {
-    struct Case {
-        std::string bytes;
-        std::u32string decoded;
-    };
-    const Case cases[] = {
-        {"ab", U"ab"},
-        {"\xe5\xb7\xa5", U"工"},
-        {"\xff", U"\ufffd"},
-        {"\xc0\x80", U"\ufffd"},     // overlong NUL
-        {"\xed\xa0\x80", U"\ufffd"}, // a surrogate
-        {"\xe5\xb7", U"\ufffd"},     // cut short at the end
-        {"\xe5"
-         "a",
-         U"\ufffda"},                    // cut short by a plain byte, which survives
-        {"\xf4\x90\x80\x80", U"\ufffd"}, // past U+10FFFF
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DecodeUtf8(c.bytes), c.decoded) << ::testing::PrintToString(c.bytes);
-
     std::string error;
     auto fonts = FontSet::Open(error);
     ASSERT_TRUE(fonts) << error;

@@ -183,16 +183,6 @@ TEST_F(PreferenceStoreRecoveryTest, AKilledWriterLosesNoReportedSave) {
     }
 }
 
-// The first page holding `marker` that is a leaf of the key index (page type 0x0A).
-std::optional<std::size_t> FindLeaf(const std::string& bytes, std::string_view marker) {
-    for (std::size_t at = bytes.find(marker); at != std::string::npos; at = bytes.find(marker, at + 1)) {
-        const std::size_t page = at / 4096;
-        if (page > 0 && bytes[page * 4096] == '\x0a')
-            return page;
-    }
-    return std::nullopt;
-}
-
 struct SalvageCase {
     const char* name;
     std::string lostKey; ///< the key whose page is damaged

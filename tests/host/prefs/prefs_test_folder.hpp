@@ -1,12 +1,14 @@
 // A scratch folder for one preference test, removed afterwards, and a log that records its lines.
 #pragma once
 
+#include "fixtures/temp_folder.hpp"
 #include "host/prefs/preference_store.hpp"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <stdlib.h>
 #include <string>
 #include <string_view>
@@ -14,12 +16,22 @@
 
 namespace host {
 
+/// The first 4096-byte page of a store file's `bytes` holding `marker` that is a leaf of the key index
+/// (page type 0x0A); nothing when there is none.
+inline std::optional<std::size_t> FindLeaf(const std::string& bytes, std::string_view marker) {
+    for (std::size_t at = bytes.find(marker); at != std::string::npos; at = bytes.find(marker, at + 1)) {
+        const std::size_t page = at / 4096;
+        if (page > 0 && bytes[page * 4096] == '\x0a')
+            return page;
+    }
+    return std::nullopt;
+}
+
 class PrefsTestFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _folder = pattern;
+        _folder = fixtures::MakeTempFolder("prefs");
+        ASSERT_FALSE(_folder.empty());
     }
 
     void TearDown() override {

@@ -37,7 +37,7 @@ TrialRun::TrialRun(TrialHost& host, const S2LevelDefinition& level, const BuildR
     _scene = std::make_unique<host::Scene>("Trial Run", host.Services(_time));
     // In the editor's order: the course exists before the launch, which starts the physics afresh and
     // then builds the car.
-    S0ScenarioFactory::CreateGround(*_scene, level.scenario, config, level.goalX, level.id,
+    S0ScenarioFactory::CreateGround(*_scene, level.scenario, level.course, config, level.goalX,
                                     level.checkpointXs, false);
     _scene->System<host::PhysicsWorld>().Reset();
     _time.RestartFixedSteps();

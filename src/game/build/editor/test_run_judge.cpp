@@ -2,6 +2,7 @@
 #include "game/build/editor/test_run_judge.hpp"
 
 #include "game/domain/text_format.hpp"
+#include "game/flow/s2_level_catalog.hpp"
 #include "game/level/s0_scenario_factory.hpp"
 
 #include <algorithm>
@@ -11,25 +12,8 @@ namespace game {
 
 namespace {
 
-// Level 4's decks stand above the road: a car below them past the first ramp missed a landing.
-constexpr float StepLandingX = 5.0f;
-constexpr float StepLandingY = -1.2f;
 constexpr float FallY = -2.5f;
 constexpr float BehindStartX = -5.5f;
-
-constexpr float SlopeFootStallSpeed = 0.22f;
-constexpr float SlopeFootFromX = 5.7f;
-constexpr float SlopeFootToX = 7.5f;
-constexpr float SlopeFootStallSeconds = 1.0f;
-
-// A wheel this deep between the level 3 pit's edges is in the pit, whatever the frame does.
-constexpr float PitWheelFromX = 10.04f;
-constexpr float PitWheelToX = 11.96f;
-constexpr float PitWheelY = -0.95f;
-constexpr float PitStallSpeed = 0.24f;
-constexpr float PitFromX = 8.2f;
-constexpr float PitToX = 13.8f;
-constexpr float PitStallSeconds = 0.9f;
 
 RunVerdict Failure(std::string_view text) {
     return RunVerdict{false, std::string(text)};
@@ -44,36 +28,34 @@ std::optional<RunVerdict> TestRunJudge::Judge(const S2LevelDefinition& level, co
     if (p.x >= S0ScenarioFactory::SuccessX(level.scenario, config, level.goalX))
         return RunVerdict{true, std::string(FinishText)};
 
-    if (level.id == 4 && p.x > StepLandingX && p.y < StepLandingY)
-        return Failure(StepLandingText);
+    const LevelCourse& course = level.course;
+    for (const FallZone& zone : course.fallZones)
+        if (p.x > zone.afterX && p.y < zone.belowY)
+            return Failure(zone.text);
     if (p.y < FallY || p.x < BehindStartX)
         return Failure(OffRoadText);
 
+    for (const WheelTrap& trap : course.wheelTraps) {
+        const bool wheelInTrap = std::any_of(sample.wheels.begin(), sample.wheels.end(), [&trap](Vec2 wheel) {
+            return wheel.x > trap.fromX && wheel.x < trap.toX && wheel.y < trap.belowY;
+        });
+        if (wheelInTrap)
+            return Failure(trap.text);
+    }
     const float speedX = std::fabs(sample.velocity.x);
     const bool grounded = sample.groundedWheels >= 1;
-    if (level.id == 2) {
-        const bool stalled =
-            speedX < SlopeFootStallSpeed && p.x >= SlopeFootFromX && p.x <= SlopeFootToX && grounded;
-        timers.slopeFoot = StallTime(timers.slopeFoot, stalled, dt);
-        if (timers.slopeFoot >= SlopeFootStallSeconds)
-            return Failure(SlopeFootStallText);
-    }
-    if (level.id == 3) {
-        const bool wheelInPit = std::any_of(sample.wheels.begin(), sample.wheels.end(), [](Vec2 wheel) {
-            return wheel.x > PitWheelFromX && wheel.x < PitWheelToX && wheel.y < PitWheelY;
-        });
-        if (wheelInPit)
-            return Failure(PitWheelText);
-        const bool stalled = speedX < PitStallSpeed && p.x >= PitFromX && p.x <= PitToX && grounded;
-        timers.pit = StallTime(timers.pit, stalled, dt);
-        if (timers.pit >= PitStallSeconds)
-            return Failure(PitStallText);
+    for (const StallZone& zone : course.stallZones) {
+        const bool stalled = speedX < zone.speed && p.x >= zone.fromX && p.x <= zone.toX && grounded;
+        float& timer = timers.Of(zone.timer);
+        timer = StallTime(timer, stalled, dt);
+        if (timer >= zone.seconds)
+            return Failure(zone.text);
     }
 
     if (elapsed > FlipGraceSeconds && std::fabs(NormalizedAngle(sample.rotation)) > FlipAngle)
         return Failure(FlipText);
     if (elapsed >= TimeLimit(level, config))
-        return Failure(TimeLimitText(level.id));
+        return Failure(TimeLimitText(level));
     return std::nullopt;
 }
 
@@ -83,15 +65,8 @@ float TestRunJudge::TimeLimit(const S2LevelDefinition& level, const S0PrototypeC
     return std::max(config.runDuration, level.targetTime + 4.0f);
 }
 
-std::string_view TestRunJudge::TimeLimitText(std::int32_t levelId) {
-    switch (levelId) {
-    case 2:
-        return SlopeTimeText;
-    case 3:
-        return PitTimeText;
-    default:
-        return TimeText;
-    }
+std::string_view TestRunJudge::TimeLimitText(const S2LevelDefinition& level) {
+    return level.course.timeUpText.empty() ? TimeText : std::string_view(level.course.timeUpText);
 }
 
 std::int32_t TestRunJudge::CheckpointsReached(std::span<const float> checkpointXs, std::int32_t index,
@@ -102,29 +77,18 @@ std::int32_t TestRunJudge::CheckpointsReached(std::span<const float> checkpointX
     return index;
 }
 
-std::string TestRunJudge::CheckpointLabel(std::int32_t levelId, std::int32_t index) {
+std::string TestRunJudge::CheckpointLabel(const S2LevelDefinition& level, std::int32_t index) {
     // Each course names its checkpoints after what the car has just got past; the last name repeats.
-    static constexpr std::string_view Level1[] = {"点火成功", "短跳台落地", "终点冲刺"};
-    static constexpr std::string_view Level2[] = {"坡脚进入", "坡顶通过", "回弹台通过", "终点冲刺"};
-    static constexpr std::string_view Level3[] = {"坑口判断", "跨坑成功", "落地波形通过", "终点冲刺"};
-    static constexpr std::string_view Level4[] = {"第一层登台", "低台落地", "高台通过", "末段落地",
-                                                  "终点冲刺"};
-    const auto pick = [index](std::span<const std::string_view> names) {
-        const std::size_t last = names.size() - 1;
-        return std::string(names[std::min(static_cast<std::size_t>(std::max(index, 0)), last)]);
-    };
-    switch (levelId) {
-    case 1:
-        return pick(Level1);
-    case 2:
-        return pick(Level2);
-    case 3:
-        return pick(Level3);
-    case 4:
-        return pick(Level4);
-    default:
+    const std::vector<std::string>& names = level.course.checkpointLabels;
+    if (names.empty())
         return Format("检查点 {0}", {index + 1});
-    }
+    return names[std::min(static_cast<std::size_t>(std::max(index, 0)), names.size() - 1)];
+}
+
+std::string TestRunJudge::CheckpointLabel(std::int32_t levelId, std::int32_t index) {
+    if (levelId < 1 || levelId > S2LevelCatalog::Count())
+        return CheckpointLabel(S2LevelDefinition{}, index);
+    return CheckpointLabel(S2LevelCatalog::Get(levelId), index);
 }
 
 std::string TestRunJudge::CheckpointResultText(std::string_view label, std::int32_t passed,

@@ -1,11 +1,12 @@
 // The test run's rules, apart from the scene: what one rendered frame of a run decides (checkpoints,
-// the finish, the falls, the level's stalls, the flip and the time limit, in that order) and the texts
-// the player reads for each outcome.
+// the finish, the falls, the course's own zones, the flip and the time limit, in that order) and the
+// texts the player reads for each outcome. Each level's zones and texts are data of its course.
 #pragma once
 
 #include "game/domain/s0_prototype_config.hpp"
 #include "game/domain/vec2.hpp"
 #include "game/flow/s2_level_definition.hpp"
+#include "game/level/built_in_courses.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -33,10 +34,13 @@ struct RunVerdict {
     bool operator==(const RunVerdict&) const = default;
 };
 
-/// The two stall timers of a run, seconds of frame time spent creeping at an obstacle.
+/// The two stall timers of a run, seconds of frame time spent creeping at an obstacle; a course's stall
+/// zone names the one it runs on.
 struct RunStallTimers {
     float slopeFoot = 0.0f;
     float pit = 0.0f;
+
+    float& Of(StallTimer timer) { return timer == StallTimer::Pit ? pit : slopeFoot; }
 
     bool operator==(const RunStallTimers&) const = default;
 };
@@ -52,38 +56,38 @@ public:
     static constexpr float FlipAngle = 135.0f;
 
     static constexpr std::string_view FinishText = "已到达终点";
-    static constexpr std::string_view StepLandingText =
-        "台阶落点失败：车架离地高度或轮距不足，尝试提高车架或使用大轮";
     static constexpr std::string_view OffRoadText = "车辆掉出道路";
-    static constexpr std::string_view SlopeFootStallText =
-        "坡脚卡住：底盘可能触碰坡脚，尝试提高车架或使用大轮";
-    static constexpr std::string_view PitWheelText = "前轮掉入坑中：轴距不足，尝试拉长前后轮距并保持重心居中";
-    static constexpr std::string_view PitStallText =
-        "坑口卡住：车架最低点或轴距不合适，尝试拉长轮距或提高车架";
     static constexpr std::string_view FlipText = "车辆翻转，尝试降低重心";
-    static constexpr std::string_view SlopeTimeText =
-        "动力不足：车辆保持稳定，但爬坡速度不足，尝试减轻结构或使用大轮";
-    static constexpr std::string_view PitTimeText =
-        "未在规定时间内跨过短坑：尝试减轻结构、调整轴距或使用大轮";
     static constexpr std::string_view TimeText = "规定时间内未到达终点，尝试增加动力或减轻重量";
+    // The texts of the built-in courses' own zones, under the names a run's outcome is read by.
+    static constexpr std::string_view StepLandingText = BuiltInCourses::StepLandingText;
+    static constexpr std::string_view SlopeFootStallText = BuiltInCourses::SlopeFootStallText;
+    static constexpr std::string_view PitWheelText = BuiltInCourses::PitWheelText;
+    static constexpr std::string_view PitStallText = BuiltInCourses::PitStallText;
+    static constexpr std::string_view SlopeTimeText = BuiltInCourses::SlopeTimeText;
+    static constexpr std::string_view PitTimeText = BuiltInCourses::PitTimeText;
 
     /// Judges one frame of a running run whose clock already shows `elapsed` (this frame's `dt`
-    /// included) and whose checkpoints are already counted. Tests the finish, then level 4's step
-    /// landing, the road's edges, level 2's slope foot, level 3's pit (a wheel in it, then the stall),
-    /// the flip and the time limit; the first that fires is the verdict. The stall timers advance only
-    /// as far as the judgement gets. Nothing while the run goes on.
+    /// included) and whose checkpoints are already counted. Tests the finish, then the course's fall
+    /// zones, the road's edges, the course's wheel traps and stall zones (each in its list's order), the
+    /// flip and the time limit; the first that fires is the verdict. The stall timers advance only as
+    /// far as the judgement gets. Nothing while the run goes on.
     static std::optional<RunVerdict> Judge(const S2LevelDefinition& level, const S0PrototypeConfig& config,
                                            const RunFrameSample& sample, float dt, float elapsed,
                                            RunStallTimers& timers);
 
     /// The level's own limit when it has one, else the larger of the run duration and target time + 4 s.
     static float TimeLimit(const S2LevelDefinition& level, const S0PrototypeConfig& config);
-    static std::string_view TimeLimitText(std::int32_t levelId);
+    /// The course's own out-of-time text, else the common one.
+    static std::string_view TimeLimitText(const S2LevelDefinition& level);
 
     /// The index of the first checkpoint still ahead of `vehicleX`, counting on from `index`.
     static std::int32_t CheckpointsReached(std::span<const float> checkpointXs, std::int32_t index,
                                            float vehicleX);
-    /// The name of checkpoint `index` (from 0) on a level.
+    /// The name of checkpoint `index` (from 0) on a level: its course's name for it (the last name
+    /// repeats), or "检查点 n" on a course that names none.
+    static std::string CheckpointLabel(const S2LevelDefinition& level, std::int32_t index);
+    /// The same for a level of the built-in table; an id outside it has numbered checkpoints.
     static std::string CheckpointLabel(std::int32_t levelId, std::int32_t index);
     /// "label  ·  检查点 n/count", with n the checkpoints passed so far.
     static std::string CheckpointResultText(std::string_view label, std::int32_t passed, std::int32_t count);

@@ -1,17 +1,16 @@
 // The advice in the editor: the live line while a stuck car still runs, the diagnosis and the tested
-// advice after a failure, taking it as one undo step, the request after a success, and the search
-// dropped when the player edits.
+// advice after a failure (tried without recording any progress), taking it as one undo step, the request
+// after a success, and the search dropped when the player edits.
 #include "editor_scene_loop.hpp"
 #include "fixtures/reference_designs.hpp"
 #include "game/build/blueprint_operations.hpp"
 #include "game/build/editor/test_run_judge.hpp"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace game {
 namespace {
-
-using Probe = S1BuildEditorControllerProbe;
 
 void RunToEnd(test::EditorSceneLoop& loop, int limit = 60 * 60) {
     for (int i = 0; i < limit && !loop.Controller().RunStatus().finished; ++i)
@@ -44,21 +43,29 @@ TEST(EditorAdvice, AFailedRunTellsWhatHappenedAndOffersATestedChangeTakenAsOneUn
     EXPECT_EQ(editor.RunStatus().result, TestRunJudge::TimeText);
     EXPECT_NE(editor.Advice().CardLine().find("x = 40.0 m"), std::string::npos) << editor.Advice().CardLine();
     EXPECT_TRUE(editor.Advice().Searching());
+    // The trials record nothing: no points, stars, unlocks or stored design come from them.
+    const auto progress = [&loop] {
+        const S2Progress p = loop.Progress();
+        return std::tuple{p.EngineeringPoints(), p.Stars(4), p.BestTime(4), p.HighestUnlocked(),
+                          p.LoadBlueprint(4)};
+    };
+    const auto beforeSearch = progress();
     SearchToEnd(loop);
+    EXPECT_EQ(progress(), beforeSearch);
     ASSERT_NE(editor.Advice().Suggestion(), nullptr) << editor.Advice().AdviceLine();
     EXPECT_NE(editor.Advice().AdviceLine().find("→ 通过，用时 "), std::string::npos);
 
     // Nothing changed until the player takes it; then it is one undo step.
     EXPECT_EQ(editor.CurrentBlueprint(), before);
     const EditableBlueprint suggested = editor.Advice().Suggestion()->Clone();
-    const std::size_t undo = Probe::History(editor).UndoDepth();
+    const std::size_t undo = editor.Session().History().UndoDepth();
     editor.ApplyAdvice();
     EXPECT_FALSE(editor.IsSimulating());
     EXPECT_EQ(editor.CurrentBlueprint(), suggested);
-    EXPECT_EQ(Probe::History(editor).UndoDepth(), undo + 1);
+    EXPECT_EQ(editor.Session().History().UndoDepth(), undo + 1);
     loop.RunFrame();
     EXPECT_EQ(editor.Advice().Suggestion(), nullptr) << "the design changed: the offer is gone";
-    Probe::History(editor).Undo();
+    editor.Session().History().Undo();
     EXPECT_EQ(editor.CurrentBlueprint(), before);
 
     // The suggested design wins in the editor's own run, as the search measured.

@@ -13,7 +13,6 @@
 namespace game {
 namespace {
 
-using Probe = S1BuildEditorControllerProbe;
 using Kind = host::GuiElementKind;
 
 const host::GuiStyle* StyleNamed(const EditorStyles& s, std::string_view name) {
@@ -33,6 +32,7 @@ const host::GuiStyle* StyleNamed(const EditorStyles& s, std::string_view name) {
         {"dangerMetaStyle", &EditorStyles::dangerMetaStyle},
         {"statusStyle", &EditorStyles::statusStyle},
         {"materialStyle", &EditorStyles::materialStyle},
+        {"adviceStyle", &EditorStyles::adviceStyle},
         {"stepStyle", &EditorStyles::stepStyle},
         {"stepDoneStyle", &EditorStyles::stepDoneStyle},
         {"toolStyle", &EditorStyles::toolStyle},
@@ -141,7 +141,7 @@ host::Rect InkOf(host::Gui& gui, const host::GuiDrawRecord& r, host::GuiStyle st
 /// exception: it is news for two seconds and lies over whatever is there, but nothing lies over it.
 void ExpectNotPartlyCovered(test::EditorGuiLoop& loop, std::span<const host::GuiDrawRecord> records,
                             std::size_t i) {
-    const EditorStyles& styles = Probe::Styles(loop.Controller());
+    const EditorStyles& styles = loop.Controller().Styles();
     const host::GuiDrawRecord& r = records[i];
     const std::optional<host::GuiStyle> style = RecordStyle(styles, r.styleName);
     if (!style)
@@ -184,7 +184,7 @@ bool CoveredBetween(std::span<const host::GuiDrawRecord> records, std::size_t i,
 void CheckLayout(test::EditorGuiLoop& loop, const Screen& screen, const char* state) {
     SCOPED_TRACE(std::string(screen.name) + ", " + state);
     const host::Rect safe = SafeGuiRect(screen);
-    const EditorStyles& styles = Probe::Styles(loop.Controller());
+    const EditorStyles& styles = loop.Controller().Styles();
     const auto records = loop.Gui().LastPaintRecords();
     ASSERT_FALSE(records.empty());
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -218,12 +218,12 @@ TEST(EditorGuiLayout, EveryStateFitsTheSafeAreaWithoutOverlapsOrCutText) {
             ASSERT_TRUE(loop.Press("发车测试  ▶"));
             loop.Frames(30);
             CheckLayout(loop, screen, "run");
-            Probe::FinishRun(loop.Controller(), true, "已到达终点");
+            loop.Controller().FinishSimulation(true, "已到达终点");
             loop.Frames(1);
             CheckLayout(loop, screen, "success");
             ASSERT_TRUE(loop.Press("重新开始"));
-            Probe::FinishRun(loop.Controller(), false,
-                             "台阶落点失败：车架离地高度或轮距不足，尝试提高车架或使用大轮");
+            loop.Controller().FinishSimulation(
+                false, "台阶落点失败：车架离地高度或轮距不足，尝试提高车架或使用大轮");
             loop.Frames(1);
             CheckLayout(loop, screen, "failure");
         }
@@ -325,7 +325,7 @@ TEST(EditorGuiLayout, OnAShortScreenTheLaterButtonWinsWhereTheDrawerRunsIntoTheD
         loop.MouseDown(at);
         loop.MouseUp(at);
         EXPECT_FALSE(editor.IsSimulating()) << "the launch beneath did not fire";
-        EXPECT_EQ(Probe::Message(editor), c.message);
+        EXPECT_EQ(editor.Session().Message(), c.message);
     }
 }
 

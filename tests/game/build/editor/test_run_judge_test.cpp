@@ -272,5 +272,76 @@ TEST(TestRunJudge, NormalizesAnglesIntoOneTurn) {
         EXPECT_FLOAT_EQ(TestRunJudge::NormalizedAngle(in), out) << in;
 }
 
+/// A made-up level whose course's zones exist only as data: a missed step, a hole for wheels and two
+/// stall zones on the two timers, with texts and checkpoint names of its own.
+S2LevelDefinition MadeUpLevel() {
+    S2LevelDefinition level;
+    level.id = 42;
+    level.scenario = S0Scenario::Flat;
+    level.goalX = 40;
+    level.timeLimit = 20;
+    level.course.fallZones = {{12, -0.8f, "甲"}};
+    level.course.wheelTraps = {{14, 16, -0.5f, "乙"}};
+    level.course.stallZones = {{StallTimer::Pit, 18, 20, 0.3f, 0.5f, "丙"},
+                               {StallTimer::SlopeFoot, 22, 24, 0.3f, 0.5f, "丁"}};
+    level.course.timeUpText = "戊";
+    level.course.checkpointLabels = {"一", "二"};
+    return level;
+}
+
+TEST(TestRunJudge, JudgesTheZonesALevelDescribesAsData) {
+    using J = TestRunJudge;
+    const JudgeCase cases[] = {
+        {"the missed step", 0, At(13, -1), 5, {}, Fail("甲"), {}},
+        {"the missed step names a fall off the road", 0, At(13, -3), 5, {}, Fail("甲"), {}},
+        {"before the step a fall is off the road", 0, At(11, -3), 5, {}, Fail(J::OffRoadText), {}},
+        {"above the step's reach", 0, At(13, -0.7f), 5, {}, std::nullopt, {}},
+        {"a wheel in the hole", 0, At(13, 0.2f, 2, 0, 1, {{15, -0.6f}}), 5, {}, Fail("乙"), {}},
+        {"a wheel in the hole before a stall",
+         0,
+         At(19, 0.2f, 0.1f, 0, 1, {{15, -0.6f}}),
+         5,
+         {0, 0.49f},
+         Fail("乙"),
+         {0, 0.49f}},
+        {"the first stall runs on the pit timer",
+         0,
+         At(19, 0.2f, 0.1f),
+         5,
+         {0, 0.49f},
+         Fail("丙"),
+         {0, 0.49f + Frame}},
+        {"the second stall runs on the slope foot timer",
+         0,
+         At(23, 0.2f, 0.1f),
+         5,
+         {0.49f, 0.1f},
+         Fail("丁"),
+         {0.49f + Frame, 0.1f - 2 * Frame}},
+        {"away from the zones both timers fall",
+         0,
+         At(26, 0.2f, 0.1f),
+         5,
+         {0.3f, 0.3f},
+         std::nullopt,
+         {0.3f - 2 * Frame, 0.3f - 2 * Frame}},
+        {"its own out-of-time text", 0, At(26, 0.2f), 20, {}, Fail("戊"), {}},
+        {"its own finish", 0, At(40, 0.2f), 20, {}, RunVerdict{true, std::string(J::FinishText)}, {}},
+    };
+    const S2LevelDefinition level = MadeUpLevel();
+    const S0PrototypeConfig config;
+    for (const JudgeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunStallTimers timers = c.timers;
+        EXPECT_EQ(TestRunJudge::Judge(level, config, c.sample, Frame, c.elapsed, timers), c.expected);
+        EXPECT_FLOAT_EQ(timers.slopeFoot, c.expectedTimers.slopeFoot);
+        EXPECT_FLOAT_EQ(timers.pit, c.expectedTimers.pit);
+    }
+    EXPECT_EQ(TestRunJudge::CheckpointLabel(level, 0), "一");
+    EXPECT_EQ(TestRunJudge::CheckpointLabel(level, 3), "二");
+    EXPECT_EQ(TestRunJudge::CheckpointLabel(S2LevelDefinition{}, 3), "检查点 4");
+    EXPECT_EQ(TestRunJudge::CheckpointLabel(0, 0), "检查点 1") << "an id outside the table";
+}
+
 } // namespace
 } // namespace game
