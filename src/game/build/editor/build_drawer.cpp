@@ -200,7 +200,9 @@ void BuildDrawer::PartDrawerRow(float x, float y, float width, float height, flo
                     host::ScaleMode::ScaleToFit);
     gui.Label({x + 70.0f * s, y + 7.0f * s, width - 82.0f * s, 28.0f * s}, title,
               _view.styles.partTitleStyle);
-    gui.Label({x + 70.0f * s, y + 34.0f * s, width - 82.0f * s, height - 38.0f * s}, detail,
+    // Rows squeezed below 54 px (before scaling) lift the detail line, so its glyphs keep their height.
+    const float lift = std::max(54.0f * s - height, 0.0f);
+    gui.Label({x + 70.0f * s, y + 34.0f * s - lift, width - 82.0f * s, height - 38.0f * s + lift}, detail,
               _view.styles.partDataStyle);
     gui.Box({x, y, 5.0f * s, height}, _view.styles.railStyle, host::BoxPresses::PassThrough);
 }

@@ -238,6 +238,17 @@ TEST(EditorGuiLayout, EveryStateFitsTheSafeAreaWithoutOverlapsOrCutText) {
             test::EditorGuiLoop loop(4, screen.size, screen.insets, &store);
             CheckLayout(loop, screen, "carry-over card");
         }
+        {
+            test::EditorGuiLoop loop(4, screen.size, screen.insets);
+            ASSERT_TRUE(loop.Press("载入示例车"));
+            ASSERT_TRUE(loop.Press("试验小改动"));
+            CheckLayout(loop, screen, "drawer searching");
+            for (int i = 0; i < 60 * 60 && loop.Controller().Advice().Searching(); ++i)
+                loop.Frames(1);
+            ASSERT_NE(loop.Controller().Advice().Suggestion(), nullptr);
+            loop.Frames(1);
+            CheckLayout(loop, screen, "drawer with tested advice");
+        }
     }
 }
 
