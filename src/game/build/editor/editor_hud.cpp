@@ -272,7 +272,9 @@ void EditorHud::DrawResultCard(const EditorLayout& layout) {
     const float s = layout.Scale();
     const float x = layout.Left() + layout.Width() / 2.0f - 280.0f * s;
     const float y = layout.Top() + 180.0f * s;
-    gui.Box({x, y, 560.0f * s, 146.0f * s + AdviceLinesHeight(s, run.success)}, _view.styles.onboardingStyle);
+    // Three stars are all a run can earn: the drawer still searches for a faster or cheaper car.
+    const bool starsToWin = run.success && run.stars < 3;
+    gui.Box({x, y, 560.0f * s, 146.0f * s + AdviceLinesHeight(s, starsToWin)}, _view.styles.onboardingStyle);
     std::string title = "找到一个需要调整的问题";
     if (run.success) {
         title = "结构验证通过  ";
@@ -283,30 +285,31 @@ void EditorHud::DrawResultCard(const EditorLayout& layout) {
               _view.styles.onboardingTitleStyle);
     gui.Label({x + 24.0f * s, y + 52.0f * s, 512.0f * s, 28.0f * s}, run.result, _view.styles.bodyStyle);
     // The diagnosis and the tested advice come under the judge's text.
-    const float pointsY = y + 86.0f * s + DrawAdviceLines(x + 24.0f * s, y + 86.0f * s, s, run.success);
+    const float pointsY = y + 86.0f * s + DrawAdviceLines(x + 24.0f * s, y + 86.0f * s, s, starsToWin);
     gui.Label({x + 24.0f * s, pointsY, 512.0f * s, 28.0f * s},
               Format("建造 +{0}  ·  驾驶 +{1}  ·  总工程分 {2}",
                      {_view.milestones.RewardPoints(), run.runPoints, _view.rewards.engineeringPoints}),
               _view.styles.statusStyle);
 }
 
-bool EditorHud::AdviceButtonShown(bool success) const {
+bool EditorHud::AdviceButtonShown(bool starsToWin) const {
     const EditorAdvice& advice = _view.advice;
-    return advice.Suggestion() != nullptr || (success && !advice.Searching() && advice.AdviceLine().empty());
+    return advice.Suggestion() != nullptr ||
+           (starsToWin && !advice.Searching() && advice.AdviceLine().empty());
 }
 
-float EditorHud::AdviceLinesHeight(float scale, bool success) const {
+float EditorHud::AdviceLinesHeight(float scale, bool starsToWin) const {
     float lines = 0.0f;
     if (!_view.advice.CardLine().empty())
         lines += AdviceLineHeight;
     if (!_view.advice.AdviceLine().empty())
         lines += AdviceLineHeight;
-    if (AdviceButtonShown(success))
+    if (AdviceButtonShown(starsToWin))
         lines += AdviceButtonHeight + 8.0f;
     return lines * scale;
 }
 
-float EditorHud::DrawAdviceLines(float x, float y, float scale, bool success) {
+float EditorHud::DrawAdviceLines(float x, float y, float scale, bool starsToWin) {
     const EditorAdvice& advice = _view.advice;
     const float top = y;
     if (const std::string line = advice.CardLine(); !line.empty()) {
@@ -317,7 +320,7 @@ float EditorHud::DrawAdviceLines(float x, float y, float scale, bool success) {
         _gui.Label({x, y, 512.0f * scale, 28.0f * scale}, line, _view.styles.bodyStyle);
         y += AdviceLineHeight * scale;
     }
-    if (!AdviceButtonShown(success))
+    if (!AdviceButtonShown(starsToWin))
         return y - top;
     const Rect button{x, y, 220.0f * scale, AdviceButtonHeight * scale};
     if (advice.Suggestion() != nullptr) {

@@ -36,11 +36,12 @@ private:
     void DrawResultCard(const EditorLayout& layout);
     /// The result card's diagnosis and advice lines with their button, from `y` down; returns the height
     /// they take.
-    float DrawAdviceLines(float x, float y, float scale, bool success);
+    float DrawAdviceLines(float x, float y, float scale, bool starsToWin);
     /// The height the advice lines add to the result card.
-    float AdviceLinesHeight(float scale, bool success) const;
-    /// Whether the card offers a button: to take the tested change, or after a finish to look for more.
-    bool AdviceButtonShown(bool success) const;
+    float AdviceLinesHeight(float scale, bool starsToWin) const;
+    /// Whether the card offers a button: to take the tested change, or after a finish short of three stars
+    /// (`starsToWin`) to look for more.
+    bool AdviceButtonShown(bool starsToWin) const;
     void DrawInheritancePrompt(Rect safe, float top, float scale);
     void WorldLabel(Vec2 world, std::string_view text, const host::GuiStyle& style, float width,
                     float height);
