@@ -1,4 +1,5 @@
-// The executable: runs a command (check, share, sim) or opens the game in a window or headless.
+// The executable: runs a command (check, share, sim, advise) or opens the game in a window or headless.
+#include "app/advise_command.hpp"
 #include "app/app_options.hpp"
 #include "app/check_command.hpp"
 #include "app/editor_scene.hpp"
@@ -43,7 +44,9 @@ void PrintUsage(std::FILE* to) {
                  "       vantorel sim --prototype Flat|Slope|Pit --steps N [--json] [--restart-after K]\n"
                  "       vantorel sim --level N --design DESIGN.json [--json] [--trace RUN.csv] "
                  "[--restart-after K]\n"
-                 "       vantorel icon FILE.png [--size N]\n");
+                 "       vantorel icon FILE.png [--size N]\n"
+                 "       vantorel advise --level N --design DESIGN.json [--json] [--out BEST.json] "
+                 "[--max-edits 1|2]\n");
 }
 
 host::PreferenceStore OpenPreferences(const app::AppOptions& options, host::Log& log) {
@@ -206,6 +209,8 @@ int main(int argc, char** argv) {
         return app::RunIconCommand({args.begin() + 1, args.end()}, std::cerr);
     if (!args.empty() && args[0] == "share")
         return app::RunShareCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (!args.empty() && args[0] == "advise")
+        return app::RunAdviseCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (!args.empty() && args[0] == "sim")
         return app::RunSimCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     return RunGame(args);

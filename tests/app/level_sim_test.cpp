@@ -173,7 +173,7 @@ TEST_F(LevelSimCommand, TraceHasOneRowPerFrameEndingOnTheResult) {
     while (std::getline(file, line))
         lines.push_back(line);
     ASSERT_GT(lines.size(), 60u * 5);
-    EXPECT_EQ(lines.front(), "time,x,y,angle,speed,groundedWheels,checkpointIndex,event");
+    EXPECT_EQ(lines.front(), "time,x,y,angle,speed,groundedWheels,checkpointIndex,event,diagnosis");
     EXPECT_NE(lines.back().find(",3,\"已到达终点\""), std::string::npos) << lines.back();
     int checkpointRows = 0;
     for (const std::string& row : lines)

@@ -3,6 +3,7 @@
 #include "game/flow/s2_progress.hpp"
 
 #include "game/domain/blueprint_json.hpp"
+#include "game/flow/run_grade.hpp"
 #include "game/flow/s2_level_catalog.hpp"
 #include "game/ghost/ghost_codec.hpp"
 #include "host/prefs/preference_store.hpp"
@@ -143,7 +144,7 @@ std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, floa
 std::int32_t S2Progress::CompleteLevel(std::int32_t levelId, float elapsed, float cost, float /*budget*/,
                                        float targetTime, float threeStarCost, std::int32_t runPoints,
                                        std::string_view ghostText) const {
-    const std::int32_t stars = 1 + (elapsed <= targetTime ? 1 : 0) + (cost <= threeStarCost ? 1 : 0);
+    const std::int32_t stars = RunGrade::Stars(elapsed, cost, targetTime, threeStarCost);
     if (_store == nullptr)
         return stars;
     // Finishing unlocks the next level, never beyond the last, and never locks anything.

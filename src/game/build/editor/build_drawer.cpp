@@ -1,8 +1,9 @@
 // The build drawer: the dock row with the drawer switch, the material line and the launch control, and
-// the open drawer "车辆改造舱" with the assist switch, the part rows, the tool and utility buttons, and
-// the share and import buttons.
+// the open drawer "车辆改造舱" with the assist switch, the part rows, the tool and utility buttons, the
+// share and import buttons and the advice row.
 #include "game/build/editor/build_drawer.hpp"
 
+#include "game/build/advice/editor_advice.hpp"
 #include "game/build/editor/design_session.hpp"
 #include "game/build/editor/frame_tool.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
@@ -22,6 +23,12 @@ namespace {
 Rect OnWholePixels(Rect r) {
     return {std::round(r.x), std::round(r.y), std::round(r.width), 2.0f * std::round(r.height / 2.0f)};
 }
+
+/// Everything in the open drawer but its four part rows, before scaling: the heading, the assist switch,
+/// the tool, utility and share rows and the advice row at its least.
+constexpr float DrawerFixedHeight = 322.0f;
+/// The advice row's tallest, before scaling: a tall screen gives it room, not bulk.
+constexpr float AdviceRowMaxHeight = 96.0f;
 
 } // namespace
 
@@ -96,7 +103,7 @@ void BuildDrawer::DrawDrawer(Rect safe, float drawerY, float scale, float screen
     DrawSmartAssistToggle({cx, py + 82.0f * s, contentWidth, 40.0f * s}, s);
 
     // The rows share what the panel has left; a short screen keeps them usable, a tall one not bloated.
-    const float rh = std::clamp((ph - 322.0f * s) / 4.0f, 50.0f * s, 78.0f * s);
+    const float rh = std::clamp((ph - DrawerFixedHeight * s) / 4.0f, 50.0f * s, 78.0f * s);
     const float step = rh + 7.0f * s;
     float y = py + 132.0f * s;
     {
@@ -146,14 +153,55 @@ void BuildDrawer::DrawDrawer(Rect safe, float drawerY, float scale, float screen
     if (utility(3, "清空"))
         _press.Set(EditorCommand::Clear);
 
-    // Sharing sits on a row of its own under the edits: two buttons, each as wide as two of the above.
+    // Sharing sits on a row of its own under the edits. Below it, tested advice takes what the panel has
+    // left; where nothing is left (a short screen) its button joins the share row and its progress shows
+    // on the button alone.
     const float shareY = utilityY + 50.0f * s;
-    const float shareWidth = 2.0f * utilityWidth + 3.0f * s;
+    const float adviceY = shareY + 46.0f * s;
+    const float adviceHeight = std::min(py + ph - adviceY - 4.0f * s, AdviceRowMaxHeight * s);
+    const bool adviceRow = adviceHeight >= 40.0f * s;
+    const float shareWidth = adviceRow ? 2.0f * utilityWidth + 3.0f * s : utilityWidth;
+    const float shareStep = shareWidth + 3.0f * s;
     if (gui.Button({cx, shareY, shareWidth, 42.0f * s}, "分享", _view.styles.utilityStyle))
         _press.Set(EditorCommand::ShareDesign);
-    if (gui.Button({cx + 2.0f * utilityStep, shareY, shareWidth, 42.0f * s}, "导入",
-                   _view.styles.utilityStyle))
+    if (gui.Button({cx + shareStep, shareY, shareWidth, 42.0f * s}, "导入", _view.styles.utilityStyle))
         _press.Set(EditorCommand::ImportDesign);
+    if (adviceRow)
+        DrawAdviceRow({cx, adviceY, contentWidth, adviceHeight}, s);
+    else
+        DrawAdviceButton({cx + 2.0f * shareStep, shareY, contentWidth - 2.0f * shareStep, 42.0f * s});
+}
+
+void BuildDrawer::DrawAdviceRow(Rect rect, float scale) {
+    host::Gui& gui = _gui;
+    const float s = scale;
+    const EditorAdvice& advice = _view.advice;
+    const float buttonWidth = 96.0f * s;
+    const Rect card{rect.x, rect.y, rect.width - buttonWidth - 6.0f * s, rect.height};
+    const Rect button{rect.x + rect.width - buttonWidth, rect.y, buttonWidth, rect.height};
+    gui.Box(card, _view.styles.partCardStyle, host::BoxPresses::PassThrough);
+    gui.Box({card.x, card.y, 5.0f * s, card.height}, _view.styles.railStyle, host::BoxPresses::PassThrough);
+    const std::string progress = advice.AdviceLine();
+    gui.Label({card.x + 12.0f * s, card.y + 3.0f * s, card.width - 18.0f * s, card.height - 6.0f * s},
+              progress.empty() ? std::string("在测试跑道上试几种小改动，找更快或更省的方案") : progress,
+              _view.styles.adviceStyle);
+    DrawAdviceButton(button);
+}
+
+void BuildDrawer::DrawAdviceButton(Rect button) {
+    host::Gui& gui = _gui;
+    const EditorAdvice& advice = _view.advice;
+    if (advice.Suggestion() != nullptr) {
+        if (gui.Button(button, "采用改动", _view.styles.launchStyle))
+            _press.Set(EditorCommand::ApplyAdvice);
+    } else if (advice.Searching()) {
+        gui.Box(button, "试验中…", _view.styles.disabledLaunchStyle);
+    } else if (!advice.AdviceLine().empty()) {
+        // The same design would give the same runs: asking again waits for a change.
+        gui.Box(button, "已试过", _view.styles.disabledLaunchStyle);
+    } else if (gui.Button(button, "试验小改动", _view.styles.utilityStyle)) {
+        _press.Set(EditorCommand::RequestAdvice);
+    }
 }
 
 void BuildDrawer::PartDrawerRow(float x, float y, float width, float height, float scale,
@@ -170,7 +218,9 @@ void BuildDrawer::PartDrawerRow(float x, float y, float width, float height, flo
                     host::ScaleMode::ScaleToFit);
     gui.Label({x + 70.0f * s, y + 7.0f * s, width - 82.0f * s, 28.0f * s}, title,
               _view.styles.partTitleStyle);
-    gui.Label({x + 70.0f * s, y + 34.0f * s, width - 82.0f * s, height - 38.0f * s}, detail,
+    // Rows squeezed below 54 px (before scaling) lift the detail line, so its glyphs keep their height.
+    const float lift = std::max(54.0f * s - height, 0.0f);
+    gui.Label({x + 70.0f * s, y + 34.0f * s - lift, width - 82.0f * s, height - 38.0f * s + lift}, detail,
               _view.styles.partDataStyle);
     gui.Box({x, y, 5.0f * s, height}, _view.styles.railStyle, host::BoxPresses::PassThrough);
 }

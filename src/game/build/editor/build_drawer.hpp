@@ -1,6 +1,6 @@
 // The build drawer for one GUI pass: the dock row with the drawer switch, the material line and the launch
 // control, and the open drawer "车辆改造舱" with the assist switch, the part rows, the tool and utility
-// buttons.
+// buttons and the advice row.
 #pragma once
 
 #include "game/build/editor/design_readout.hpp"
@@ -35,6 +35,10 @@ private:
     void DrawDrawer(Rect safe, float drawerY, float scale, float screenHeight);
     void DrawLaunchButton(Rect rect);
     void DrawSmartAssistToggle(Rect rect, float scale);
+    /// The advice row in `rect`: what the search did or found beside the button to start it or take it.
+    void DrawAdviceRow(Rect rect, float scale);
+    /// The advice's one button: ask, searching, take the change, or already tried.
+    void DrawAdviceButton(Rect button);
     void PartDrawerRow(float x, float y, float width, float height, float scale, std::string_view title,
                        std::string_view detail, BuildTool tool, const host::Texture2D* icon);
     void ToolButton(float& x, float y, float width, float height, float scale, std::string_view label,

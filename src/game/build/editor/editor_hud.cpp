@@ -3,6 +3,7 @@
 // dock with the build drawer or the test run's controls and result card.
 #include "game/build/editor/editor_hud.hpp"
 
+#include "game/build/advice/editor_advice.hpp"
 #include "game/build/editor/build_drawer.hpp"
 #include "game/build/editor/construction_milestones.hpp"
 #include "game/build/editor/design_session.hpp"
@@ -18,6 +19,7 @@
 #include "host/scene/game_object.hpp"
 
 #include <algorithm>
+#include <string>
 
 namespace game {
 
@@ -27,6 +29,9 @@ namespace {
 constexpr float StepsMinimumWidth = 1550.0f;
 /// Where the steps may begin at the least (before scaling): clear of the assembly-view button's right edge.
 constexpr float StepsLeftmost = 660.0f;
+/// The result card's advice lines and button, before scaling.
+constexpr float AdviceLineHeight = 30.0f;
+constexpr float AdviceButtonHeight = 40.0f;
 
 std::string_view ConceptLine(std::int32_t levelId) {
     switch (levelId) {
@@ -237,6 +242,10 @@ void EditorHud::DrawTestRunDock(const EditorLayout& layout, float dockTop) {
     else if (run.paused)
         status = "测试已暂停";
     gui.Label({L + 30.0f * s, D + 25.0f * s, 420.0f * s, 42.0f * s}, status, _view.styles.titleStyle);
+    // A stuck car says so while the run goes on, so the player can go back at once.
+    if (const std::string live = _view.advice.LiveLine(); !live.empty() && !run.finished)
+        gui.Label({L + 330.0f * s, D + 25.0f * s, std::max(W - 360.0f * s, 0.0f), 42.0f * s}, live,
+                  _view.styles.dangerStyle);
     const int checkpoints = static_cast<int>(_view.level.checkpointXs.size());
     gui.Label({L + 30.0f * s, D + 68.0f * s, std::min(1040.0f * s, W - 60.0f * s), 30.0f * s},
               Format("用时 {0:F1} 秒  ·  检查点 {1}/{2}  ·  本次奖励 +{3}  ·  {4}",
@@ -268,7 +277,9 @@ void EditorHud::DrawResultCard(const EditorLayout& layout) {
     const float s = layout.Scale();
     const float x = layout.Left() + layout.Width() / 2.0f - 280.0f * s;
     const float y = layout.Top() + 180.0f * s;
-    gui.Box({x, y, 560.0f * s, 146.0f * s}, _view.styles.onboardingStyle);
+    // Three stars are all a run can earn: the drawer still searches for a faster or cheaper car.
+    const bool starsToWin = run.success && run.stars < 3;
+    gui.Box({x, y, 560.0f * s, 146.0f * s + AdviceLinesHeight(s, starsToWin)}, _view.styles.onboardingStyle);
     std::string title = "找到一个需要调整的问题";
     if (run.success) {
         title = "结构验证通过  ";
@@ -278,10 +289,54 @@ void EditorHud::DrawResultCard(const EditorLayout& layout) {
     gui.Label({x + 24.0f * s, y + 14.0f * s, 512.0f * s, 34.0f * s}, title,
               _view.styles.onboardingTitleStyle);
     gui.Label({x + 24.0f * s, y + 52.0f * s, 512.0f * s, 28.0f * s}, run.result, _view.styles.bodyStyle);
-    gui.Label({x + 24.0f * s, y + 86.0f * s, 512.0f * s, 28.0f * s},
+    // The diagnosis and the tested advice come under the judge's text.
+    const float pointsY = y + 86.0f * s + DrawAdviceLines(x + 24.0f * s, y + 86.0f * s, s, starsToWin);
+    gui.Label({x + 24.0f * s, pointsY, 512.0f * s, 28.0f * s},
               Format("建造 +{0}  ·  驾驶 +{1}  ·  总工程分 {2}",
                      {_view.milestones.RewardPoints(), run.runPoints, _view.rewards.engineeringPoints}),
               _view.styles.statusStyle);
+}
+
+bool EditorHud::AdviceButtonShown(bool starsToWin) const {
+    const EditorAdvice& advice = _view.advice;
+    return advice.Suggestion() != nullptr ||
+           (starsToWin && !advice.Searching() && advice.AdviceLine().empty());
+}
+
+float EditorHud::AdviceLinesHeight(float scale, bool starsToWin) const {
+    float lines = 0.0f;
+    if (!_view.advice.CardLine().empty())
+        lines += AdviceLineHeight;
+    if (!_view.advice.AdviceLine().empty())
+        lines += AdviceLineHeight;
+    if (AdviceButtonShown(starsToWin))
+        lines += AdviceButtonHeight + 8.0f;
+    return lines * scale;
+}
+
+float EditorHud::DrawAdviceLines(float x, float y, float scale, bool starsToWin) {
+    const EditorAdvice& advice = _view.advice;
+    const float top = y;
+    if (const std::string line = advice.CardLine(); !line.empty()) {
+        _gui.Label({x, y, 512.0f * scale, 28.0f * scale}, line, _view.styles.dangerStyle);
+        y += AdviceLineHeight * scale;
+    }
+    if (const std::string line = advice.AdviceLine(); !line.empty()) {
+        _gui.Label({x, y, 512.0f * scale, 28.0f * scale}, line, _view.styles.bodyStyle);
+        y += AdviceLineHeight * scale;
+    }
+    if (!AdviceButtonShown(starsToWin))
+        return y - top;
+    const Rect button{x, y, 220.0f * scale, AdviceButtonHeight * scale};
+    if (advice.Suggestion() != nullptr) {
+        if (_gui.Button(button, "采用这个改动", _view.styles.launchStyle))
+            _press.Set(EditorCommand::ApplyAdvice);
+    } else if (_gui.Button(button, "试试拿更多星", _view.styles.utilityStyle)) {
+        // After a finish the search waits to be asked: the car already works.
+        _press.Set(EditorCommand::RequestAdvice);
+    }
+    y += (AdviceButtonHeight + 8.0f) * scale;
+    return y - top;
 }
 
 void EditorHud::WorldLabel(Vec2 world, std::string_view text, const host::GuiStyle& style, float width,

@@ -1,6 +1,6 @@
 // The editor's HUD for one GUI pass: the top bar with the level, budget, message and progress lines, the
 // reward toast, the labels beside the pointer, the concept, onboarding and check cards, the dock with the
-// build drawer or the test run's controls and result card, and the carry-over card.
+// build drawer or the test run's controls, live line and result card, and the carry-over card.
 #pragma once
 
 #include "game/build/editor/editor_layout.hpp"
@@ -34,6 +34,14 @@ private:
     void DrawCheckPanel(const EditorLayout& layout);
     void DrawTestRunDock(const EditorLayout& layout, float dockTop);
     void DrawResultCard(const EditorLayout& layout);
+    /// The result card's diagnosis and advice lines with their button, from `y` down; returns the height
+    /// they take.
+    float DrawAdviceLines(float x, float y, float scale, bool starsToWin);
+    /// The height the advice lines add to the result card.
+    float AdviceLinesHeight(float scale, bool starsToWin) const;
+    /// Whether the card offers a button: to take the tested change, or after a finish short of three stars
+    /// (`starsToWin`) to look for more.
+    bool AdviceButtonShown(bool starsToWin) const;
     void DrawInheritancePrompt(Rect safe, float top, float scale);
     void WorldLabel(Vec2 world, std::string_view text, const host::GuiStyle& style, float width,
                     float height);

@@ -13,6 +13,7 @@ class Camera;
 namespace game {
 
 class ConstructionMilestones;
+class EditorAdvice;
 class DesignSession;
 class EditorCamera;
 class FrameTool;
@@ -35,6 +36,7 @@ struct EditorView {
     const EditorRewards& rewards;
     const EditorPanels& panels;
     const EditorStyles& styles;
+    const EditorAdvice& advice;
 };
 
 /// The operations the HUD's and the drawer's buttons ask for.
@@ -62,6 +64,8 @@ enum class EditorCommand : std::uint8_t {
     Launch,
     KeepInheritedBlueprint,
     ClearInheritedBlueprint,
+    RequestAdvice, ///< search tested changes of the current design
+    ApplyAdvice,   ///< take the tested design as one undo step
 };
 
 /// What was pressed in a pass; the first press counts (one pointer presses one button).

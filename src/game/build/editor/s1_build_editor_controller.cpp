@@ -63,7 +63,7 @@ void S1BuildEditorController::Start() {
     _gestures = &Object().AddComponent<GestureRouter>();
 
     _session.Open(_level, Progress(), [this] { RefreshView(); });
-    _run.Attach(_level, _session, Progress());
+    _run.Attach(_level, _session, Progress(), _advice);
     _milestones.Attach(_level, _session, Progress());
 
     _view = &scene.CreateObject("Editable Blueprint").AddComponent<BlueprintView>();
@@ -102,6 +102,9 @@ void S1BuildEditorController::Update() {
     _dressing.RefreshAssemblyCurtain(_camera.Get(),
                                      _panels.drawerExpanded && !_run.IsSimulating() && !_camera.InOverview(),
                                      Layout(), _session.Rules());
+    // A slice of the advice's search, also while a finished run is on screen; it ends itself when the
+    // design is no longer the one searched.
+    _advice.Advance(_session.Current());
 
     // While the carry-over prompt is open only its buttons act, in the GUI pass.
     if (_session.AwaitingInheritanceChoice())
@@ -211,8 +214,8 @@ void S1BuildEditorController::EnsureStyles() {
 
 void S1BuildEditorController::OnGui() {
     EnsureStyles();
-    const EditorView view{_level, _session,    _camera,  _frame,  _parts,
-                          _run,   _milestones, _rewards, _panels, _styles};
+    const EditorView view{_level,      _session, _camera, _frame,  _parts, _run,
+                          _milestones, _rewards, _panels, _styles, _advice};
     Apply(EditorHud(*Host().gui, view).Draw(Layout()));
 }
 
@@ -306,6 +309,12 @@ void S1BuildEditorController::Apply(const EditorPress& press) {
     case EditorCommand::ClearInheritedBlueprint:
         ClearInheritedBlueprint();
         break;
+    case EditorCommand::RequestAdvice:
+        RequestAdvice();
+        break;
+    case EditorCommand::ApplyAdvice:
+        ApplyAdvice();
+        break;
     }
 }
 
@@ -370,6 +379,30 @@ void S1BuildEditorController::FitLevelOverview() {
     _panels.tool = BuildTool::View;
     _session.SetMessage("关卡全览：单指拖动画布，双指缩放；点击“装配视角”返回造车区");
     _camera.FitLevelOverview(aspect);
+}
+
+// Advice.
+
+void S1BuildEditorController::RequestAdvice() {
+    _advice.Request(_session.Current(), _level, _session.Rules(), _session.Config());
+    _session.SetMessage("正在用测试跑道试验小改动，改动设计会停止试验");
+}
+
+void S1BuildEditorController::ApplyAdvice() {
+    const EditableBlueprint* suggestion = _advice.Suggestion();
+    if (suggestion == nullptr)
+        return;
+    // Copied before anything moves: leaving the run or the edit itself ends the search that holds it.
+    const EditableBlueprint design = suggestion->Clone();
+    const std::string label = _advice.SuggestionLabel();
+    if (_run.IsSimulating())
+        EditAgain();
+    Execute(
+        [&design](EditableBlueprint& blueprint) {
+            BlueprintOperations::Restore(blueprint, design.Clone());
+            return true;
+        },
+        "已采用建议：" + label, "建议无法采用");
 }
 
 // Construction milestones.

@@ -3,6 +3,7 @@
 // frame's input to the active tool, and draws the HUD and the drawer from their state.
 #pragma once
 
+#include "game/build/advice/editor_advice.hpp"
 #include "game/build/blueprint_history.hpp"
 #include "game/build/blueprint_view.hpp"
 #include "game/build/editor/build_tool.hpp"
@@ -103,6 +104,12 @@ public:
     /// The copy of the design the last launch took, if any.
     const std::optional<EditableBlueprint>& LaunchBlueprint() const { return _run.LaunchBlueprint(); }
 
+    // Advice: what the run showed and tested changes of the design.
+    /// Searches changes of the current design on the player's request, a slice per frame.
+    void RequestAdvice();
+    /// Takes the suggested design as one undo step, back in the assembly view.
+    void ApplyAdvice();
+
     // Construction milestones.
     bool WheelsReady(const EditableBlueprint& blueprint) const;
     bool EnginesReady(const EditableBlueprint& blueprint) const;
@@ -140,6 +147,7 @@ public:
     const FrameTool& Frame() const { return _frame; }
     const PartTool& Parts() const { return _parts; }
     const TestRun& Run() const { return _run; }
+    const EditorAdvice& Advice() const { return _advice; }
     /// Ends the run at once as its judge would (the car is frozen, a success recorded, points banked).
     void FinishSimulation(bool success, std::string_view result);
     const ConstructionMilestones& Milestones() const { return _milestones; }
@@ -173,6 +181,8 @@ private:
     PartTool _parts;
     MoveDeleteTool _moveDelete;
     TestRun _run;
+    /// Watches each run for the diagnosis and searches tested changes of the design.
+    EditorAdvice _advice;
     ConstructionMilestones _milestones;
     EditorDressing _dressing;
     EditorRewards _rewards;

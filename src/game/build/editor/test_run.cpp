@@ -2,6 +2,7 @@
 // with stars and banked points, pause, restart and the stop before going back to editing.
 #include "game/build/editor/test_run.hpp"
 
+#include "game/build/advice/editor_advice.hpp"
 #include "game/build/editor/design_session.hpp"
 #include "game/build/editor/editor_camera.hpp"
 #include "game/build/editor/editor_rewards.hpp"
@@ -18,10 +19,12 @@
 
 namespace game {
 
-void TestRun::Attach(const S2LevelDefinition& level, DesignSession& session, S2Progress progress) {
+void TestRun::Attach(const S2LevelDefinition& level, DesignSession& session, S2Progress progress,
+                     EditorAdvice& advice) {
     _level = &level;
     _session = &session;
     _progress = progress;
+    _advice = &advice;
 }
 
 VehicleRuntime* TestRun::Runtime() const {
@@ -67,6 +70,8 @@ void TestRun::StartLaunchVehicle(host::Scene& scene, host::Time& time) {
     _slopeFootStuckTime = 0.0f;
     _pitStuckTime = 0.0f;
     _simulationResult.clear();
+    // The advice watches this run afresh; a search of the design before it stops.
+    _advice->RunStarted();
 }
 
 void TestRun::StartRunGhost(host::Scene& scene, const VehicleBlueprint& launch) {
@@ -129,6 +134,8 @@ void TestRun::MonitorSimulation(float dt, EditorCamera& camera, EditorRewards& r
     _pitStuckTime = timers.pit;
     if (verdict)
         FinishSimulation(verdict->success, verdict->result, rewards);
+    else
+        _advice->ObserveRun(*vehicle, _simulationElapsed);
 }
 
 void TestRun::ProcessCheckpoints(float vehicleX, EditorRewards& rewards) {
@@ -157,6 +164,8 @@ void TestRun::FinishSimulation(bool success, std::string_view result, EditorRewa
     _paused = true;
     SetRuntimeSimulated(false);
     _session->SetMessage(result);
+    // After a failure the advice starts searching changes of the design that drove.
+    _advice->RunFinished(success, *_launchBlueprint, *_level, _session->Rules(), _session->Config());
     if (success) {
         _runRewardPoints += TestRunJudge::FinishPoints;
         // The stars grade the design that drove, not whatever is on the canvas now.

@@ -26,15 +26,17 @@ class Time;
 namespace game {
 
 class DesignSession;
+class EditorAdvice;
 class EditorCamera;
 class VehicleRuntime;
 struct EditorRewards;
 
 class TestRun {
 public:
-    /// The level, the design session (its design to launch, its message line) and the progress the run
-    /// records into; all must outlive the run.
-    void Attach(const S2LevelDefinition& level, DesignSession& session, S2Progress progress);
+    /// The level, the design session (its design to launch, its message line), the progress the run
+    /// records into and the advice that watches each run; all must outlive the run.
+    void Attach(const S2LevelDefinition& level, DesignSession& session, S2Progress progress,
+                EditorAdvice& advice);
 
     /// Takes a copy of the design and enters the run when the pre-launch check is clean; otherwise puts the
     /// check's first problems on the message line and returns false. The car comes with StartLaunchVehicle.
@@ -76,6 +78,7 @@ private:
     const S2LevelDefinition* _level = nullptr;
     DesignSession* _session = nullptr;
     S2Progress _progress;
+    EditorAdvice* _advice = nullptr;
     host::Ref<VehicleRuntime> _runtime;
     std::optional<EditableBlueprint> _launchBlueprint;
     bool _simulating = false;

@@ -1,6 +1,7 @@
 // The build drawer pressed as a player presses it: every button once by its text, with the state it
 // leaves and the message it shows; the launch control offered only for a clean design; the material line
-// and the next requirement; sharing to the clipboard and importing from it.
+// and the next requirement; sharing to the clipboard and importing from it; the advice row from the
+// request to the change taken.
 #include "editor_gui_loop.hpp"
 #include "game/build/editor/design_share.hpp"
 #include "game/build/editor/example_car.hpp"
@@ -185,6 +186,47 @@ TEST(BuildDrawer, LaunchIsOfferedOnlyForACleanDesignAndStartsTheRun) {
     EXPECT_TRUE(editor.IsSimulating());
     EXPECT_EQ(editor.Session().Message(), "模拟中：观察结构、重心与通过能力");
     EXPECT_FALSE(loop.Shows("车辆改造舱")) << "no drawer during a run";
+}
+
+TEST(BuildDrawer, AdviceRowAsksForTestedChangesShowsTheSearchAndTakesTheChangeAsOneStep) {
+    for (const host::SizeInt size : {host::SizeInt{1280, 720}, host::SizeInt{1920, 1080}}) {
+        SCOPED_TRACE(size.width);
+        // The example car sits on level 4's step: the search finds a change that wins.
+        test::EditorGuiLoop loop(4, size);
+        S1BuildEditorController& editor = loop.Controller();
+        ASSERT_TRUE(loop.Press("载入示例车")) << loop.Error();
+        const host::GuiDrawRecord* ask = loop.Find("试验小改动");
+        ASSERT_NE(ask, nullptr) << "the row shows under the utilities";
+        // At 1280×720 the panel has no room for the row's text card: the button joins the share row.
+        const bool card = size.width == 1920;
+        const host::Rect drawer = loop.Find("车辆改造舱")->rect;
+        const host::Rect dockRow = loop.Find(LaunchText)->rect;
+        EXPECT_GT(ask->rect.y, loop.Find("清空")->rect.YMax());
+        EXPECT_LT(ask->rect.YMax(), dockRow.y) << "inside the panel, above the dock";
+        EXPECT_GT(ask->rect.x, drawer.x);
+
+        const EditableBlueprint before = editor.CurrentBlueprint().Clone();
+        ASSERT_TRUE(loop.Press("试验小改动")) << loop.Error();
+        EXPECT_TRUE(editor.Advice().Searching());
+        loop.Frames(1);
+        EXPECT_NE(loop.Find("试验中…"), nullptr);
+        EXPECT_EQ(loop.Shows("正在试验小改动："), card);
+        for (int i = 0; i < 60 * 60 && editor.Advice().Searching(); ++i)
+            loop.Frames(1);
+        ASSERT_NE(editor.Advice().Suggestion(), nullptr);
+        loop.Frames(1);
+        EXPECT_EQ(loop.Shows(editor.Advice().AdviceLine()), card);
+        EXPECT_EQ(editor.CurrentBlueprint(), before) << "nothing changes until the player takes it";
+
+        const std::size_t undo = editor.Session().History().UndoDepth();
+        const EditableBlueprint suggested = editor.Advice().Suggestion()->Clone();
+        ASSERT_TRUE(loop.Press("采用改动")) << loop.Error();
+        EXPECT_EQ(editor.CurrentBlueprint(), suggested);
+        EXPECT_EQ(editor.Session().History().UndoDepth(), undo + 1);
+        EXPECT_NE(editor.Session().Message().find("已采用建议："), std::string::npos);
+        loop.Frames(1);
+        EXPECT_NE(loop.Find("试验小改动"), nullptr) << "the new design may be searched again";
+    }
 }
 
 TEST(BuildDrawer, NextRequirementNamesTheMostUrgentMissingPart) {

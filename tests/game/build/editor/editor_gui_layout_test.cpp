@@ -32,6 +32,7 @@ const host::GuiStyle* StyleNamed(const EditorStyles& s, std::string_view name) {
         {"dangerMetaStyle", &EditorStyles::dangerMetaStyle},
         {"statusStyle", &EditorStyles::statusStyle},
         {"materialStyle", &EditorStyles::materialStyle},
+        {"adviceStyle", &EditorStyles::adviceStyle},
         {"stepStyle", &EditorStyles::stepStyle},
         {"stepDoneStyle", &EditorStyles::stepDoneStyle},
         {"toolStyle", &EditorStyles::toolStyle},
@@ -239,6 +240,17 @@ TEST(EditorGuiLayout, EveryStateFitsTheSafeAreaWithoutOverlapsOrCutText) {
             test::EditorGuiLoop loop(4, screen.size, screen.insets, &store);
             CheckLayout(loop, screen, "carry-over card");
         }
+        {
+            test::EditorGuiLoop loop(4, screen.size, screen.insets);
+            ASSERT_TRUE(loop.Press("载入示例车"));
+            ASSERT_TRUE(loop.Press("试验小改动"));
+            CheckLayout(loop, screen, "drawer searching");
+            for (int i = 0; i < 60 * 60 && loop.Controller().Advice().Searching(); ++i)
+                loop.Frames(1);
+            ASSERT_NE(loop.Controller().Advice().Suggestion(), nullptr);
+            loop.Frames(1);
+            CheckLayout(loop, screen, "drawer with tested advice");
+        }
     }
 }
 
@@ -254,7 +266,7 @@ TEST(EditorGuiLayout, SafeAreaInsetsMoveEveryElement) {
         {"← 选关", 110.0f, 20.0f},             // top left
         {"车辆改造舱", -90.0f, 20.0f},         // the drawer, top right
         {"撤销", -90.0f, 20.0f},               // the drawer's utility row
-        {"导入", -90.0f, 20.0f},               // and its share row
+        {"分享", -90.0f, 20.0f},               // and its share row
         {"关闭车辆改造舱  →", 110.0f, -36.0f}, // the dock, bottom left
         {"还不能发车\n先画一根车架", -90.0f, -36.0f},
         // The onboarding card centres in the canvas between the left inset and the drawer.

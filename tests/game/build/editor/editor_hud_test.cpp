@@ -302,6 +302,7 @@ TEST(EditorHud, SuccessCardShowsStarsTimeCheckpointsAndPointsAndLeavesForTheLeve
 
     EXPECT_TRUE(loop.Shows("测试通过"));
     EXPECT_TRUE(loop.Shows("结构验证通过  ★★★"));
+    EXPECT_FALSE(loop.Shows("试试拿更多星")) << "three stars are all a run can earn";
     EXPECT_NE(loop.Find("已到达终点"), nullptr);
     EXPECT_TRUE(
         loop.Shows(Format("用时 {0:F1} 秒  ·  检查点 3/3  ·  本次奖励 +60  ·  已到达终点", {run.elapsed})));
@@ -336,6 +337,32 @@ TEST(EditorHud, FailureCardNamesTheProblemAndGoesBackToTheDesignBeforeTheRun) {
     EXPECT_FALSE(editor.IsSimulating());
     EXPECT_EQ(editor.CurrentBlueprint(), design);
     EXPECT_EQ(loop.SceneName(), S1BuildEditorController::SceneName);
+}
+
+TEST(EditorHud, FailureCardTellsWhatHappenedAndTakesTheTestedChangeWithItsButton) {
+    // The example car high-centres on level 4's step and waits there for the time limit.
+    test::EditorGuiLoop loop(4);
+    S1BuildEditorController& editor = loop.Controller();
+    ASSERT_TRUE(loop.Press("载入示例车"));
+    ASSERT_TRUE(loop.Press("发车测试  ▶"));
+    bool toldLive = false;
+    for (int i = 0; i < 60 * 60 && !editor.RunStatus().finished; ++i) {
+        loop.Frames(1);
+        toldLive = toldLive || (!editor.RunStatus().finished && loop.Shows("底盘搁浅"));
+    }
+    EXPECT_TRUE(toldLive) << "the dock says so while the run goes on";
+    ASSERT_FALSE(editor.RunStatus().success);
+    for (int i = 0; i < 60 * 60 && editor.Advice().Searching(); ++i)
+        loop.Frames(1);
+    ASSERT_NE(editor.Advice().Suggestion(), nullptr);
+    loop.Frames(1);
+
+    EXPECT_EQ(loop.Find(editor.Advice().CardLine())->styleName, "dangerStyle");
+    EXPECT_TRUE(loop.Shows(editor.Advice().AdviceLine()));
+    const EditableBlueprint suggested = editor.Advice().Suggestion()->Clone();
+    ASSERT_TRUE(loop.Press("采用这个改动")) << loop.Error();
+    EXPECT_FALSE(editor.IsSimulating());
+    EXPECT_EQ(editor.CurrentBlueprint(), suggested);
 }
 
 } // namespace
