@@ -126,7 +126,7 @@ int main() {
         host::WebPage::ReportScriptResult(2, error);
         return 2;
     }
-    const std::string sceneName = game->options.scene.empty() ? app::DefaultSceneName() : game->options.scene;
+    const std::string sceneName = app::StartSceneName(game->options);
     if (!game->scenes.Has(sceneName)) {
         host::WebPage::ReportScriptResult(2, "unknown scene \"" + sceneName + "\"");
         return 2;

@@ -271,6 +271,15 @@ await check('the page\'s own safe-area insets keep buttons clear, and the canvas
   await cdp.detach();
 });
 
+await check('a shared link (?car=) opens the editor with the friend\'s car loaded', async () => {
+  // The example car of level 1, as the README shows its code.
+  const page = await openPage('?car=VT1.ADEBMgUFAgEAOTYAdAACZQAELBoCLBkIAAIEAgMCAgQABAEAAwQwVQAAVAAcKQAAAQwG7tYsUw');
+  await find(page, '已导入分享的车辆', {contains: true});
+  await find(page, '发车测试  ▶');
+  assert(page.problems.length === 0, 'console errors: ' + page.problems.join(' | '));
+  await page.close();
+});
+
 await check('a play script beside the page runs and reports its result', async () => {
   fs.writeFileSync(path.join(site, 'web-test-pass.txt'), 'wait 2\npress 选择测试\nexpect 测试档案\n');
   fs.writeFileSync(path.join(site, 'web-test-miss.txt'), 'wait 2\nexpect 没有这段文字\n');
