@@ -192,6 +192,15 @@
     if (vantorel.game && ownsStore) Module._vantorel_page_hidden();
   });
 
+  // The phone's back gesture is the screen's own back (settings close, the editor returns to the levels,
+  // a run to editing); only on the bare home page does it leave the page.
+  history.replaceState({vantorel: 'base'}, '');
+  history.pushState({vantorel: 'game'}, '');
+  window.addEventListener('popstate', () => {
+    if (vantorel.game && Module._vantorel_page_back(vantorel.game)) history.pushState({vantorel: 'game'}, '');
+    else history.back();
+  });
+
   if (!scriptAllowed) {
     scriptResult(2, 'script: a file name beside the page, letters, digits, "-", "_" and "." only');
     return;
