@@ -138,19 +138,27 @@ LevelSimOptionsResult ParseLevelSimOptions(const std::vector<std::string>& args)
     return LevelSimOptionsResult{options, {}};
 }
 
-std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design, std::int32_t level,
-                                          std::vector<LevelTraceRow>* trace, LevelSimError& error,
-                                          int restartAfter) {
+const game::S2LevelDefinition* PlayableLevel(std::int32_t level, LevelSimError& error) {
     const std::int32_t count = game::S2LevelCatalog::Count();
     if (level < 1 || level > count) {
         error = {2, "no level " + std::to_string(level) + " (levels are 1.." + std::to_string(count) + ")"};
-        return std::nullopt;
+        return nullptr;
     }
     const game::S2LevelDefinition& definition = game::S2LevelCatalog::Get(level);
     if (!definition.available) {
         error = {2, "level " + std::to_string(level) + " is still in development and cannot be played"};
-        return std::nullopt;
+        return nullptr;
     }
+    return &definition;
+}
+
+std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design, std::int32_t level,
+                                          std::vector<LevelTraceRow>* trace, LevelSimError& error,
+                                          int restartAfter) {
+    const game::S2LevelDefinition* playable = PlayableLevel(level, error);
+    if (playable == nullptr)
+        return std::nullopt;
+    const game::S2LevelDefinition& definition = *playable;
 
     // The run plays in a progress of its own: the player's is never read or written, and the stars are
     // those a first finish records.
@@ -324,21 +332,16 @@ int RunLevelSimCommand(const std::vector<std::string>& args, std::ostream& out, 
     }
     const LevelSimOptions& options = *parsed.options;
     std::string reason;
-    const std::optional<std::string> text = ReadDesignFile(options.design, reason);
-    if (!text) {
+    const std::optional<game::EditableBlueprint> design = ReadDesign(options.design, reason);
+    if (!design) {
         err << "vantorel sim: " << reason << "\n";
-        return 1;
-    }
-    const game::BlueprintReadResult read = game::BlueprintJson::Read(*text);
-    if (!read) {
-        err << "vantorel sim: " << options.design.string() << " is not a design: " << read.error << "\n";
         return 1;
     }
 
     std::vector<LevelTraceRow> trace;
     LevelSimError error;
-    const std::optional<LevelSimResult> result = RunLevelSim(
-        *read.blueprint, options.level, options.trace ? &trace : nullptr, error, options.restartAfter);
+    const std::optional<LevelSimResult> result =
+        RunLevelSim(*design, options.level, options.trace ? &trace : nullptr, error, options.restartAfter);
     if (!result) {
         err << "vantorel sim: " << error.message << "\n";
         return error.exitCode;
