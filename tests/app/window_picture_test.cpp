@@ -27,12 +27,9 @@ TEST(WindowPicture, TheKeptPictureInAWindowShowsWhatDrawingEverythingShows) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "not under AddressSanitizer: the display's OpenGL driver leaks on its own";
 #endif
-    test::VirtualDisplay display;
+    test::VirtualDisplaySession display;
     if (!display.Started())
         GTEST_SKIP() << "no virtual display: " << display.Reason();
-    test::ScopedEnvironment onDisplay("DISPLAY", display.Name().c_str());
-    test::ScopedEnvironment noWayland("WAYLAND_DISPLAY", nullptr);
-    test::ScopedEnvironment x11("SDL_VIDEODRIVER", "x11");
 
     host::PreferenceStore store = host::PreferenceStore::OpenInMemory();
     host::SceneLoader scenes;
