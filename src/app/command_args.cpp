@@ -26,4 +26,36 @@ std::optional<std::int32_t> CommandArgs::TakeNumber(std::int32_t lowest, std::in
     return value ? ParseWholeNumber(*value, lowest, highest) : std::nullopt;
 }
 
+bool LevelDesignFlags::Take(CommandArgs& walk, std::string& error) {
+    if (walk.Flag() == "--level") {
+        const std::optional<std::int32_t> number = walk.TakeNumber();
+        if (!number) {
+            error = "--level needs a level number";
+            return true;
+        }
+        level = *number;
+        haveLevel = true;
+        return true;
+    }
+    if (walk.Flag() == "--design") {
+        const std::optional<std::string> file = walk.TakeValue();
+        if (!file) {
+            error = "--design needs a design file";
+            return true;
+        }
+        design = *file;
+        haveDesign = true;
+        return true;
+    }
+    return false;
+}
+
+std::string LevelDesignFlags::Missing() const {
+    if (!haveLevel)
+        return "missing --level N";
+    if (!haveDesign)
+        return "missing --design FILE";
+    return {};
+}
+
 } // namespace app

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -37,6 +38,20 @@ public:
 private:
     const std::vector<std::string>& _args;
     std::size_t _index = static_cast<std::size_t>(-1);
+};
+
+/// The "--level N --design FILE" that every tool running a design on a level takes.
+struct LevelDesignFlags {
+    std::int32_t level = 0;
+    std::filesystem::path design;
+    bool haveLevel = false;
+    bool haveDesign = false;
+
+    /// Takes the walk's flag with its value when it is --level or --design: true when it was one, with
+    /// `error` set when its value is missing or not a number.
+    bool Take(CommandArgs& walk, std::string& error);
+    /// "missing --level N" or "missing --design FILE"; empty when both were given.
+    std::string Missing() const;
 };
 
 } // namespace app

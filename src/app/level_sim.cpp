@@ -95,24 +95,15 @@ std::string CsvText(const std::string& text) {
 
 LevelSimOptionsResult ParseLevelSimOptions(const std::vector<std::string>& args) {
     LevelSimOptions options;
-    bool haveLevel = false;
-    bool haveDesign = false;
+    LevelDesignFlags wanted;
     auto fail = [](std::string message) { return LevelSimOptionsResult{std::nullopt, std::move(message)}; };
     CommandArgs walk(args);
     while (walk.Next()) {
         const std::string& flag = walk.Flag();
-        if (flag == "--level") {
-            const std::optional<std::int32_t> level = walk.TakeNumber();
-            if (!level)
-                return fail("--level needs a level number");
-            options.level = *level;
-            haveLevel = true;
-        } else if (flag == "--design") {
-            const std::optional<std::string> design = walk.TakeValue();
-            if (!design)
-                return fail("--design needs a design file");
-            options.design = *design;
-            haveDesign = true;
+        std::string error;
+        if (wanted.Take(walk, error)) {
+            if (!error.empty())
+                return fail(error);
         } else if (flag == "--trace") {
             const std::optional<std::string> trace = walk.TakeValue();
             if (!trace)
@@ -131,10 +122,10 @@ LevelSimOptionsResult ParseLevelSimOptions(const std::vector<std::string>& args)
             return fail("unknown argument: " + flag);
         }
     }
-    if (!haveLevel)
-        return fail("missing --level N");
-    if (!haveDesign)
-        return fail("missing --design FILE");
+    if (std::string missing = wanted.Missing(); !missing.empty())
+        return fail(std::move(missing));
+    options.level = wanted.level;
+    options.design = wanted.design;
     return LevelSimOptionsResult{options, {}};
 }
 
