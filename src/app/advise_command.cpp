@@ -94,35 +94,30 @@ std::string EditsText(const std::vector<std::string>& edits) {
 
 AdviseOptionsResult ParseAdviseOptions(const std::vector<std::string>& args) {
     AdviseOptions options;
-    LevelDesignFlags wanted;
-    auto fail = [](std::string message) { return AdviseOptionsResult{std::nullopt, std::move(message)}; };
-    CommandArgs walk(args);
-    while (walk.Next()) {
-        const std::string& flag = walk.Flag();
-        std::string error;
-        if (wanted.Take(walk, error)) {
-            if (!error.empty())
-                return fail(error);
-        } else if (flag == "--out") {
-            const std::optional<std::string> file = walk.TakeValue();
-            if (!file)
-                return fail("--out needs a file to write");
-            options.out = *file;
-        } else if (flag == "--max-edits") {
-            const std::optional<std::int32_t> edits = walk.TakeNumber(1, 2);
-            if (!edits)
-                return fail("--max-edits needs 1 or 2");
-            options.maxEdits = *edits;
-        } else if (flag == "--json") {
-            options.json = true;
-        } else {
-            return fail("unknown argument: " + flag);
-        }
-    }
-    if (std::string missing = wanted.Missing(); !missing.empty())
-        return fail(std::move(missing));
-    options.level = wanted.level;
-    options.design = wanted.design;
+    LevelDesignFlags common;
+    const std::string error =
+        ReadLevelDesignFlags(args, common, [&options](CommandArgs& walk) -> std::optional<std::string> {
+            if (walk.Flag() == "--out") {
+                const std::optional<std::string> file = walk.TakeValue();
+                if (!file)
+                    return "--out needs a file to write";
+                options.out = *file;
+                return "";
+            }
+            if (walk.Flag() == "--max-edits") {
+                const std::optional<std::int32_t> edits = walk.TakeNumber(1, 2);
+                if (!edits)
+                    return "--max-edits needs 1 or 2";
+                options.maxEdits = *edits;
+                return "";
+            }
+            return std::nullopt;
+        });
+    if (!error.empty())
+        return AdviseOptionsResult{std::nullopt, error};
+    options.level = common.level;
+    options.design = common.design;
+    options.json = common.json;
     return AdviseOptionsResult{options, {}};
 }
 

@@ -26,31 +26,34 @@ std::optional<std::int32_t> CommandArgs::TakeNumber(std::int32_t lowest, std::in
     return value ? ParseWholeNumber(*value, lowest, highest) : std::nullopt;
 }
 
-bool LevelDesignFlags::Take(CommandArgs& walk, std::string& error) {
-    if (walk.Flag() == "--level") {
-        const std::optional<std::int32_t> number = walk.TakeNumber();
-        if (!number) {
-            error = "--level needs a level number";
-            return true;
+std::string ReadLevelDesignFlags(const std::vector<std::string>& args, LevelDesignFlags& flags,
+                                 const TakeToolFlag& takeOther) {
+    bool haveLevel = false;
+    bool haveDesign = false;
+    CommandArgs walk(args);
+    while (walk.Next()) {
+        const std::string& flag = walk.Flag();
+        if (flag == "--level") {
+            const std::optional<std::int32_t> level = walk.TakeNumber();
+            if (!level)
+                return "--level needs a level number";
+            flags.level = *level;
+            haveLevel = true;
+        } else if (flag == "--design") {
+            const std::optional<std::string> design = walk.TakeValue();
+            if (!design)
+                return "--design needs a design file";
+            flags.design = *design;
+            haveDesign = true;
+        } else if (flag == "--json") {
+            flags.json = true;
+        } else if (const std::optional<std::string> error = takeOther(walk)) {
+            if (!error->empty())
+                return *error;
+        } else {
+            return "unknown argument: " + flag;
         }
-        level = *number;
-        haveLevel = true;
-        return true;
     }
-    if (walk.Flag() == "--design") {
-        const std::optional<std::string> file = walk.TakeValue();
-        if (!file) {
-            error = "--design needs a design file";
-            return true;
-        }
-        design = *file;
-        haveDesign = true;
-        return true;
-    }
-    return false;
-}
-
-std::string LevelDesignFlags::Missing() const {
     if (!haveLevel)
         return "missing --level N";
     if (!haveDesign)

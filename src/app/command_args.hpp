@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -40,18 +41,21 @@ private:
     std::size_t _index = static_cast<std::size_t>(-1);
 };
 
-/// The "--level N --design FILE" that every tool running a design on a level takes.
+/// The flags every tool that runs a design on a level takes: --level N, --design FILE and --json.
 struct LevelDesignFlags {
     std::int32_t level = 0;
     std::filesystem::path design;
-    bool haveLevel = false;
-    bool haveDesign = false;
-
-    /// Takes the walk's flag with its value when it is --level or --design: true when it was one, with
-    /// `error` set when its value is missing or not a number.
-    bool Take(CommandArgs& walk, std::string& error);
-    /// "missing --level N" or "missing --design FILE"; empty when both were given.
-    std::string Missing() const;
+    bool json = false;
 };
+
+/// A tool's own flag: takes the walk's flag with its value and returns an error, or "" when it was taken
+/// well; nothing when the flag is not the tool's.
+using TakeToolFlag = std::function<std::optional<std::string>(CommandArgs& walk)>;
+
+/// Walks `args`, reading the common flags into `flags` and handing any other to `takeOther`. The first
+/// error: a flag's ("--level needs a level number", …), "unknown argument: X", or "missing --level N" /
+/// "missing --design FILE" after the walk; empty when the arguments are whole.
+std::string ReadLevelDesignFlags(const std::vector<std::string>& args, LevelDesignFlags& flags,
+                                 const TakeToolFlag& takeOther);
 
 } // namespace app

@@ -95,37 +95,32 @@ std::string CsvText(const std::string& text) {
 
 LevelSimOptionsResult ParseLevelSimOptions(const std::vector<std::string>& args) {
     LevelSimOptions options;
-    LevelDesignFlags wanted;
-    auto fail = [](std::string message) { return LevelSimOptionsResult{std::nullopt, std::move(message)}; };
-    CommandArgs walk(args);
-    while (walk.Next()) {
-        const std::string& flag = walk.Flag();
-        std::string error;
-        if (wanted.Take(walk, error)) {
-            if (!error.empty())
-                return fail(error);
-        } else if (flag == "--trace") {
-            const std::optional<std::string> trace = walk.TakeValue();
-            if (!trace)
-                return fail("--trace needs a file to write");
-            options.trace = *trace;
-        } else if (flag == "--restart-after") {
-            const std::optional<std::int32_t> frames =
-                walk.TakeNumber(1, static_cast<std::int32_t>(MaximumFrames));
-            if (!frames)
-                return fail("--restart-after needs a number of frames from 1 to " +
-                            std::to_string(MaximumFrames));
-            options.restartAfter = *frames;
-        } else if (flag == "--json") {
-            options.json = true;
-        } else {
-            return fail("unknown argument: " + flag);
-        }
-    }
-    if (std::string missing = wanted.Missing(); !missing.empty())
-        return fail(std::move(missing));
-    options.level = wanted.level;
-    options.design = wanted.design;
+    LevelDesignFlags common;
+    const std::string error =
+        ReadLevelDesignFlags(args, common, [&options](CommandArgs& walk) -> std::optional<std::string> {
+            if (walk.Flag() == "--trace") {
+                const std::optional<std::string> trace = walk.TakeValue();
+                if (!trace)
+                    return "--trace needs a file to write";
+                options.trace = *trace;
+                return "";
+            }
+            if (walk.Flag() == "--restart-after") {
+                const std::optional<std::int32_t> frames =
+                    walk.TakeNumber(1, static_cast<std::int32_t>(MaximumFrames));
+                if (!frames)
+                    return "--restart-after needs a number of frames from 1 to " +
+                           std::to_string(MaximumFrames);
+                options.restartAfter = *frames;
+                return "";
+            }
+            return std::nullopt;
+        });
+    if (!error.empty())
+        return LevelSimOptionsResult{std::nullopt, error};
+    options.level = common.level;
+    options.design = common.design;
+    options.json = common.json;
     return LevelSimOptionsResult{options, {}};
 }
 
