@@ -4,19 +4,13 @@
 // steady pass; and the whole editor frame (update, world render, GUI passes, present) at 1280 x 720 and
 // 1920 x 1080 on the software renderer beside the same frame on the discarding device, whose difference is
 // SDL's rasterisation.
-#include "app/editor_scene.hpp"
 #include "bench_main.hpp"
 #include "bench_stats.hpp"
 #include "fixtures/blueprint_fixtures.hpp"
+#include "fixtures/headless_editor.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
-#include "game/flow/s2_progress.hpp"
-#include "game/flow/s2_session.hpp"
-#include "host/log/log.hpp"
 #include "host/platform/null_platform.hpp"
-#include "host/prefs/preference_store.hpp"
-#include "host/resources/resources.hpp"
 #include "host/runtime/frame_stepper.hpp"
-#include "host/runtime/scene_loader.hpp"
 #include "host/sdl/sdl_platforms.hpp"
 
 #include <benchmark/benchmark.h>
@@ -41,30 +35,16 @@ double Microseconds(std::chrono::steady_clock::time_point start) {
 /// first GUI pass.
 class EditorRig {
 public:
-    explicit EditorRig(std::unique_ptr<host::Platform> platform) : _platform(std::move(platform)) {
-        game::S2Progress(&_store).SaveBlueprint(1, fixtures::MaximalDesign());
-        _scenes.Register(game::S1BuildEditorController::SceneName, app::BuildEditorScene);
-        _stepper = std::make_unique<host::FrameStepper>(*_platform, _scenes, _log, _resources, &_store);
-        game::S2Session(&_stepper->Session()).SetSelectedLevelId(1);
-        _stepper->Start(game::S1BuildEditorController::SceneName);
-        // The scene starts in a frame that runs no GUI pass: no pointer events, nothing painted.
-        _stepper->Step(host::FrameDrawing::Skip);
-    }
-    ~EditorRig() { _stepper.reset(); }
+    explicit EditorRig(std::unique_ptr<host::Platform> platform)
+        : _run(std::move(platform), fixtures::MaximalDesign()) {}
 
-    host::FrameStepper& Stepper() { return *_stepper; }
+    host::FrameStepper& Stepper() { return _run.Stepper(); }
     /// One GUI paint pass with no pointer events, as every frame ends.
-    void GuiPass() { _stepper->GetGui().RunPasses(*_stepper->CurrentScene()); }
-    std::size_t Elements() const { return _stepper->GetGui().LastPaintRecords().size(); }
+    void GuiPass() { _run.Stepper().GetGui().RunPasses(*_run.Stepper().CurrentScene()); }
+    std::size_t Elements() { return _run.Stepper().GetGui().LastPaintRecords().size(); }
 
 private:
-    std::unique_ptr<host::Platform> _platform;
-    host::PreferenceStore _store = host::PreferenceStore::OpenInMemory();
-    std::vector<std::string> _lines;
-    host::Log _log = host::Log::Capturing(_lines);
-    host::Resources _resources;
-    host::SceneLoader _scenes;
-    std::unique_ptr<host::FrameStepper> _stepper;
+    fixtures::HeadlessEditor _run;
 };
 
 std::unique_ptr<host::Platform> Software(benchmark::State& state, host::SizeInt size = ScreenSize) {

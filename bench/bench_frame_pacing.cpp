@@ -79,14 +79,11 @@ PacingResult Measure(host::Platform& platform) {
 } // namespace
 
 int main() {
-    test::VirtualDisplay display;
+    test::VirtualDisplaySession display;
     if (!display.Started()) {
         std::printf("bench_frame_pacing: skipped, no virtual display: %s\n", display.Reason().c_str());
         return 0;
     }
-    test::ScopedEnvironment onDisplay("DISPLAY", display.Name().c_str());
-    test::ScopedEnvironment noWayland("WAYLAND_DISPLAY", nullptr);
-    test::ScopedEnvironment x11("SDL_VIDEODRIVER", "x11");
 
     host::WindowFailure failure;
     host::PlatformInfo info;

@@ -10,6 +10,7 @@
 // Steady state: the home and level pages' frame on the software renderer, and the GUI pass alone on a
 // device that draws nothing (the front end's own cost), both against the first pass of a fresh scene.
 #include "bench_stats.hpp"
+#include "fixtures/bare_front_end_scene.hpp"
 #include "fixtures/temp_folder.hpp"
 #include "game/flow/front_end_styles.hpp"
 #include "game/flow/level_thumbnail.hpp"
@@ -162,9 +163,7 @@ int RunPhases() {
     host::Log log;
     host::Resources resources;
     host::SceneLoader loader;
-    loader.Register(game::S2FrontEndController::SceneName, [](host::Scene& scene) {
-        scene.CreateObject("S2 FrontEnd").AddComponent<game::S2FrontEndController>();
-    });
+    fixtures::RegisterBareFrontEnd(loader);
     auto stepper = std::make_unique<host::FrameStepper>(*platform, loader, log, resources, &prefs);
     lap();
     stepper->Start(game::S2FrontEndController::SceneName);

@@ -4,19 +4,14 @@
 // in alternating batches.
 #include "bench_main.hpp"
 #include "bench_stats.hpp"
+#include "fixtures/headless_front_end.hpp"
 #include "game/flow/s2_front_end_controller.hpp"
 #include "game/flow/s2_progress.hpp"
 #include "host/gui/gui.hpp"
 #include "host/gui/gui_record_lookup.hpp"
 #include "host/input/input_script.hpp"
-#include "host/log/log.hpp"
-#include "host/prefs/preference_store.hpp"
-#include "host/resources/resources.hpp"
 #include "host/runtime/frame_stepper.hpp"
-#include "host/runtime/scene_loader.hpp"
 #include "host/scene/scene.hpp"
-#include "host/sdl/sdl_platforms.hpp"
-#include "host/sdl/sdl_render_device.hpp"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -34,32 +29,21 @@ constexpr int FramesPerBatch = 10;
 /// The front end on its own headless surface, on one page.
 class FrontEndRun {
 public:
-    FrontEndRun(host::SizeInt size, const char* button, bool kept) : _size(size) {
-        std::string error;
-        _platform = host::CreateHeadlessPlatform(size, error);
-        if (!_platform)
+    FrontEndRun(host::SizeInt size, const char* button, bool kept) : _size(size), _run(size, kept) {
+        if (!_run.Started())
             return;
-        if (auto* device = dynamic_cast<host::SdlRenderDevice*>(&_platform->Device()))
-            device->SetLayerAllowed(kept);
-        _scenes.Register(game::S2FrontEndController::SceneName, [this](host::Scene& scene) {
-            scene.CreateObject("S2 FrontEnd").AddComponent<game::S2FrontEndController>();
-        });
-        _stepper = std::make_unique<host::FrameStepper>(*_platform, _scenes, _log, _resources, &_store);
-        _stepper->Start(game::S2FrontEndController::SceneName);
         for (int i = 0; i < 3; ++i)
-            _stepper->Step();
-        if (button != nullptr && !Press(button))
-            _stepper.reset();
-        for (int i = 0; i < 30 && _stepper; ++i)
-            _stepper->Step();
+            _run.Stepper().Step();
+        _ok = button == nullptr || Press(button);
+        for (int i = 0; i < 30 && _ok; ++i)
+            _run.Stepper().Step();
     }
-    ~FrontEndRun() { _stepper.reset(); }
-    bool Ok() const { return _stepper != nullptr; }
+    bool Ok() const { return _ok; }
 
     double Batch() {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < FramesPerBatch; ++i)
-            _stepper->Step();
+            _run.Stepper().Step();
         return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
                FramesPerBatch;
     }
@@ -67,29 +51,26 @@ public:
 private:
     // A mouse click on the button showing `text`, through two real frames.
     bool Press(const char* text) {
-        const host::GuiDrawRecord* button = host::FindShownText(_stepper->GetGui().LastPaintRecords(), text);
+        host::FrameStepper& stepper = _run.Stepper();
+        const host::GuiDrawRecord* button = host::FindShownText(stepper.GetGui().LastPaintRecords(), text);
         if (button == nullptr)
             return false;
         host::InputScript script;
         const host::Vec2 p{button->rect.x + 10, static_cast<float>(_size.height) - (button->rect.y + 10)};
-        const long frame = _stepper->FrameIndex();
+        const long frame = stepper.FrameIndex();
         script.Add(frame, host::InputEvent::Mouse(host::InputEvent::Kind::MouseMove, p));
         script.Add(frame, host::InputEvent::Mouse(host::InputEvent::Kind::MouseDown, p));
         script.Add(frame + 1, host::InputEvent::Mouse(host::InputEvent::Kind::MouseUp, p));
-        _stepper->SetInputScript(&script);
-        _stepper->Step();
-        _stepper->Step();
-        _stepper->SetInputScript(nullptr);
+        stepper.SetInputScript(&script);
+        stepper.Step();
+        stepper.Step();
+        stepper.SetInputScript(nullptr);
         return true;
     }
 
     host::SizeInt _size;
-    std::unique_ptr<host::Platform> _platform;
-    host::PreferenceStore _store = host::PreferenceStore::OpenInMemory();
-    host::Log _log;
-    host::Resources _resources{std::vector<std::filesystem::path>{}};
-    host::SceneLoader _scenes;
-    std::unique_ptr<host::FrameStepper> _stepper;
+    fixtures::HeadlessFrontEnd _run;
+    bool _ok = false;
 };
 
 std::map<std::string, bench::Paired> results;

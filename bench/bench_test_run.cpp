@@ -2,21 +2,14 @@
 // level 1 with the camera following it, whole frames (update, physics, world render, GUI, present),
 // against the still assembly view of the same editor measured in the same run, at 1280 x 720 and
 // 1920 x 1080. A run that ends is restarted between batches, outside the timed frames.
-#include "app/editor_scene.hpp"
 #include "bench_main.hpp"
 #include "bench_stats.hpp"
+#include "fixtures/headless_editor.hpp"
+#include "fixtures/headless_platform.hpp"
 #include "fixtures/reference_designs.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
-#include "game/flow/s2_progress.hpp"
-#include "game/flow/s2_session.hpp"
-#include "host/log/log.hpp"
-#include "host/prefs/preference_store.hpp"
-#include "host/resources/resources.hpp"
 #include "host/runtime/frame_stepper.hpp"
-#include "host/runtime/scene_loader.hpp"
 #include "host/scene/scene.hpp"
-#include "host/sdl/sdl_platforms.hpp"
-#include "host/sdl/sdl_render_device.hpp"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -37,52 +30,37 @@ constexpr int WarmUpFrames = 90;
 /// launched (the camera follows the car) or left in the still assembly view.
 class EditorRun {
 public:
-    EditorRun(host::SizeInt size, bool launched) : _launched(launched) {
-        std::string error;
-        _platform = host::CreateHeadlessPlatform(size, error);
-        if (!_platform)
+    EditorRun(host::SizeInt size, bool launched)
+        : _launched(launched), _run(fixtures::MakeHeadlessPlatform(size), fixtures::ExampleCarDesign(1)) {
+        if (!_run.Started())
             return;
-        game::S2Progress(&_store).SaveBlueprint(1, fixtures::ExampleCarDesign(1));
-        _scenes.Register(game::S1BuildEditorController::SceneName, app::BuildEditorScene);
-        _stepper = std::make_unique<host::FrameStepper>(*_platform, _scenes, _log, _resources, &_store);
-        game::S2Session(&_stepper->Session()).SetSelectedLevelId(1);
-        _stepper->Start(game::S1BuildEditorController::SceneName);
-        _stepper->Step(host::FrameDrawing::Skip);
-        _stepper->CurrentScene()->ForEach<game::S1BuildEditorController>(
-            [this](game::S1BuildEditorController& c) { _editor = &c; });
-        if (_editor && _launched)
-            _editor->Launch();
+        if (_run.Editor() && _launched)
+            _run.Editor()->Launch();
         for (int i = 0; i < WarmUpFrames; ++i)
-            _stepper->Step();
+            _run.Stepper().Step();
     }
-    ~EditorRun() { _stepper.reset(); }
-    bool Ok() const { return _stepper != nullptr && _editor && (!_launched || _editor->IsSimulating()); }
+    bool Ok() const {
+        return _run.Started() && _run.Editor() && (!_launched || _run.Editor()->IsSimulating());
+    }
 
     /// Microseconds per frame of a batch of frames.
     double Batch() {
         // A finished run is started over, untimed, and given time to get moving again.
-        if (_launched && _editor->RunStatus().finished) {
-            _editor->RestartSimulation();
+        if (_launched && _run.Editor()->RunStatus().finished) {
+            _run.Editor()->RestartSimulation();
             for (int i = 0; i < WarmUpFrames; ++i)
-                _stepper->Step();
+                _run.Stepper().Step();
         }
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < FramesPerBatch; ++i)
-            _stepper->Step();
+            _run.Stepper().Step();
         return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
                FramesPerBatch;
     }
 
 private:
     bool _launched;
-    std::unique_ptr<host::Platform> _platform;
-    host::PreferenceStore _store = host::PreferenceStore::OpenInMemory();
-    std::vector<std::string> _lines;
-    host::Log _log = host::Log::Capturing(_lines);
-    host::Resources _resources;
-    host::SceneLoader _scenes;
-    std::unique_ptr<host::FrameStepper> _stepper;
-    host::Ref<game::S1BuildEditorController> _editor;
+    fixtures::HeadlessEditor _run;
 };
 
 std::map<std::string, bench::Paired> results;

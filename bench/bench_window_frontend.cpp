@@ -2,6 +2,7 @@
 // accelerated renderer, OpenGL on a rasteriser that runs on the CPU): the frame rate over ten seconds at a
 // target of 60 fps and the share of a core the main thread and the whole process (the rasteriser's
 // threads included) use, with the kept whole-frame picture and, in the same run, without it.
+#include "fixtures/bare_front_end_scene.hpp"
 #include "fixtures/virtual_display.hpp"
 #include "game/flow/s2_front_end_controller.hpp"
 #include "game/flow/s2_progress.hpp"
@@ -50,9 +51,7 @@ struct Result {
 Result Measure(host::Platform& platform) {
     host::PreferenceStore store = host::PreferenceStore::OpenInMemory();
     host::SceneLoader scenes;
-    scenes.Register(game::S2FrontEndController::SceneName, [](host::Scene& scene) {
-        scene.CreateObject("S2 FrontEnd").AddComponent<game::S2FrontEndController>();
-    });
+    fixtures::RegisterBareFrontEnd(scenes);
     host::Log log;
     host::Resources resources{std::vector<std::filesystem::path>{}};
     Result result;
@@ -75,14 +74,11 @@ Result Measure(host::Platform& platform) {
 } // namespace
 
 int main() {
-    test::VirtualDisplay display;
+    test::VirtualDisplaySession display;
     if (!display.Started()) {
         std::printf("bench_window_frontend: skipped, no virtual display: %s\n", display.Reason().c_str());
         return 0;
     }
-    test::ScopedEnvironment onDisplay("DISPLAY", display.Name().c_str());
-    test::ScopedEnvironment noWayland("WAYLAND_DISPLAY", nullptr);
-    test::ScopedEnvironment x11("SDL_VIDEODRIVER", "x11");
 
     host::WindowFailure failure;
     host::PlatformInfo info;

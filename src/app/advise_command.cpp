@@ -1,6 +1,7 @@
 // `vantorel advise`: parsing, the search run to its end, the report and the best design's file.
 #include "app/advise_command.hpp"
 
+#include "app/command_args.hpp"
 #include "app/design_file.hpp"
 #include "app/level_sim.hpp"
 #include "game/build/advice/advice_search.hpp"
@@ -10,7 +11,6 @@
 #include "game/flow/s2_level_catalog.hpp"
 #include "host/json/json_object_writer.hpp"
 
-#include <charconv>
 #include <fstream>
 
 namespace app {
@@ -83,12 +83,6 @@ JsonTrial ToJson(const game::AdviceTrial& trial) {
                      game::AdviceSearch::OutcomeText(r)};
 }
 
-bool ParseWhole(const std::string& text, std::int32_t& value) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
-}
-
 std::string EditsText(const std::vector<std::string>& edits) {
     std::string text;
     for (const std::string& edit : edits)
@@ -100,42 +94,30 @@ std::string EditsText(const std::vector<std::string>& edits) {
 
 AdviseOptionsResult ParseAdviseOptions(const std::vector<std::string>& args) {
     AdviseOptions options;
-    bool haveLevel = false;
-    bool haveDesign = false;
-    auto fail = [](std::string message) { return AdviseOptionsResult{std::nullopt, std::move(message)}; };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& flag = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (flag == "--level") {
-            if (!hasValue || !ParseWhole(args[i + 1], options.level))
-                return fail("--level needs a level number");
-            haveLevel = true;
-            ++i;
-        } else if (flag == "--design") {
-            if (!hasValue)
-                return fail("--design needs a design file");
-            options.design = args[++i];
-            haveDesign = true;
-        } else if (flag == "--out") {
-            if (!hasValue)
-                return fail("--out needs a file to write");
-            options.out = args[++i];
-        } else if (flag == "--max-edits") {
-            std::int32_t edits = 0;
-            if (!hasValue || !ParseWhole(args[i + 1], edits) || edits < 1 || edits > 2)
-                return fail("--max-edits needs 1 or 2");
-            options.maxEdits = edits;
-            ++i;
-        } else if (flag == "--json") {
-            options.json = true;
-        } else {
-            return fail("unknown argument: " + flag);
-        }
-    }
-    if (!haveLevel)
-        return fail("missing --level N");
-    if (!haveDesign)
-        return fail("missing --design FILE");
+    LevelDesignFlags common;
+    const std::string error =
+        ReadLevelDesignFlags(args, common, [&options](CommandArgs& walk) -> std::optional<std::string> {
+            if (walk.Flag() == "--out") {
+                const std::optional<std::string> file = walk.TakeValue();
+                if (!file)
+                    return "--out needs a file to write";
+                options.out = *file;
+                return "";
+            }
+            if (walk.Flag() == "--max-edits") {
+                const std::optional<std::int32_t> edits = walk.TakeNumber(1, 2);
+                if (!edits)
+                    return "--max-edits needs 1 or 2";
+                options.maxEdits = *edits;
+                return "";
+            }
+            return std::nullopt;
+        });
+    if (!error.empty())
+        return AdviseOptionsResult{std::nullopt, error};
+    options.level = common.level;
+    options.design = common.design;
+    options.json = common.json;
     return AdviseOptionsResult{options, {}};
 }
 
@@ -146,26 +128,17 @@ int RunAdviseCommand(const std::vector<std::string>& args, std::ostream& out, st
         return 2;
     }
     const AdviseOptions& options = *parsed.options;
-    const std::int32_t count = game::S2LevelCatalog::Count();
-    if (options.level < 1 || options.level > count) {
-        err << "vantorel advise: no level " << options.level << " (levels are 1.." << count << ")\n";
+    LevelSimError refused;
+    const game::S2LevelDefinition* playable = PlayableLevel(options.level, refused);
+    if (playable == nullptr) {
+        err << "vantorel advise: " << refused.message << "\n";
         return 2;
     }
-    const game::S2LevelDefinition& level = game::S2LevelCatalog::Get(options.level);
-    if (!level.available) {
-        err << "vantorel advise: level " << options.level
-            << " is still in development and cannot be played\n";
-        return 2;
-    }
+    const game::S2LevelDefinition& level = *playable;
     std::string reason;
-    const std::optional<std::string> text = ReadDesignFile(options.design, reason);
-    if (!text) {
+    const std::optional<game::EditableBlueprint> design = ReadDesign(options.design, reason);
+    if (!design) {
         err << "vantorel advise: " << reason << "\n";
-        return 2;
-    }
-    const game::BlueprintReadResult read = game::BlueprintJson::Read(*text);
-    if (!read) {
-        err << "vantorel advise: " << options.design.string() << " is not a design: " << read.error << "\n";
         return 2;
     }
 
@@ -174,7 +147,7 @@ int RunAdviseCommand(const std::vector<std::string>& args, std::ostream& out, st
     const game::BuildRules rules = game::LevelBuildRules(game::BuildRules{}, level);
     game::AdviceSettings settings;
     settings.maxEdits = options.maxEdits;
-    game::AdviceSearch search(level, rules, *read.blueprint, game::S0PrototypeConfig{}, settings);
+    game::AdviceSearch search(level, rules, *design, game::S0PrototypeConfig{}, settings);
     search.RunToEnd();
     const std::optional<game::AdviceTrial> best = search.Best();
 

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -38,5 +40,22 @@ private:
     const std::vector<std::string>& _args;
     std::size_t _index = static_cast<std::size_t>(-1);
 };
+
+/// The flags every tool that runs a design on a level takes: --level N, --design FILE and --json.
+struct LevelDesignFlags {
+    std::int32_t level = 0;
+    std::filesystem::path design;
+    bool json = false;
+};
+
+/// A tool's own flag: takes the walk's flag with its value and returns an error, or "" when it was taken
+/// well; nothing when the flag is not the tool's.
+using TakeToolFlag = std::function<std::optional<std::string>(CommandArgs& walk)>;
+
+/// Walks `args`, reading the common flags into `flags` and handing any other to `takeOther`. The first
+/// error: a flag's ("--level needs a level number", …), "unknown argument: X", or "missing --level N" /
+/// "missing --design FILE" after the walk; empty when the arguments are whole.
+std::string ReadLevelDesignFlags(const std::vector<std::string>& args, LevelDesignFlags& flags,
+                                 const TakeToolFlag& takeOther);
 
 } // namespace app

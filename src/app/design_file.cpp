@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 namespace app {
 
@@ -38,6 +39,18 @@ std::optional<std::string> ReadDesignFile(const std::filesystem::path& path, std
     }
     text.resize(read);
     return text;
+}
+
+std::optional<game::EditableBlueprint> ReadDesign(const std::filesystem::path& path, std::string& error) {
+    const std::optional<std::string> text = ReadDesignFile(path, error);
+    if (!text)
+        return std::nullopt;
+    game::BlueprintReadResult read = game::BlueprintJson::Read(*text);
+    if (!read) {
+        error = path.string() + " is not a design: " + read.error;
+        return std::nullopt;
+    }
+    return std::move(read.blueprint);
 }
 
 } // namespace app

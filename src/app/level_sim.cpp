@@ -95,62 +95,56 @@ std::string CsvText(const std::string& text) {
 
 LevelSimOptionsResult ParseLevelSimOptions(const std::vector<std::string>& args) {
     LevelSimOptions options;
-    bool haveLevel = false;
-    bool haveDesign = false;
-    auto fail = [](std::string message) { return LevelSimOptionsResult{std::nullopt, std::move(message)}; };
-    CommandArgs walk(args);
-    while (walk.Next()) {
-        const std::string& flag = walk.Flag();
-        if (flag == "--level") {
-            const std::optional<std::int32_t> level = walk.TakeNumber();
-            if (!level)
-                return fail("--level needs a level number");
-            options.level = *level;
-            haveLevel = true;
-        } else if (flag == "--design") {
-            const std::optional<std::string> design = walk.TakeValue();
-            if (!design)
-                return fail("--design needs a design file");
-            options.design = *design;
-            haveDesign = true;
-        } else if (flag == "--trace") {
-            const std::optional<std::string> trace = walk.TakeValue();
-            if (!trace)
-                return fail("--trace needs a file to write");
-            options.trace = *trace;
-        } else if (flag == "--restart-after") {
-            const std::optional<std::int32_t> frames =
-                walk.TakeNumber(1, static_cast<std::int32_t>(MaximumFrames));
-            if (!frames)
-                return fail("--restart-after needs a number of frames from 1 to " +
-                            std::to_string(MaximumFrames));
-            options.restartAfter = *frames;
-        } else if (flag == "--json") {
-            options.json = true;
-        } else {
-            return fail("unknown argument: " + flag);
-        }
-    }
-    if (!haveLevel)
-        return fail("missing --level N");
-    if (!haveDesign)
-        return fail("missing --design FILE");
+    LevelDesignFlags common;
+    const std::string error =
+        ReadLevelDesignFlags(args, common, [&options](CommandArgs& walk) -> std::optional<std::string> {
+            if (walk.Flag() == "--trace") {
+                const std::optional<std::string> trace = walk.TakeValue();
+                if (!trace)
+                    return "--trace needs a file to write";
+                options.trace = *trace;
+                return "";
+            }
+            if (walk.Flag() == "--restart-after") {
+                const std::optional<std::int32_t> frames =
+                    walk.TakeNumber(1, static_cast<std::int32_t>(MaximumFrames));
+                if (!frames)
+                    return "--restart-after needs a number of frames from 1 to " +
+                           std::to_string(MaximumFrames);
+                options.restartAfter = *frames;
+                return "";
+            }
+            return std::nullopt;
+        });
+    if (!error.empty())
+        return LevelSimOptionsResult{std::nullopt, error};
+    options.level = common.level;
+    options.design = common.design;
+    options.json = common.json;
     return LevelSimOptionsResult{options, {}};
+}
+
+const game::S2LevelDefinition* PlayableLevel(std::int32_t level, LevelSimError& error) {
+    const std::int32_t count = game::S2LevelCatalog::Count();
+    if (level < 1 || level > count) {
+        error = {2, "no level " + std::to_string(level) + " (levels are 1.." + std::to_string(count) + ")"};
+        return nullptr;
+    }
+    const game::S2LevelDefinition& definition = game::S2LevelCatalog::Get(level);
+    if (!definition.available) {
+        error = {2, "level " + std::to_string(level) + " is still in development and cannot be played"};
+        return nullptr;
+    }
+    return &definition;
 }
 
 std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design, std::int32_t level,
                                           std::vector<LevelTraceRow>* trace, LevelSimError& error,
                                           int restartAfter) {
-    const std::int32_t count = game::S2LevelCatalog::Count();
-    if (level < 1 || level > count) {
-        error = {2, "no level " + std::to_string(level) + " (levels are 1.." + std::to_string(count) + ")"};
+    const game::S2LevelDefinition* playable = PlayableLevel(level, error);
+    if (playable == nullptr)
         return std::nullopt;
-    }
-    const game::S2LevelDefinition& definition = game::S2LevelCatalog::Get(level);
-    if (!definition.available) {
-        error = {2, "level " + std::to_string(level) + " is still in development and cannot be played"};
-        return std::nullopt;
-    }
+    const game::S2LevelDefinition& definition = *playable;
 
     // The run plays in a progress of its own: the player's is never read or written, and the stars are
     // those a first finish records.
@@ -324,21 +318,16 @@ int RunLevelSimCommand(const std::vector<std::string>& args, std::ostream& out, 
     }
     const LevelSimOptions& options = *parsed.options;
     std::string reason;
-    const std::optional<std::string> text = ReadDesignFile(options.design, reason);
-    if (!text) {
+    const std::optional<game::EditableBlueprint> design = ReadDesign(options.design, reason);
+    if (!design) {
         err << "vantorel sim: " << reason << "\n";
-        return 1;
-    }
-    const game::BlueprintReadResult read = game::BlueprintJson::Read(*text);
-    if (!read) {
-        err << "vantorel sim: " << options.design.string() << " is not a design: " << read.error << "\n";
         return 1;
     }
 
     std::vector<LevelTraceRow> trace;
     LevelSimError error;
-    const std::optional<LevelSimResult> result = RunLevelSim(
-        *read.blueprint, options.level, options.trace ? &trace : nullptr, error, options.restartAfter);
+    const std::optional<LevelSimResult> result =
+        RunLevelSim(*design, options.level, options.trace ? &trace : nullptr, error, options.restartAfter);
     if (!result) {
         err << "vantorel sim: " << error.message << "\n";
         return error.exitCode;

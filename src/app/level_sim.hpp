@@ -4,6 +4,7 @@
 
 #include "game/build/advice/run_diagnosis.hpp"
 #include "game/domain/editable_blueprint.hpp"
+#include "game/flow/s2_level_definition.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -67,6 +68,10 @@ struct LevelSimError {
     int exitCode = 1;
     std::string message;
 };
+
+/// The level a run can be made on: null with error 2 ("no level N (levels are 1..M)" or "level N is still
+/// in development and cannot be played") for any other number.
+const game::S2LevelDefinition* PlayableLevel(std::int32_t level, LevelSimError& error);
 
 /// Runs the editor scene on `level` with `design` as the level's stored design, launches it and steps
 /// 1/60 s frames until the run ends. Fills `trace` with one row per frame when given. The run has a frame

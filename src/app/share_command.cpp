@@ -66,17 +66,12 @@ std::optional<std::vector<std::uint8_t>> StoredGhost(const ShareOptions& options
 
 int ShareDesign(const ShareOptions& options, std::ostream& out, std::ostream& err) {
     std::string error;
-    const std::optional<std::string> text = ReadDesignFile(*options.design, error);
-    if (!text) {
+    std::optional<game::EditableBlueprint> design = ReadDesign(*options.design, error);
+    if (!design) {
         err << "vantorel share: " << error << '\n';
         return 1;
     }
-    game::BlueprintReadResult read = game::BlueprintJson::Read(*text);
-    if (!read) {
-        err << "vantorel share: " << options.design->string() << " is not a design: " << read.error << '\n';
-        return 1;
-    }
-    game::SharedCar car{options.level, std::move(*read.blueprint), {}};
+    game::SharedCar car{options.level, std::move(*design), {}};
     if (options.withGhost) {
         std::optional<std::vector<std::uint8_t>> ghost = StoredGhost(options, error);
         if (!ghost) {

@@ -6,6 +6,7 @@
 #include "fixtures/diagnosis_designs.hpp"
 #include "fixtures/game_process.hpp"
 #include "fixtures/reference_designs.hpp"
+#include "fixtures/test_case_folder.hpp"
 #include "game/build/advice/advice_search.hpp"
 #include "game/domain/blueprint_json.hpp"
 #include "game/flow/level_build_rules.hpp"
@@ -93,23 +94,13 @@ TEST(RunDiagnosisInTheGame, TellsWhatTheJudgeDoesNot) {
     }
 }
 
-class AdviceCommand : public ::testing::Test {
+class AdviceCommand : public fixtures::TestCaseFolder {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("vantorel-advice-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    AdviceCommand() : fixtures::TestCaseFolder("advice") {}
 
     std::string Write(const std::string& name, const game::EditableBlueprint& design) {
-        const std::filesystem::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << game::BlueprintJson::Write(design);
-        return path.string();
+        return TestCaseFolder::Write(name, game::BlueprintJson::Write(design));
     }
-
-    std::filesystem::path folder;
 };
 
 TEST_F(AdviceCommand, SimReportsTheDiagnosisAndTheTraceMarksIt) {

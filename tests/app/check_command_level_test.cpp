@@ -1,6 +1,7 @@
 // `vantorel check --level N`: a design checked against the budget and part caps a level is built under.
 #include "app/check_command.hpp"
 #include "fixtures/blueprint_fixtures.hpp"
+#include "fixtures/test_case_folder.hpp"
 #include "game/domain/blueprint_json.hpp"
 
 #include <filesystem>
@@ -13,17 +14,14 @@
 namespace app {
 namespace {
 
-class CheckLevelTest : public ::testing::Test {
+class CheckLevelTest : public fixtures::TestCaseFolder {
 protected:
+    CheckLevelTest() : fixtures::TestCaseFolder("check-level") {}
+
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("vantorel-check-level-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-        maximal = (folder / "max.json").string();
-        std::ofstream(maximal, std::ios::binary) << game::BlueprintJson::Write(fixtures::MaximalDesign());
+        TestCaseFolder::SetUp();
+        maximal = Write("max.json", game::BlueprintJson::Write(fixtures::MaximalDesign()));
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 
     int Run(std::vector<std::string> args) {
         out.str({});
@@ -31,7 +29,6 @@ protected:
         return RunCheckCommand(args, out, err);
     }
 
-    std::filesystem::path folder;
     std::string maximal;
     std::ostringstream out;
     std::ostringstream err;

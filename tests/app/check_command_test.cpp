@@ -1,6 +1,7 @@
 // `vantorel check`: metrics and pre-launch messages of a stored design, and its refusals.
 #include "app/check_command.hpp"
 #include "fixtures/blueprint_fixtures.hpp"
+#include "fixtures/test_case_folder.hpp"
 #include "game/domain/blueprint_json.hpp"
 #include "game/domain/comma_decimal_locale.hpp"
 
@@ -15,25 +16,13 @@
 namespace app {
 namespace {
 
-class CheckCommandTest : public ::testing::Test {
+class CheckCommandTest : public fixtures::TestCaseFolder {
 protected:
-    std::filesystem::path folder;
+    CheckCommandTest() : fixtures::TestCaseFolder("check") {}
+
     std::ostringstream out;
     std::ostringstream err;
 
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("vantorel-check-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        const std::filesystem::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
     int Run(std::vector<std::string> args) { return RunCheckCommand(args, out, err); }
 };
 

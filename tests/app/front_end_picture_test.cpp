@@ -1,19 +1,14 @@
 // The front end drawn through the kept whole-frame picture against the same front end drawing everything
 // every frame: still pages, a mouse moving over buttons and pages opening compare equal pixel for pixel.
+#include "fixtures/headless_front_end.hpp"
 #include "game/flow/s2_front_end_controller.hpp"
 #include "game/flow/s2_progress.hpp"
 #include "host/gui/gui.hpp"
 #include "host/gui/gui_record_lookup.hpp"
 #include "host/input/input_script.hpp"
-#include "host/log/log.hpp"
-#include "host/prefs/preference_store.hpp"
 #include "host/render/image_io.hpp"
-#include "host/resources/resources.hpp"
 #include "host/runtime/frame_stepper.hpp"
-#include "host/runtime/scene_loader.hpp"
 #include "host/scene/scene.hpp"
-#include "host/sdl/sdl_platforms.hpp"
-#include "host/sdl/sdl_render_device.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -28,30 +23,12 @@ constexpr host::SizeInt Size{960, 540};
 
 class FrontEnd {
 public:
-    explicit FrontEnd(bool kept) {
-        std::string error;
-        _platform = host::CreateHeadlessPlatform(Size, error);
-        if (!_platform)
-            return;
-        if (auto* device = dynamic_cast<host::SdlRenderDevice*>(&_platform->Device()))
-            device->SetLayerAllowed(kept);
-        _scenes.Register(game::S2FrontEndController::SceneName, [](host::Scene& scene) {
-            scene.CreateObject("S2 FrontEnd").AddComponent<game::S2FrontEndController>();
-        });
-        _stepper = std::make_unique<host::FrameStepper>(*_platform, _scenes, _log, _resources, &_store);
-        _stepper->Start(game::S2FrontEndController::SceneName);
-    }
-    ~FrontEnd() { _stepper.reset(); }
-    bool Ok() const { return _stepper != nullptr; }
-    host::FrameStepper& Stepper() { return *_stepper; }
+    explicit FrontEnd(bool kept) : _run(Size, kept) {}
+    bool Ok() const { return _run.Started(); }
+    host::FrameStepper& Stepper() { return _run.Stepper(); }
 
 private:
-    std::unique_ptr<host::Platform> _platform;
-    host::PreferenceStore _store = host::PreferenceStore::OpenInMemory();
-    host::Log _log;
-    host::Resources _resources{std::vector<std::filesystem::path>{}};
-    host::SceneLoader _scenes;
-    std::unique_ptr<host::FrameStepper> _stepper;
+    fixtures::HeadlessFrontEnd _run;
 };
 
 TEST(FrontEndPicture, KeptPictureShowsWhatDrawingEverythingShowsOnStillAndChangingPages) {

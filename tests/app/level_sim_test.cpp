@@ -4,6 +4,7 @@
 #include "app/sim_command.hpp"
 #include "fixtures/blueprint_fixtures.hpp"
 #include "fixtures/reference_designs.hpp"
+#include "fixtures/test_case_folder.hpp"
 #include "game/domain/blueprint_json.hpp"
 #include "game/flow/s2_progress.hpp"
 #include "game/flow/s2_session.hpp"
@@ -70,21 +71,13 @@ TEST(LevelSimGolden, ExampleCarSignaturesOnEachLevel) {
     }
 }
 
-class LevelSimCommand : public ::testing::Test {
+class LevelSimCommand : public fixtures::TestCaseFolder {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("vantorel-level-sim-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-        example = Write("example.json", game::BlueprintJson::Write(fixtures::ExampleCarDesign(1)));
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    LevelSimCommand() : fixtures::TestCaseFolder("level-sim") {}
 
-    std::string Write(const std::string& name, const std::string& text) {
-        const std::filesystem::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
+    void SetUp() override {
+        TestCaseFolder::SetUp();
+        example = Write("example.json", game::BlueprintJson::Write(fixtures::ExampleCarDesign(1)));
     }
     int Run(std::vector<std::string> args) {
         out.str({});
@@ -104,7 +97,6 @@ protected:
         return text;
     }
 
-    std::filesystem::path folder;
     std::string example;
     std::ostringstream out;
     std::ostringstream err;

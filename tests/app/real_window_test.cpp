@@ -62,12 +62,9 @@ std::string StoredDesign(const std::filesystem::path& file) {
 TEST(RealWindow, AClickEntersTheEditorAndAMouseDragDrawsAStoredBeam) {
     if (!Shell("command -v xdotool"))
         GTEST_SKIP() << "xdotool is not installed (scripts/deps.sh installs it)";
-    test::VirtualDisplay display;
+    test::VirtualDisplaySession display;
     if (!display.Started())
         GTEST_SKIP() << "no virtual display: " << display.Reason();
-    test::ScopedEnvironment onDisplay("DISPLAY", display.Name().c_str());
-    test::ScopedEnvironment noWayland("WAYLAND_DISPLAY", nullptr);
-    test::ScopedEnvironment x11("SDL_VIDEODRIVER", "x11");
 
     const std::filesystem::path dir = fixtures::MakeTempFolder("window");
     ASSERT_FALSE(dir.empty());

@@ -2,6 +2,7 @@
 // check, the exit codes of check for unreadable input and bad arguments.
 #include "fixtures/game_process.hpp"
 #include "fixtures/reference_designs.hpp"
+#include "fixtures/test_case_folder.hpp"
 #include "game/domain/blueprint_json.hpp"
 #include "game/domain/share_code.hpp"
 #include "game/flow/s2_progress.hpp"
@@ -18,23 +19,10 @@
 namespace app {
 namespace {
 
-class ShareCommandTest : public ::testing::Test {
+class ShareCommandTest : public fixtures::TestCaseFolder {
 protected:
-    std::filesystem::path folder;
+    ShareCommandTest() : fixtures::TestCaseFolder("share") {}
 
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("vantorel-share-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        const std::filesystem::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
     /// Runs the binary; standard output and error land in `stdout` and `stderr` of this test's folder.
     int Run(const std::string& arguments) {
         return fixtures::RunGame(arguments, ">\"" + (folder / "stdout").string() + "\" 2>\"" +

@@ -1,20 +1,13 @@
 // The editor's test run in motion drawn through the world renderer's kept pictures against the same run
 // drawing everything every frame: every frame of a launched car, the camera following it, compares
 // equal pixel for pixel.
-#include "app/editor_scene.hpp"
+#include "fixtures/headless_editor.hpp"
+#include "fixtures/headless_platform.hpp"
 #include "fixtures/reference_designs.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
-#include "game/flow/s2_progress.hpp"
-#include "game/flow/s2_session.hpp"
-#include "host/log/log.hpp"
-#include "host/prefs/preference_store.hpp"
 #include "host/render/image_io.hpp"
-#include "host/resources/resources.hpp"
 #include "host/runtime/frame_stepper.hpp"
-#include "host/runtime/scene_loader.hpp"
 #include "host/scene/scene.hpp"
-#include "host/sdl/sdl_platforms.hpp"
-#include "host/sdl/sdl_render_device.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -28,38 +21,17 @@ namespace {
 /// The editor on level 1 with the example car, on its own headless surface, launched at once.
 class LaunchedEditor {
 public:
-    LaunchedEditor(host::SizeInt size, bool kept) {
-        std::string error;
-        _platform = host::CreateHeadlessPlatform(size, error);
-        if (!_platform)
-            return;
-        if (auto* device = dynamic_cast<host::SdlRenderDevice*>(&_platform->Device()))
-            device->SetLayerAllowed(kept);
-        game::S2Progress(&_store).SaveBlueprint(1, fixtures::ExampleCarDesign(1));
-        _scenes.Register(game::S1BuildEditorController::SceneName, BuildEditorScene);
-        _stepper = std::make_unique<host::FrameStepper>(*_platform, _scenes, _log, _resources, &_store);
-        game::S2Session(&_stepper->Session()).SetSelectedLevelId(1);
-        _stepper->Start(game::S1BuildEditorController::SceneName);
-        _stepper->Step(host::FrameDrawing::Skip);
-        _stepper->CurrentScene()->ForEach<game::S1BuildEditorController>(
-            [this](game::S1BuildEditorController& c) { _editor = &c; });
-        if (_editor)
-            _editor->Launch();
+    LaunchedEditor(host::SizeInt size, bool kept)
+        : _run(fixtures::MakeHeadlessPlatform(size, kept), fixtures::ExampleCarDesign(1)) {
+        if (_run.Editor())
+            _run.Editor()->Launch();
     }
-    ~LaunchedEditor() { _stepper.reset(); }
-    bool Launched() const { return _stepper != nullptr && _editor && _editor->IsSimulating(); }
-    void Frame(host::Image& capture) { _stepper->Step(host::FrameDrawing::Draw, &capture); }
-    const host::WorldRenderer::Stats& Stats() const { return _stepper->World().LastStats(); }
+    bool Launched() const { return _run.Started() && _run.Editor() && _run.Editor()->IsSimulating(); }
+    void Frame(host::Image& capture) { _run.Stepper().Step(host::FrameDrawing::Draw, &capture); }
+    const host::WorldRenderer::Stats& Stats() const { return _run.Stepper().World().LastStats(); }
 
 private:
-    std::unique_ptr<host::Platform> _platform;
-    host::PreferenceStore _store = host::PreferenceStore::OpenInMemory();
-    std::vector<std::string> _lines;
-    host::Log _log = host::Log::Capturing(_lines);
-    host::Resources _resources;
-    host::SceneLoader _scenes;
-    std::unique_ptr<host::FrameStepper> _stepper;
-    host::Ref<game::S1BuildEditorController> _editor;
+    fixtures::HeadlessEditor _run;
 };
 
 std::size_t DifferingPixels(const host::Image& a, const host::Image& b) {

@@ -1,6 +1,7 @@
 // The front end in a real window (the accelerated renderer under a virtual display) drawn through the
 // kept whole-frame picture against a second window drawing everything: the still page compares equal
 // pixel for pixel. Skipped with the reason when no virtual display can start.
+#include "fixtures/bare_front_end_scene.hpp"
 #include "fixtures/virtual_display.hpp"
 #include "game/flow/s2_front_end_controller.hpp"
 #include "game/flow/s2_progress.hpp"
@@ -27,18 +28,13 @@ TEST(WindowPicture, TheKeptPictureInAWindowShowsWhatDrawingEverythingShows) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "not under AddressSanitizer: the display's OpenGL driver leaks on its own";
 #endif
-    test::VirtualDisplay display;
+    test::VirtualDisplaySession display;
     if (!display.Started())
         GTEST_SKIP() << "no virtual display: " << display.Reason();
-    test::ScopedEnvironment onDisplay("DISPLAY", display.Name().c_str());
-    test::ScopedEnvironment noWayland("WAYLAND_DISPLAY", nullptr);
-    test::ScopedEnvironment x11("SDL_VIDEODRIVER", "x11");
 
     host::PreferenceStore store = host::PreferenceStore::OpenInMemory();
     host::SceneLoader scenes;
-    scenes.Register(game::S2FrontEndController::SceneName, [](host::Scene& scene) {
-        scene.CreateObject("S2 FrontEnd").AddComponent<game::S2FrontEndController>();
-    });
+    fixtures::RegisterBareFrontEnd(scenes);
     host::Log log;
     host::Resources resources{std::vector<std::filesystem::path>{}};
     struct Run {

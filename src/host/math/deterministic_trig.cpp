@@ -61,6 +61,20 @@ double Reduce(double x, int& quadrant) {
     return r;
 }
 
+/// sin(r + quadrant * pi/2) for the reduced angle r and a quadrant 0..3.
+double SinInQuadrant(double r, int quadrant) {
+    switch (quadrant) {
+    case 0:
+        return SinPolynomial(r);
+    case 1:
+        return CosPolynomial(r);
+    case 2:
+        return -SinPolynomial(r);
+    default:
+        return -CosPolynomial(r);
+    }
+}
+
 /// atan(t) for 0 <= t <= 1.
 double AtanUnit(double t) {
     double offset = 0.0;
@@ -84,16 +98,7 @@ double DeterministicSin(double x) {
         return x - x;
     int quadrant = 0;
     const double r = Reduce(x, quadrant);
-    switch (quadrant) {
-    case 0:
-        return SinPolynomial(r);
-    case 1:
-        return CosPolynomial(r);
-    case 2:
-        return -SinPolynomial(r);
-    default:
-        return -CosPolynomial(r);
-    }
+    return SinInQuadrant(r, quadrant);
 }
 
 double DeterministicCos(double x) {
@@ -101,16 +106,8 @@ double DeterministicCos(double x) {
         return x - x;
     int quadrant = 0;
     const double r = Reduce(x, quadrant);
-    switch (quadrant) {
-    case 0:
-        return CosPolynomial(r);
-    case 1:
-        return -SinPolynomial(r);
-    case 2:
-        return -CosPolynomial(r);
-    default:
-        return SinPolynomial(r);
-    }
+    // cos x = sin(x + pi/2): the same reduction one quarter turn on.
+    return SinInQuadrant(r, (quadrant + 1) % 4);
 }
 
 double DeterministicAtan2(double y, double x) {

@@ -37,10 +37,14 @@ public:
     /// 0 (a mouse) unless set: a test can stand the platform in for a touch screen.
     float TouchTargetPixels() const override { return _touchTarget; }
     void SetTouchTargetPixels(float pixels) { _touchTarget = pixels; }
+    /// None unless set: a test can stand the platform in for one that reaches the desktop's clipboard.
+    Clipboard* SystemClipboard() override { return _clipboard; }
+    void SetSystemClipboard(Clipboard* clipboard) { _clipboard = clipboard; }
 
 private:
     DiscardingDevice _device;
     float _touchTarget = 0.0f;
+    Clipboard* _clipboard = nullptr;
 };
 
 } // namespace host

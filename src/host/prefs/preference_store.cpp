@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sqlite3.h>
 #include <thread>
 #include <utility>
@@ -297,6 +298,10 @@ struct PreferenceStore::Impl {
         return true;
     }
 
+    // Every change of this run again, in order, over what is stored now; nothing when an update rests
+    // on a stored value that cannot be read.
+    std::optional<Layer> ReplayJournal();
+
     // Inside the write transaction: every change again, in order, over what is stored now.
     bool Replay(std::string& reason);
 
@@ -403,7 +408,7 @@ struct PreferenceChange::Target {
     }
 };
 
-void PreferenceStore::Impl::RebuildPending() {
+std::optional<Layer> PreferenceStore::Impl::ReplayJournal() {
     Layer writes;
     for (const JournalEntry& entry : journal) {
         if (entry.kind == JournalEntry::Kind::Set) {
@@ -416,32 +421,27 @@ void PreferenceStore::Impl::RebuildPending() {
             PreferenceChange change(target);
             entry.update(change);
             if (target.unreadable)
-                return; // keep showing what was shown until the file reads whole
+                return std::nullopt;
         }
     }
-    pending = std::move(writes);
+    return writes;
+}
+
+void PreferenceStore::Impl::RebuildPending() {
+    std::optional<Layer> writes = ReplayJournal();
+    if (!writes)
+        return; // keep showing what was shown until the file reads whole
+    pending = std::move(*writes);
 }
 
 bool PreferenceStore::Impl::Replay(std::string& reason) {
-    Layer writes;
-    for (const JournalEntry& entry : journal) {
-        if (entry.kind == JournalEntry::Kind::Set) {
-            writes.values.insert_or_assign(entry.key, entry.value);
-        } else if (entry.kind == JournalEntry::Kind::Clear) {
-            writes = {};
-            writes.cleared = true;
-        } else {
-            PreferenceChange::Target target{*this, writes, nullptr};
-            PreferenceChange change(target);
-            entry.update(change);
-            if (target.unreadable) {
-                // What it would write rests on a value that could not be read: write nothing now.
-                reason = "a stored value cannot be read";
-                return false;
-            }
-        }
+    const std::optional<Layer> writes = ReplayJournal();
+    if (!writes) {
+        // What it would write rests on a value that could not be read: write nothing now.
+        reason = "a stored value cannot be read";
+        return false;
     }
-    return WriteLayer(writes);
+    return WriteLayer(*writes);
 }
 
 PreferenceLookup<std::int32_t> PreferenceChange::GetInt(std::string_view key) {

@@ -15,24 +15,6 @@
 namespace host {
 namespace {
 
-/// A headless platform that says it reaches a system clipboard.
-class ClipboardPlatform final : public Platform {
-public:
-    bool PollEvents(std::vector<InputEvent>&) override { return true; }
-    RenderDevice& Device() override { return _device; }
-    SizeInt DrawableSize() const override { return _device.OutputSize(); }
-    float FrameSeconds() override { return 1.0f / 60.0f; }
-    void PaceFrame(int) override {}
-    void SetKeepAwake(bool) override {}
-    bool IsHeadless() const override { return true; }
-    Clipboard* SystemClipboard() override { return &clipboard; }
-
-    MemoryClipboard clipboard;
-
-private:
-    DiscardingDevice _device{{640, 360}};
-};
-
 TEST(FrameStepperClipboard, ThePlatformsClipboardElseOneInMemoryForEachRun) {
     std::vector<std::string> lines;
     Log log = Log::Capturing(lines);
@@ -47,9 +29,12 @@ TEST(FrameStepperClipboard, ThePlatformsClipboardElseOneInMemoryForEachRun) {
     EXPECT_EQ(first.GetClipboard().Text(), "VT1.first");
     EXPECT_EQ(second.GetClipboard().Text(), std::nullopt) << "each run keeps its own";
 
-    ClipboardPlatform window;
+    // A platform that says it reaches a system clipboard.
+    MemoryClipboard system;
+    NullPlatform window({640, 360});
+    window.SetSystemClipboard(&system);
     FrameStepper onWindow(window, scenes, log, resources);
-    EXPECT_EQ(onWindow.Services().clipboard, &window.clipboard);
+    EXPECT_EQ(onWindow.Services().clipboard, &system);
 }
 
 } // namespace

@@ -22,12 +22,9 @@ TEST(WindowPacing, WithoutVsyncAWindowRunsAtItsTargetRate) {
     GTEST_SKIP() << "not under AddressSanitizer: the display's OpenGL driver and D-Bus leak on their own, "
                     "after being unloaded, where no suppression can name them";
 #endif
-    test::VirtualDisplay display;
+    test::VirtualDisplaySession display;
     if (!display.Started())
         GTEST_SKIP() << "no virtual display: " << display.Reason();
-    test::ScopedEnvironment onDisplay("DISPLAY", display.Name().c_str());
-    test::ScopedEnvironment noWayland("WAYLAND_DISPLAY", nullptr);
-    test::ScopedEnvironment x11("SDL_VIDEODRIVER", "x11");
 
     WindowFailure failure;
     PlatformInfo info;
