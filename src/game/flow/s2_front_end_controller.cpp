@@ -21,18 +21,25 @@ void S2FrontEndController::Start() {
     _workshopBackdrop = Host().resources->LoadTexture(BackdropPictureName);
 }
 
+GuiScale S2FrontEndController::Scale() const {
+    const host::Screen& screen = *Host().screen;
+    const host::Rect safe = screen.SafeArea();
+    return GuiScale::ForScreen(static_cast<float>(screen.Height()), safe.width, safe.height);
+}
+
 void S2FrontEndController::EnsureStyles() {
-    _styles.EnsureStyles(static_cast<float>(Host().screen->Height()), Host().gui->Skin());
+    _styles.EnsureStyles(Scale(), Host().gui->Skin());
 }
 
 void S2FrontEndController::OnGui() {
     EnsureStyles();
     const host::Screen& screen = *Host().screen;
-    const float s = GuiScale::ForScreenHeight(static_cast<float>(screen.Height())).Value();
+    const float s = Scale().Value();
     const host::Rect safe = screen.SafeArea();
     const float top = static_cast<float>(screen.Height()) - (safe.y + safe.height);
 
-    Host().gui->Box({safe.x, top, safe.width, safe.height}, _styles.background);
+    // The page's colour, picture and veils reach under the notches; only the controls keep to the safe area.
+    Host().gui->Box(FullScreen(), _styles.background);
     if (_page == Page::Levels)
         DrawLevels(safe, top, s);
     else
@@ -83,6 +90,11 @@ void S2FrontEndController::EnterLevel(std::int32_t id) {
     Host().loader->Load(EditorSceneName);
 }
 
+host::Rect S2FrontEndController::FullScreen() const {
+    const host::Screen& screen = *Host().screen;
+    return {0.0f, 0.0f, static_cast<float>(screen.Width()), static_cast<float>(screen.Height())};
+}
+
 void S2FrontEndController::DrawBackdrop(const host::Rect& area) {
     if (_workshopBackdrop)
         Host().gui->DrawTexture(area, _workshopBackdrop.get(), host::ScaleMode::ScaleAndCrop);
@@ -96,10 +108,14 @@ void S2FrontEndController::DrawHome(const host::Rect& safe, float top, float s) 
     const float h = safe.height;
     const float t = top;
 
-    DrawBackdrop({l, t, w, h});
-    gui.DrawTexture({l, t, std::min(0.72f * w, 940 * s), h}, _styles.leftVignette.get());
-    gui.DrawTexture({l, t + 0.58f * h, w, 0.42f * h}, _styles.bottomVignette.get());
-    gui.Box({l, t, w, 72 * s}, st.topBar);
+    // The picture, the veils and the bar reach the screen's edges, under any notch.
+    const host::Rect screen = FullScreen();
+    DrawBackdrop(screen);
+    gui.DrawTexture({0.0f, 0.0f, l + std::min(0.72f * w, 940 * s), screen.height},
+                    _styles.leftVignette.get());
+    gui.DrawTexture({0.0f, t + 0.58f * h, screen.width, screen.height - (t + 0.58f * h)},
+                    _styles.bottomVignette.get());
+    gui.Box({0.0f, 0.0f, screen.width, t + 72 * s}, st.topBar);
     gui.Label({l + 40 * s, t + 18 * s, 390 * s, 34 * s}, "VANTOREL  //  TEST LAB", st.eyebrow);
     gui.Label({l + w - 390 * s, t + 18 * s, 350 * s, 34 * s},
               Format("工程档案  {0:0000}   ·   本地保存", {S2Progress::EngineeringPoints()}), st.stat);

@@ -51,6 +51,8 @@ protected:
     void OnGui() override;
 
 private:
+    /// The GUI scale of this screen and its safe area.
+    GuiScale Scale() const;
     void EnsureStyles();
     void DrawHome(const host::Rect& safe, float top, float scale);
     void DrawLevels(const host::Rect& safe, float top, float scale);
@@ -58,6 +60,8 @@ private:
     void DrawLevelCard(std::int32_t id, float x, float y, float width, float height, float scale);
     void DrawDetails(float x, float y, float width, float height, float scale);
     void DrawBackdrop(const host::Rect& area);
+    /// The whole screen in GUI pixels: what the page's colour and pictures cover.
+    host::Rect FullScreen() const;
 
     Page _page = Page::Home;
     std::int32_t _selectedLevel = 1;

@@ -46,10 +46,27 @@ void S1BuildEditorController::CreateWorkshopBackdrop() {
         RefreshArtBackdrop();
         return;
     }
-    // Without the picture a painted wall stands behind the whole course; it never moves.
+    // Without the picture a painted wall stands behind the whole course; it never moves. Its two small
+    // wall panels would hang over the road in a run, so they stay dark.
     const float g = _level.id > 0 && _level.goalX > 0.0f ? _level.goalX : DefaultGoalX;
-    SciFiVisuals::CreateWorkshopBackdrop(Object(), {(g - 2.0f) * 0.5f, 2.6f},
-                                         {std::max(g + 12.0f, 16.0f), 8.4f}, -30);
+    host::GameObject& wall = SciFiVisuals::CreateWorkshopBackdrop(Object(), {(g - 2.0f) * 0.5f, 2.6f},
+                                                                  {std::max(g + 12.0f, 16.0f), 8.4f}, -30);
+    for (std::string_view panel : {"DiagnosticPanel", "DiagnosticGlow", "WarningPanel", "WarningGlow"})
+        if (host::GameObject* part = wall.FindChild(panel))
+            part->SetActive(false);
+    // Behind the wall, a plain sky past every view the camera allows (the widest zoom on the widest
+    // screen), so no pan or zoom shows bare clear colour beside the wall or past the course's end.
+    constexpr float WidestAspect = 3.0f;
+    const float reach = MaxOrthographicSize * WidestAspect;
+    const float left = CourseLeftLimit - reach;
+    const float right = CourseRightLimit() + reach;
+    host::GameObject& sky = GetScene().CreateObject("Workshop Sky");
+    sky.SetPosition({(left + right) * 0.5f, 2.6f, 0.0f});
+    sky.SetLocalScale({right - left, 2.0f * (MaxOrthographicSize + 8.0f)});
+    host::SpriteRenderer& skyView = sky.AddComponent<host::SpriteRenderer>();
+    skyView.SetSprite(PrototypeSprites::White());
+    skyView.SetColor(SciFiVisuals::BackdropPanel);
+    skyView.SetSortingOrder(-40);
 }
 
 void S1BuildEditorController::RefreshArtBackdrop() {

@@ -39,7 +39,7 @@ host::Gui& S1BuildEditorController::ActiveGui() const {
 }
 
 void S1BuildEditorController::EnsureStyles() {
-    _styles.EnsureStyles(ScreenHeight(), ActiveGui().Skin());
+    _styles.EnsureStyles(GuiScale(Layout().Scale()), ActiveGui().Skin());
 }
 
 const DesignReadout& S1BuildEditorController::Readout() {
@@ -198,7 +198,9 @@ void S1BuildEditorController::DrawCheckPanel(const EditorLayout& layout) {
         return;
     host::Gui& gui = ActiveGui();
     const float s = layout.Scale();
-    const float x = layout.Left() + layout.Width() - 270.0f * s;
+    // Beside the open drawer rather than under it.
+    const float x = layout.Left() + layout.Width() - 270.0f * s -
+                    (_drawerExpanded ? EditorLayout::DrawerWidth * s : 0.0f);
     const float y = layout.Top() + 134.0f * s;
     gui.Box({x, y, 240.0f * s, 130.0f * s}, _styles.onboardingStyle);
     gui.Label({x + 16.0f * s, y + 10.0f * s, 208.0f * s, 25.0f * s}, "发车检查",

@@ -19,7 +19,8 @@ public:
     /// `safeArea` in screen pixels with y measured up from the bottom, as the platform reports it.
     EditorLayout(float screenHeight, Rect safeArea);
 
-    /// Screen height / 900, clamped to 1 … 1.6: every GUI length is multiplied by it.
+    /// Screen height / 900, clamped to 1 … 1.6, and smaller where the layout would not fit the safe area
+    /// (GuiScale::ForScreen): every GUI length is multiplied by it.
     float Scale() const { return _scale; }
     float ScreenHeight() const { return _screenHeight; }
     /// The safe area as the platform reports it (y up).

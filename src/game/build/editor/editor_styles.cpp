@@ -17,6 +17,10 @@ using host::TextAnchor;
 constexpr Rgba White{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Rgba Ice{0.88f, 0.95f, 1.0f, 1.0f};
 constexpr Rgba Steel{0.48f, 0.67f, 0.8f, 1.0f};
+// The part rows' details and the status lines sit on the selected row's blue and over the canvas: these
+// lighter tones keep them at 4.5 : 1 there (the plain steel and the translucent soft cyan fall short).
+constexpr Rgba PaleSteel{0.62f, 0.78f, 0.9f, 1.0f};
+constexpr Rgba StatusCyan{0.36f, 0.8f, 1.0f, 1.0f};
 constexpr Rgba Slate{0.12f, 0.18f, 0.27f, 1.0f};
 constexpr Rgba Deep{0.1f, 0.17f, 0.25f, 1.0f};
 
@@ -38,8 +42,7 @@ host::GuiStyle Switch(const host::GuiSkin& skin, int width, Rgba color, const ch
 
 } // namespace
 
-bool EditorStyles::EnsureStyles(float screenHeight, const host::GuiSkin& skin) {
-    const GuiScale scale = GuiScale::ForScreenHeight(screenHeight);
+bool EditorStyles::EnsureStyles(GuiScale scale, const host::GuiSkin& skin) {
     const bool rebuild =
         topPanel.normal.background == nullptr || std::abs(styleScale - scale.Value()) >= 0.01f;
     if (rebuild) {
@@ -68,10 +71,10 @@ bool EditorStyles::EnsureStyles(float screenHeight, const host::GuiSkin& skin) {
         onboardingTitleStyle = text(22, Ice, Left, true, "onboardingTitleStyle");
         bodyStyle = text(14, {0.68f, 0.79f, 0.88f, 1.0f}, Left, false, "bodyStyle");
         partTitleStyle = text(15, Ice, Left, true, "partTitleStyle");
-        partDataStyle = text(12, Steel, Left, true, "partDataStyle");
+        partDataStyle = text(12, PaleSteel, Left, true, "partDataStyle");
         dangerStyle = text(13, SciFiVisuals::Danger, Left, true, "dangerStyle");
         dangerMetaStyle = text(14, SciFiVisuals::Danger, Right, true, "dangerMetaStyle");
-        statusStyle = text(13, SciFiVisuals::CyanSoft, Left, true, "statusStyle");
+        statusStyle = text(13, StatusCyan, Left, true, "statusStyle");
         materialStyle = text(14, {0.64f, 0.8f, 0.9f, 1.0f}, Left, true, "materialStyle");
 
         stepStyle = button(Slate, Ice, 14, Centre, true, "stepStyle");
