@@ -19,6 +19,11 @@ void S2FrontEndController::Start() {
     Host().screen->SetKeepAwake(true);
     // An optional picture: every page draws without it.
     _workshopBackdrop = Host().resources->LoadTexture(BackdropPictureName);
+    // Back from the editor's "← 选关" or "返回选关": the level list, on the level it asks for.
+    if (const std::int32_t id = S2Session::TakeLevelPageRequest(); id > 0) {
+        _page = Page::Levels;
+        _selectedLevel = std::clamp(id, 1, 4);
+    }
 }
 
 GuiScale S2FrontEndController::Scale() const {

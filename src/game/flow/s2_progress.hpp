@@ -66,6 +66,10 @@ public:
     static std::optional<EditableBlueprint> LoadBlueprint(std::int32_t levelId);
     /// Whether some text is stored for the level's design, readable or not.
     static bool HasStoredBlueprint(std::int32_t levelId);
+    /// Keeps the level's stored design text under "S2.Level.{0}.Blueprint.Unread" before a new design
+    /// takes its place: a text this game cannot read (a newer game's, say) is never lost. False when
+    /// there is nothing stored or no store.
+    static bool SetAsideBlueprint(std::int32_t levelId);
 
 private:
     static host::PreferenceStore* _store;

@@ -6,6 +6,7 @@
 namespace game {
 
 std::int32_t S2Session::_selectedLevelId = 1;
+std::int32_t S2Session::_levelPageRequest = 0;
 
 const S2LevelDefinition& S2Session::CurrentLevel() {
     return S2LevelCatalog::Get(_selectedLevelId);

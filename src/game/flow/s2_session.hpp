@@ -17,8 +17,19 @@ public:
     /// The selected level; an id outside the table is level 1.
     static const S2LevelDefinition& CurrentLevel();
 
+    /// Set by the editor as it leaves for the level list: the front end opens on its level page with
+    /// this level highlighted, instead of on the home page.
+    static void RequestLevelPage(std::int32_t levelId) { _levelPageRequest = levelId; }
+    /// The requested level, 0 when none; the request is used up.
+    static std::int32_t TakeLevelPageRequest() {
+        const std::int32_t id = _levelPageRequest;
+        _levelPageRequest = 0;
+        return id;
+    }
+
 private:
     static std::int32_t _selectedLevelId;
+    static std::int32_t _levelPageRequest;
 };
 
 } // namespace game

@@ -3,12 +3,19 @@
 #include "game/build/editor/example_car.hpp"
 #include "game/build/editor/inheritance_choice.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
+#include "game/flow/s2_progress.hpp"
+
+#include <utility>
 
 namespace game {
 
 void S1BuildEditorController::KeepInheritedBlueprint() {
     _awaitingInheritanceChoice = false;
     _message = InheritanceChoice::KeptText(_level.id);
+    // The player chose the carried design over an own one that could not be read: that text is set
+    // aside and the carried design stored in its place.
+    if (std::exchange(_keepUnreadableStoredDesign, false))
+        S2Progress::SetAsideBlueprint(_level.id);
     // With the card closed this stores the carried design as this level's own.
     RefreshView();
 }

@@ -2,6 +2,7 @@
 // lines, the reward toast, the labels beside the pointer, the concept, onboarding and check cards, and the
 // dock with the build drawer or the test run's controls and result card.
 #include "game/build/editor/s1_build_editor_controller.hpp"
+#include "game/domain/blueprint_metrics_calculator.hpp"
 #include "game/domain/text_format.hpp"
 #include "game/flow/s2_progress.hpp"
 #include "host/gui/gui.hpp"
@@ -242,19 +243,14 @@ void S1BuildEditorController::DrawTestRunDock(const EditorLayout& layout, float 
     else if (_paused)
         status = "测试已暂停";
     gui.Label({L + 30.0f * s, D + 25.0f * s, 420.0f * s, 42.0f * s}, status, _styles.titleStyle);
-    const int checkpoints = static_cast<int>(_level.checkpointXs.size());
-    gui.Label(
-        {L + 30.0f * s, D + 68.0f * s, std::min(1040.0f * s, W - 60.0f * s), 30.0f * s},
-        Format("用时 {0:F1} 秒  ·  检查点 {1}/{2}  ·  本次奖励 +{3}  ·  {4}",
-               {_simulationElapsed, _checkpointIndex, checkpoints, _runRewardPoints, _simulationResult}),
-        _styles.messageStyle);
+    gui.Label({L + 30.0f * s, D + 68.0f * s, std::min(1040.0f * s, W - 60.0f * s), 30.0f * s}, RunLine(),
+              _styles.messageStyle);
 
     const float y = D + 112.0f * s;
     const float h = 48.0f * s;
-    // A finished run is paused too, but there is nothing to continue: the button keeps its pause text.
-    const bool canContinue = _paused && !_simulationFinished;
-    if (gui.Button({L + 30.0f * s, y, 150.0f * s, h}, canContinue ? "继续测试" : "暂停",
-                   _styles.utilityStyle))
+    // A finished run has nothing to pause or continue: the button goes, the others keep their places.
+    if (!_simulationFinished &&
+        gui.Button({L + 30.0f * s, y, 150.0f * s, h}, _paused ? "继续测试" : "暂停", _styles.utilityStyle))
         TogglePause();
     if (gui.Button({L + 194.0f * s, y, 150.0f * s, h}, "重新开始", _styles.utilityStyle))
         RestartSimulation();
@@ -273,12 +269,27 @@ void S1BuildEditorController::DrawTestRunDock(const EditorLayout& layout, float 
         DrawResultCard(layout);
 }
 
+std::string S1BuildEditorController::RunLine() const {
+    const int checkpoints = static_cast<int>(_level.checkpointXs.size());
+    std::string line = Format("用时 {0:F1} 秒", {_simulationElapsed});
+    // A result that names its checkpoint already says how far the car came.
+    if (_simulationResult.find("检查点") == std::string::npos)
+        line += Format("  ·  检查点 {0}/{1}", {_checkpointIndex, checkpoints});
+    line += Format("  ·  本次奖励 +{0}", {_runRewardPoints});
+    if (!_simulationResult.empty())
+        line += "  ·  " + _simulationResult;
+    return line;
+}
+
 void S1BuildEditorController::DrawResultCard(const EditorLayout& layout) {
     host::Gui& gui = ActiveGui();
     const float s = layout.Scale();
     const float x = layout.Left() + layout.Width() / 2.0f - 280.0f * s;
     const float y = layout.Top() + 180.0f * s;
-    gui.Box({x, y, 560.0f * s, 146.0f * s}, _styles.onboardingStyle);
+    // A win also shows what each star asked for and whether the run met it.
+    const float starRows = _simulationSuccess ? 3.0f : 0.0f;
+    const float pointsY = y + 86.0f * s + starRows * 26.0f * s;
+    gui.Box({x, y, 560.0f * s, 146.0f * s + starRows * 26.0f * s}, _styles.onboardingStyle);
     std::string title = "找到一个需要调整的问题";
     if (_simulationSuccess) {
         title = "结构验证通过  ";
@@ -287,10 +298,38 @@ void S1BuildEditorController::DrawResultCard(const EditorLayout& layout) {
     }
     gui.Label({x + 24.0f * s, y + 14.0f * s, 512.0f * s, 34.0f * s}, title, _styles.onboardingTitleStyle);
     gui.Label({x + 24.0f * s, y + 52.0f * s, 512.0f * s, 28.0f * s}, _simulationResult, _styles.bodyStyle);
-    gui.Label({x + 24.0f * s, y + 86.0f * s, 512.0f * s, 28.0f * s},
+    if (_simulationSuccess) {
+        const float cost =
+            _launchBlueprint
+                ? BlueprintMetricsCalculator::Calculate(_launchBlueprint->ToRuntime(), config).Cost()
+                : 0.0f;
+        const bool inTime = _simulationElapsed <= _level.targetTime;
+        const bool cheap = cost <= _level.threeStarCost;
+        const std::string rows[3] = {
+            "✓  ★ 到达终点",
+            Format(inTime ? "✓  ★ 用时 {0:F1} 秒，目标 {1:F0} 秒内"
+                          : "✗  ☆ 用时 {0:F1} 秒，超过目标 {1:F0} 秒",
+                   {_simulationElapsed, _level.targetTime}),
+            Format(cheap ? "✓  ★ 成本 {0:F1} C，三星成本 ≤ {1:F0} C"
+                         : "✗  ☆ 成本 {0:F1} C，超过三星成本 {1:F0} C",
+                   {cost, _level.threeStarCost}),
+        };
+        const bool met[3] = {true, inTime, cheap};
+        for (int i = 0; i < 3; ++i)
+            gui.Label(
+                {x + 24.0f * s, y + 84.0f * s + static_cast<float>(i) * 26.0f * s, 512.0f * s, 24.0f * s},
+                rows[i], met[i] ? _styles.statusStyle : _styles.dangerStyle);
+    }
+    gui.Label({x + 24.0f * s, pointsY, 330.0f * s, 28.0f * s},
               Format("建造 +{0}  ·  驾驶 +{1}  ·  总工程分 {2}",
                      {_constructionRewardPoints, _runRewardPoints, _engineeringPoints}),
               _styles.statusStyle);
+    // The next level, straight away, once this win has opened it.
+    const std::int32_t next = _level.id + 1;
+    if (_simulationSuccess && next <= 4 && S2Progress::HighestUnlocked() >= next &&
+        gui.Button({x + 366.0f * s, pointsY - 6.0f * s, 170.0f * s, 44.0f * s}, "下一关  ▶",
+                   _styles.launchStyle))
+        GoToNextLevel();
 }
 
 void S1BuildEditorController::WorldLabel(Vec2 world, std::string_view text, const host::GuiStyle& style,

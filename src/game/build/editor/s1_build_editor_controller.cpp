@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace game {
 
@@ -65,7 +66,9 @@ void S1BuildEditorController::Start() {
     }
     _history.emplace(std::move(*design));
     _history->Changed().Add([this] {
-        _keepUnreadableStoredDesign = false;
+        // The first change replaces the unreadable text: it is set aside first, never lost.
+        if (std::exchange(_keepUnreadableStoredDesign, false))
+            S2Progress::SetAsideBlueprint(_level.id);
         _readout.reset();
         RefreshView();
     });
@@ -98,6 +101,8 @@ void S1BuildEditorController::Start() {
     CreateExampleGuide();
     CreateInteractionFeedback();
 
+    if (_keepUnreadableStoredDesign)
+        _message = UnreadableDesignText;
     _engineeringPoints = S2Progress::EngineeringPoints();
     SeedConstructionMilestones();
     RefreshView();

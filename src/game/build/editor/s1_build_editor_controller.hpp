@@ -45,6 +45,8 @@ class S1BuildEditorController : public host::Component {
 public:
     static constexpr const char* SceneName = "S1_BuildEditor";
     static constexpr const char* InitialMessage = "画车架：在建造区拖动鼠标或手指";
+    static constexpr const char* UnreadableDesignText =
+        "本关保存的设计无法读取（可能来自更新版本的游戏）：原设计已另行保留，修改后保存为新设计";
 
     /// The scene's wiring of the two configuration assets; the editor narrows its own copy of the rules
     /// to the level when the scene starts, and never changes what it was given.
@@ -99,6 +101,8 @@ public:
     void EditAgain();
     /// Stores the edited design and leaves for the level list.
     void ReturnToLevels();
+    /// After a win that opened the next level: stores the design and opens the next level's editor.
+    void GoToNextLevel();
     /// Frames the whole course.
     void FitLevelOverview();
     TestRunStatus RunStatus() const;
@@ -208,6 +212,9 @@ private:
     void DrawCheckPanel(const EditorLayout& layout);
     void DrawTestRunDock(const EditorLayout& layout, float dockTop);
     void DrawResultCard(const EditorLayout& layout);
+    /// The run's line under the dock title: time, checkpoints (unless the result names one), points and
+    /// the result when there is one.
+    std::string RunLine() const;
     void WorldLabel(Vec2 world, std::string_view text, const host::GuiStyle& style, float width,
                     float height);
     void StatusLine(float x, float y, float width, float scale, bool ok, std::string_view label,

@@ -9,6 +9,7 @@
 #include "game/domain/preflight_validator.hpp"
 #include "game/flow/s2_front_end_controller.hpp"
 #include "game/flow/s2_progress.hpp"
+#include "game/flow/s2_session.hpp"
 #include "game/level/s0_scenario_factory.hpp"
 #include "game/vehicle/drive_controller.hpp"
 #include "game/vehicle/prototype_vehicle_factory.hpp"
@@ -218,7 +219,18 @@ void S1BuildEditorController::ReturnToLevels() {
     // stored text that could not be read stays until the player changes something.
     if (_level.id > 0 && !_keepUnreadableStoredDesign)
         S2Progress::SaveBlueprint(_level.id, _history->Current());
+    // The level list opens on this level, or after a win on the next one when it is open to play.
+    const std::int32_t next = _level.id + 1;
+    const bool won = _simulating && _simulationFinished && _simulationSuccess;
+    S2Session::RequestLevelPage(won && next <= 4 && S2Progress::HighestUnlocked() >= next ? next : _level.id);
     Host().loader->Load(S2FrontEndController::SceneName);
+}
+
+void S1BuildEditorController::GoToNextLevel() {
+    if (_level.id > 0 && !_keepUnreadableStoredDesign)
+        S2Progress::SaveBlueprint(_level.id, _history->Current());
+    S2Session::SetSelectedLevelId(_level.id + 1);
+    Host().loader->Load(SceneName);
 }
 
 void S1BuildEditorController::FitLevelOverview() {

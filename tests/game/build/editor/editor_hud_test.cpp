@@ -274,12 +274,12 @@ TEST(EditorHud, SuccessCardShowsStarsTimeCheckpointsAndPointsAndLeavesForTheLeve
     EXPECT_NE(loop.Find("已到达终点"), nullptr);
     EXPECT_TRUE(
         loop.Shows(Format("用时 {0:F1} 秒  ·  检查点 3/3  ·  本次奖励 +60  ·  已到达终点", {run.elapsed})));
+    EXPECT_TRUE(loop.Shows("✓  ★ 到达终点"));
     EXPECT_TRUE(
         loop.Shows(Format("建造 +{0}  ·  驾驶 +60  ·  总工程分 {1}",
                           {Probe::ConstructionRewardPoints(editor), S2Progress::EngineeringPoints()})));
-    // A finished run has nothing to continue: the first button keeps its pause text and does nothing.
-    ASSERT_TRUE(loop.Press("暂停"));
-    EXPECT_EQ(Probe::Message(editor), "已到达终点");
+    // A finished run has nothing to pause or continue: neither button is offered.
+    EXPECT_FALSE(loop.Shows("暂停"));
     EXPECT_FALSE(loop.Shows("继续测试"));
 
     ASSERT_TRUE(loop.Press("返回选关"));
