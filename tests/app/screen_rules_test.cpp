@@ -226,10 +226,20 @@ struct Screen {
 };
 
 /// Screens appear in the order the scripts reach them; each `dump` is named after the screen.
-std::vector<Screen> Screens() {
+/// Held upright, the editor asks for the phone to be turned and shows only that.
+std::vector<Screen> Screens(bool upright) {
     auto shot = [](const std::string& name) {
         return "wait 2\nscreenshot " + name + ".png\ndump " + name + ".json\n";
     };
+    if (upright)
+        return {
+            {"front-end", "",
+             shot("home") + "press 选择测试\n" + shot("levels") + "press 低坡热身\n" + shot("details") +
+                 "press ← 首页\npress 设置\n" + shot("settings")},
+            {"editor-level-1", "--scene S1_BuildEditor --level 1",
+             "expect 请把手机横过来\n" + shot("turn-the-phone")},
+            {"prototype", "--scene S0_Prototype", "wait 60\n" + shot("prototype")},
+        };
     return {
         {"front-end", "",
          shot("home") + "press 选择测试\n" + shot("levels") + "press 低坡热身\n" + shot("details") +
@@ -245,9 +255,17 @@ std::vector<Screen> Screens() {
     };
 }
 
-const std::vector<std::string> ShotNames = {
-    "home",    "levels",  "details",        "settings",   "drawer-open",    "drawer-with-car",
-    "editing", "running", "result-success", "carry-over", "result-failure", "prototype"};
+/// The screens the scripts dump, by the names of their dumps.
+std::vector<std::string> ShotNames(const std::vector<Screen>& screens) {
+    std::vector<std::string> names;
+    for (const Screen& screen : screens) {
+        std::istringstream lines(screen.script);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("dump ", 0) == 0)
+                names.push_back(line.substr(5, line.size() - 5 - 5));
+    }
+    return names;
+}
 
 class ScreenRules : public ::testing::TestWithParam<ScreenSize> {
 protected:
@@ -286,7 +304,7 @@ protected:
         const std::string window = std::to_string(size.width) + "x" + std::to_string(size.height);
         const std::string safe =
             "--safe-area " + std::to_string(size.insetLeft) + ",0," + std::to_string(size.insetRight) + ",0";
-        for (const Screen& screen : Screens()) {
+        for (const Screen& screen : Screens(Upright())) {
             const auto data = dir / ("data-" + screen.name);
             if (screen.carryOver)
                 SeedCarryOver(data);
@@ -301,6 +319,8 @@ protected:
             ASSERT_EQ(status, 0) << screen.name << ":\n" << fixtures::ReadText(out);
         }
     }
+
+    bool Upright() const { return GetParam().height > GetParam().width; }
 
     Box SafeArea() const {
         const ScreenSize& s = GetParam();
@@ -321,7 +341,7 @@ TEST_P(ScreenRules, EveryScreenKeepsItsButtonsInsideAndApartAndItsTextWholeAndRe
         return;
     const Box safe = SafeArea();
     const Box screen{0.0f, 0.0f, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
-    for (const std::string& shot : ShotNames) {
+    for (const std::string& shot : ShotNames(Screens(Upright()))) {
         SCOPED_TRACE(shot);
         const nlohmann::json dump =
             nlohmann::json::parse(fixtures::ReadText(dir / (shot + ".json")), nullptr, false);
@@ -329,13 +349,20 @@ TEST_P(ScreenRules, EveryScreenKeepsItsButtonsInsideAndApartAndItsTextWholeAndRe
         const Picture picture = Picture::Load(dir / (shot + ".png"));
         ASSERT_EQ(picture.width, GetParam().width);
 
-        // A blocking box over the whole safe area is a modal card's backdrop: what lies beneath is out of
-        // play.
-        std::size_t firstInPlay = 0;
-        for (std::size_t i = 0; i < dump.size(); ++i)
-            if (dump[i]["kind"] == "box" && dump[i].value("blocks", false) &&
-                Inside(safe, BoxOf(dump[i]["rect"]), 1.0f) && i > 0)
-                firstInPlay = i;
+        // A blocking box across the safe area and over at least half its height is a modal card's
+        // backdrop: what it covers, drawn before it, is out of play.
+        std::vector<std::pair<std::size_t, Box>> modals;
+        for (std::size_t i = 1; i < dump.size(); ++i) {
+            const Box r = BoxOf(dump[i]["rect"]);
+            if (dump[i]["kind"] == "box" && dump[i].value("blocks", false) && r.x <= safe.x + 1.0f &&
+                r.XMax() >= safe.XMax() - 1.0f && r.height >= safe.height / 2.0f)
+                modals.emplace_back(i, r);
+        }
+        auto inPlay = [&](std::size_t i) {
+            const Box r = BoxOf(dump[i]["rect"]);
+            return std::none_of(modals.begin(), modals.end(),
+                                [&](const auto& m) { return m.first > i && Inside(r, m.second, 1.0f); });
+        };
 
         std::vector<std::size_t> buttons;
         for (std::size_t i = 0; i < dump.size(); ++i) {
@@ -344,10 +371,10 @@ TEST_P(ScreenRules, EveryScreenKeepsItsButtonsInsideAndApartAndItsTextWholeAndRe
             if (e["kind"] == "button") {
                 EXPECT_TRUE(Inside(r, safe, 0.5f) && Inside(r, screen, 0.5f))
                     << shot << ": " << Describe(e) << " lies outside the safe area";
-                if (i >= firstInPlay)
+                if (inPlay(i))
                     buttons.push_back(i);
             }
-            if (i < firstInPlay)
+            if (!inPlay(i))
                 continue;
             const std::string fault = TextFault(e, safe);
             EXPECT_TRUE(fault.empty()) << shot << ": " << Describe(e) << ": " << fault;

@@ -80,6 +80,26 @@ void S1BuildEditorController::OnGui() {
     // Last of all, so it covers everything and nothing beneath it takes a press.
     if (!_simulating && _awaitingInheritanceChoice)
         DrawInheritancePrompt(layout.SafeArea(), layout.Top(), s);
+    if (layout.Upright())
+        DrawTurnThePhoneCard(layout);
+}
+
+void S1BuildEditorController::DrawTurnThePhoneCard(const EditorLayout& layout) {
+    host::Gui& gui = ActiveGui();
+    const float s = layout.Scale();
+    // Everything under the top bar waits, so "← 选关" still leads out.
+    const float top = layout.Top() + EditorLayout::TopBarHeight * s;
+    gui.Box({layout.Left(), top, layout.Width(), layout.Bottom() - top}, _styles.topPanel);
+    const float w = std::min(620.0f * s, layout.Width() - 48.0f * s);
+    const float x = layout.Left() + (layout.Width() - w) / 2.0f;
+    const float y = top + (layout.Bottom() - top) / 2.0f - 110.0f * s;
+    gui.Box({x, y, w, 220.0f * s}, _styles.onboardingStyle);
+    gui.Label({x + 34.0f * s, y + 32.0f * s, w - 68.0f * s, 42.0f * s}, TurnThePhoneTitle,
+              _styles.onboardingTitleStyle);
+    host::GuiStyle body = _styles.bodyStyle;
+    body.wordWrap = true;
+    body.name = "bodyStyle.wrap";
+    gui.Label({x + 34.0f * s, y + 92.0f * s, w - 68.0f * s, 96.0f * s}, TurnThePhoneText, body);
 }
 
 void S1BuildEditorController::DrawTopBar(const EditorLayout& layout) {

@@ -31,6 +31,9 @@ public:
     float Top() const { return _screenHeight - (_safe.y + _safe.height); }
     float Bottom() const { return _screenHeight - _safe.y; }
 
+    /// A phone held upright: the assembly canvas and the course need the screen turned.
+    bool Upright() const { return _safe.height > _safe.width; }
+
     /// GUI rectangles.
     Rect TopBar() const;
     /// The dock is taller while a test run is on.

@@ -116,8 +116,9 @@ void S1BuildEditorController::Update() {
     RefreshArtBackdrop();
     RefreshAssemblyCurtain();
 
-    // While the carry-over prompt is open only its buttons act, in the GUI pass.
-    if (_awaitingInheritanceChoice)
+    // While the carry-over prompt is open only its buttons act, in the GUI pass; held upright, the
+    // canvas waits for the phone to be turned.
+    if (_awaitingInheritanceChoice || (!_simulating && Layout().Upright()))
         return;
     // A test run owns the frame: no editing and no camera input while the car drives.
     if (_simulating) {

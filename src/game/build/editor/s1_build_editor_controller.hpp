@@ -45,6 +45,9 @@ class S1BuildEditorController : public host::Component {
 public:
     static constexpr const char* SceneName = "S1_BuildEditor";
     static constexpr const char* InitialMessage = "画车架：在建造区拖动鼠标或手指";
+    static constexpr const char* TurnThePhoneTitle = "请把手机横过来";
+    static constexpr const char* TurnThePhoneText =
+        "装配台和测试赛道都是横向的：横过手机就能继续造车，当前设计已自动保存。";
     static constexpr const char* UnreadableDesignText =
         "本关保存的设计无法读取（可能来自更新版本的游戏）：原设计已另行保留，修改后保存为新设计";
 
@@ -215,6 +218,8 @@ private:
     /// The run's line under the dock title: time, checkpoints (unless the result names one), points and
     /// the result when there is one.
     std::string RunLine() const;
+    /// Held upright, the editor asks for the phone to be turned (the canvas and the course are wide).
+    void DrawTurnThePhoneCard(const EditorLayout& layout);
     void WorldLabel(Vec2 world, std::string_view text, const host::GuiStyle& style, float width,
                     float height);
     void StatusLine(float x, float y, float width, float scale, bool ok, std::string_view label,
