@@ -3,6 +3,7 @@
 // screenshot: buttons inside the safe area and on screen, no two buttons overlapping, no text cut or
 // broken badly, and every text readable against what is drawn behind it.
 #include "fixtures/game_process.hpp"
+#include "fixtures/text_contrast.hpp"
 #include "game/domain/blueprint_json.hpp"
 #include "host/prefs/preference_store.hpp"
 
@@ -165,55 +166,15 @@ struct Picture {
     }
 };
 
-double Linear(double c) {
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(double r, double g, double b) {
-    return 0.2126 * Linear(r) + 0.7152 * Linear(g) + 0.0722 * Linear(b);
-}
-
-double ContrastRatio(double l1, double l2) {
-    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
-}
-
-/// The contrast of the element's text against the pixels just around its text block: the poorest fifth
-/// of them, so a stray neighbouring glyph does not decide, but a background that is half bad does.
+/// The contrast of the element's text against the pixels just around its text block.
 std::optional<double> TextContrast(const nlohmann::json& e, const Picture& picture) {
     if (!e.contains("lines") || picture.width == 0)
         return std::nullopt;
     const std::string colour = e["textColor"].get<std::string>();
     auto channel = [&](int i) { return std::stoi(colour.substr(1 + 2 * i, 2), nullptr, 16) / 255.0; };
-    const double alpha = channel(3);
-    if (alpha <= 0.0)
-        return std::nullopt;
     const Box t = BoxOf(e["textRect"]);
-    std::vector<double> ratios;
-    auto sample = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= picture.width || y >= picture.height)
-            return;
-        const std::uint8_t* p = picture.At(x, y);
-        const double br = p[0] / 255.0, bg = p[1] / 255.0, bb = p[2] / 255.0;
-        // A translucent text colour shows blended with what lies behind it.
-        const double tr = channel(0) * alpha + br * (1 - alpha);
-        const double tg = channel(1) * alpha + bg * (1 - alpha);
-        const double tb = channel(2) * alpha + bb * (1 - alpha);
-        ratios.push_back(ContrastRatio(Luminance(tr, tg, tb), Luminance(br, bg, bb)));
-    };
-    const int x0 = static_cast<int>(std::floor(t.x)) - 2, x1 = static_cast<int>(std::ceil(t.XMax())) + 1;
-    const int y0 = static_cast<int>(std::floor(t.y)) - 2, y1 = static_cast<int>(std::ceil(t.YMax())) + 1;
-    for (int x = x0; x <= x1; ++x) {
-        sample(x, y0);
-        sample(x, y1);
-    }
-    for (int y = y0 + 1; y < y1; ++y) {
-        sample(x0, y);
-        sample(x1, y);
-    }
-    if (ratios.empty())
-        return std::nullopt;
-    std::sort(ratios.begin(), ratios.end());
-    return ratios[ratios.size() / 5];
+    return fixtures::TextContrast({picture.width, picture.height, picture.rgba.data()}, t.x, t.y, t.width,
+                                  t.height, {channel(0), channel(1), channel(2), channel(3)});
 }
 
 // ---- the screens ----

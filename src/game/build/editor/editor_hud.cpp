@@ -155,7 +155,9 @@ void S1BuildEditorController::DrawFloatingLabels(float s) {
         if (_snapValid)
             WorldLabel(anchor, "松手安装", _styles.floatingStyle, 150.0f * s, 34.0f * s);
         else if (!_ghostReason.empty())
-            WorldLabel(anchor, _ghostReason, _styles.dangerStyle, 260.0f * s, 42.0f * s);
+            // Its card sits a little higher than the text alone did, so it does not cover the ghost.
+            WorldLabel(anchor + Vec2{0.0f, 0.3f}, _ghostReason, _styles.dangerTagStyle, 260.0f * s,
+                       42.0f * s);
     }
     if (_drawWorld.size() >= 2) {
         const std::string text = _smartFrameAssist

@@ -21,6 +21,8 @@ constexpr Rgba Steel{0.48f, 0.67f, 0.8f, 1.0f};
 // lighter tones keep them at 4.5 : 1 there (the plain steel and the translucent soft cyan fall short).
 constexpr Rgba PaleSteel{0.62f, 0.78f, 0.9f, 1.0f};
 constexpr Rgba StatusCyan{0.36f, 0.8f, 1.0f, 1.0f};
+// The danger red as text: the palette's red reads at only about 4.3 : 1 on the dark cards.
+constexpr Rgba DangerText{1.0f, 0.42f, 0.42f, 1.0f};
 constexpr Rgba Slate{0.12f, 0.18f, 0.27f, 1.0f};
 constexpr Rgba Deep{0.1f, 0.17f, 0.25f, 1.0f};
 
@@ -72,8 +74,8 @@ bool EditorStyles::EnsureStyles(GuiScale scale, const host::GuiSkin& skin) {
         bodyStyle = text(14, {0.68f, 0.79f, 0.88f, 1.0f}, Left, false, "bodyStyle");
         partTitleStyle = text(15, Ice, Left, true, "partTitleStyle");
         partDataStyle = text(12, PaleSteel, Left, true, "partDataStyle");
-        dangerStyle = text(13, SciFiVisuals::Danger, Left, true, "dangerStyle");
-        dangerMetaStyle = text(14, SciFiVisuals::Danger, Right, true, "dangerMetaStyle");
+        dangerStyle = text(13, DangerText, Left, true, "dangerStyle");
+        dangerMetaStyle = text(14, DangerText, Right, true, "dangerMetaStyle");
         statusStyle = text(13, StatusCyan, Left, true, "statusStyle");
         materialStyle = text(14, {0.64f, 0.8f, 0.9f, 1.0f}, Left, true, "materialStyle");
 
@@ -95,6 +97,8 @@ bool EditorStyles::EnsureStyles(GuiScale scale, const host::GuiSkin& skin) {
         quietDrawerStyle = button({0.055f, 0.1f, 0.16f, 1.0f}, {0.66f, 0.8f, 0.9f, 1.0f}, 13, Centre, true,
                                   "quietDrawerStyle");
         dangerBadgeStyle = button(SciFiVisuals::Danger, White, 18, Centre, true, "dangerBadgeStyle");
+        // Why a part cannot go here, over whatever the world shows: on a card of its own.
+        dangerTagStyle = button({0.07f, 0.12f, 0.2f, 0.97f}, DangerText, 13, Centre, true, "dangerTagStyle");
 
         toggleOnStyle = Switch(skin, 64, SciFiVisuals::Cyan, "toggleOnStyle");
         toggleOffStyle = Switch(skin, 64, {0.18f, 0.25f, 0.32f, 1.0f}, "toggleOffStyle");

@@ -27,6 +27,7 @@ struct EditorStyles {
     host::GuiStyle partTitleStyle;
     host::GuiStyle partDataStyle;
     host::GuiStyle dangerStyle;
+    host::GuiStyle dangerTagStyle; // the part ghost's reason, floating over the world
     host::GuiStyle dangerMetaStyle;
     host::GuiStyle statusStyle;
     host::GuiStyle materialStyle;

@@ -46,6 +46,7 @@ const host::GuiStyle* StyleNamed(const EditorStyles& s, std::string_view name) {
         {"rewardStyle", &EditorStyles::rewardStyle},
         {"quietDrawerStyle", &EditorStyles::quietDrawerStyle},
         {"dangerBadgeStyle", &EditorStyles::dangerBadgeStyle},
+        {"dangerTagStyle", &EditorStyles::dangerTagStyle},
     };
     for (const auto& [styleName, member] : table)
         if (name == styleName)

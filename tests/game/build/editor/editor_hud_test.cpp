@@ -217,7 +217,8 @@ TEST(EditorHud, PartDropHintSaysReleaseOrWhyNot) {
     ASSERT_FALSE(Probe::SnapValid(editor));
     ASSERT_FALSE(Probe::GhostReason(editor).empty());
     EXPECT_EQ(loop.Find("松手安装"), nullptr);
-    EXPECT_EQ(loop.Find(Probe::GhostReason(editor))->styleName, "dangerStyle");
+    // On a card of its own, so it reads over whatever the world shows behind it.
+    EXPECT_EQ(loop.Find(Probe::GhostReason(editor))->styleName, "dangerTagStyle");
 }
 
 TEST(EditorHud, RunControlsPauseContinueRestartAndGoBackToEditing) {
