@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the game's main screens headless into docs/ (1280x720), each from a fresh progress store, by
 # playing them as a player would: the home page, the level list, the settings, the editor with a car built
-# with its tools, that car's run and the result card.
+# with its tools, that car's run and the result card; and a run on a phone in landscape with a notch.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -11,12 +11,13 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# shot NAME SCRIPT: plays SCRIPT on a fresh store and writes docs/NAME.png from its last frame.
+# shot NAME SCRIPT [WINDOW [SAFE-AREA]]: plays SCRIPT on a fresh store and writes docs/NAME.png from its
+# last frame.
 shot() {
   printf '%b' "$2" >"$work/$1.txt"
   rm -rf "$work/data"
-  "$root/build/vantorel" --headless --window 1280x720 --data-dir "$work/data" --script "$work/$1.txt" \
-    --screenshot "$out/$1.png"
+  "$root/build/vantorel" --headless --window "${3:-1280x720}" --safe-area "${4:-0,0,0,0}" \
+    --data-dir "$work/data" --script "$work/$1.txt" --screenshot "$out/$1.png"
   echo "docs/$1.png"
 }
 
@@ -33,3 +34,6 @@ car+='press 动力模块\nwait 1\ndrag 200 300 442.2 435.0 8\nwait 30\n'
 shot editor "$car"
 shot run "${car}press 发车测试  ▶\nwait 150\n"
 shot result "${car}press 发车测试  ▶\nwait 600\nexpect 测试通过\n"
+# A 2400x1080 phone with a 132 px notch on the left: the course runs under the notch, the GUI keeps clear.
+shot phone-notch 'press 开始第一次装配   ▶\nwait 3\npress 载入示例车\nwait 2\npress 发车测试  ▶\nwait 200\n' \
+  2400x1080 132,0,0,0
