@@ -24,8 +24,9 @@ void S1BuildEditorController::ResetEditorCamera() {
     if (camera == nullptr)
         return;
     // The build area sits left of centre, leaving the right-hand side to the drawer.
-    const float x = rules.buildBounds.x + rules.buildBounds.width * 0.5f + RightOfBuildArea;
-    camera->Object().SetPosition({x, AssemblyHeight, CameraDepth});
+    if (!_assemblyCameraX)
+        _assemblyCameraX = rules.buildBounds.x + rules.buildBounds.width * 0.5f + RightOfBuildArea;
+    camera->Object().SetPosition({*_assemblyCameraX, AssemblyHeight, CameraDepth});
     camera->SetOrthographicSize(AssemblyOrthographicSize);
     _levelOverview = false;
     _drawerExpanded = true;
@@ -45,10 +46,13 @@ void S1BuildEditorController::ClampEditorCamera() {
     const host::Vec3 position = camera->Object().Position();
     float x = position.x;
     // A view wider than the whole strip from the left limit to the right one stays on the strip's middle.
+    // The assembly view itself always lies within reach, so the first zoom or pan does not jump off it.
+    const float leftmost =
+        std::min(half + CourseLeftLimit, _assemblyCameraX.value_or(half + CourseLeftLimit));
     if (half >= (right - CourseLeftLimit) * 0.5f)
         x = (right + CourseLeftLimit) * 0.5f;
     else
-        x = std::clamp(x, half + CourseLeftLimit, right - half);
+        x = std::clamp(x, leftmost, right - half);
     camera->Object().SetPosition({x, std::clamp(position.y, LowestY, HighestY), CameraDepth});
 }
 

@@ -260,6 +260,9 @@ private:
     Vec2 _lastScreen;
     Vec2 _pointerDownWorld;
     Vec2 _panLastScreen;
+    /// Where the assembly view looks, fixed at the first reset: the build bounds grow later, the view
+    /// "装配视角" returns to does not.
+    std::optional<float> _assemblyCameraX;
     Vec2 _snapLabelWorld;
     Vec2 _drawLabelWorld;
     float _drawLength = 0.0f;
