@@ -118,6 +118,17 @@ TEST_F(EditorFlowScript, TheRunLineEndsWithoutADotAndNamesTheCheckpointOnce) {
             }
 }
 
+TEST_F(EditorFlowScript, ATapThatJigglesAPixelOrTwoAddsNoFrame) {
+    ASSERT_EQ(Play(1, "press 开始自由绘制\ndrag 300 400 301 401 3\nwait 2\n" + Dump("tap.json")), 0)
+        << Output();
+    for (const std::string& text : DumpTexts("tap.json"))
+        EXPECT_NE(text, "车架已添加");
+    const game::BlueprintReadResult stored = game::BlueprintJson::Read(StoredText("S2.Level.1.Blueprint"));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored.blueprint->nodes.empty());
+    EXPECT_TRUE(stored.blueprint->beams.empty());
+}
+
 TEST_F(EditorFlowScript, BackToLevelsWorksWhileTheCarryOverCardWaitsAndKeepsTheCarriedDesign) {
     {
         host::PreferenceStore store = Store();
