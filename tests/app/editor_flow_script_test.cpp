@@ -129,6 +129,20 @@ TEST_F(EditorFlowScript, ATapThatJigglesAPixelOrTwoAddsNoFrame) {
     EXPECT_TRUE(stored.blueprint->beams.empty());
 }
 
+TEST_F(EditorFlowScript, ADragStartedOnTheOnboardingCardDrawsNothing) {
+    // At 1280 x 720 the card spans x 150 … 740, y 168 … 330; its buttons sit in its lower part.
+    ASSERT_EQ(Play(1, "expect 先造一个能动起来的车\ndrag 300 200 500 200 6\nwait 2\n" + Dump("card.json")), 0)
+        << Output();
+    for (const std::string& text : DumpTexts("card.json"))
+        EXPECT_NE(text, "车架已添加");
+    const std::string stored = StoredText("S2.Level.1.Blueprint");
+    if (!stored.empty()) {
+        const game::BlueprintReadResult read = game::BlueprintJson::Read(stored);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read.blueprint->beams.empty());
+    }
+}
+
 TEST_F(EditorFlowScript, BackToLevelsWorksWhileTheCarryOverCardWaitsAndKeepsTheCarriedDesign) {
     {
         host::PreferenceStore store = Store();

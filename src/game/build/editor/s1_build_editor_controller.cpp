@@ -11,6 +11,7 @@
 #include "game/input/gesture_router.hpp"
 #include "game/level/s0_scenario_factory.hpp"
 #include "game/vehicle/sci_fi_visuals.hpp"
+#include "host/gui/gui.hpp"
 #include "host/render/camera.hpp"
 #include "host/render/line_renderer.hpp"
 #include "host/render/sprite_renderer.hpp"
@@ -144,6 +145,15 @@ void S1BuildEditorController::Update() {
     // released there never delivers its release to the tool.
     if (Layout().IsOverGui(pointer.ScreenPosition(), _drawerExpanded))
         return;
+    // A press on a floating card (onboarding, concept, check) belongs to the card, not the tool beneath.
+    if (pointer.Phase() == PointerPhase::Down)
+        _gestureOnGui = ActiveGui().IsOverControl(
+            {pointer.ScreenPosition().x, ScreenHeight() - pointer.ScreenPosition().y});
+    if (_gestureOnGui) {
+        if (pointer.Phase() == PointerPhase::Up)
+            _gestureOnGui = false;
+        return;
+    }
     host::Camera* camera = _camera.Get();
     const Vec2 world = camera != nullptr ? camera->ScreenToWorld(pointer.ScreenPosition()) : Vec2();
 

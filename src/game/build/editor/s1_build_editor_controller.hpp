@@ -270,6 +270,8 @@ private:
     bool _partDragging = false;
     bool _snapValid = false;
     bool _drawerExpanded = true;
+    /// The pointer went down on a card or a button: the whole gesture, up to its release, is the GUI's.
+    bool _gestureOnGui = false;
     bool _smartFrameAssist = true;
     bool _showBuildOnboarding = true;
     bool _showExampleGuide = false;
