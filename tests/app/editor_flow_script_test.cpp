@@ -143,6 +143,25 @@ TEST_F(EditorFlowScript, ADragStartedOnTheOnboardingCardDrawsNothing) {
     }
 }
 
+TEST_F(EditorFlowScript, ADesignInTheAreaAZoomOutOpensCanLaunchOnceZoomedOut) {
+    ASSERT_EQ(Play(1, "press 示例车\nexpect 示例车已装好\n"), 0) << Output();
+    game::BlueprintReadResult car = game::BlueprintJson::Read(StoredText("S2.Level.1.Blueprint"));
+    ASSERT_TRUE(car);
+    // Moved 8 m to the right: past the canvas of the assembly view, inside the zoomed-out one.
+    for (game::EditableNode& n : car.blueprint->nodes)
+        n.position.x += 8.0f;
+    for (game::EditableWheel& w : car.blueprint->wheels)
+        w.position.x += 8.0f;
+    for (game::EditableEngine& e : car.blueprint->engines)
+        e.position.x += 8.0f;
+    {
+        host::PreferenceStore store = Store();
+        store.SetString("S2.Level.1.Blueprint", game::BlueprintJson::Write(*car.blueprint));
+        store.Save();
+    }
+    ASSERT_EQ(Play(1, "wait 2\nexpect 还不能发车\nwheel -30\nwait 2\nexpect 发车测试  ▶\n"), 0) << Output();
+}
+
 TEST_F(EditorFlowScript, BackToLevelsWorksWhileTheCarryOverCardWaitsAndKeepsTheCarriedDesign) {
     {
         host::PreferenceStore store = Store();

@@ -171,7 +171,11 @@ void S1BuildEditorController::ExpandBuildBoundsToAssemblyCanvas() {
     const float bottom = std::min(bounds.y, a.y);
     const float right = std::max(bounds.XMax(), b.x);
     const float top = std::max(bounds.YMax(), b.y);
-    bounds = {left, bottom, right - left, top - bottom};
+    const Rect grown{left, bottom, right - left, top - bottom};
+    // The readout judges the design against these bounds: it follows them when they grow.
+    if (!(grown == bounds))
+        _readout.reset();
+    bounds = grown;
 }
 
 void S1BuildEditorController::CreateExampleGuide() {
