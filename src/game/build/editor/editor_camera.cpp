@@ -71,6 +71,9 @@ void S1BuildEditorController::HandlePan(const PointerSample& pointer) {
         }
         _panLastScreen = pointer.ScreenPosition();
         ClampEditorCamera();
+        // The dressing follows in the same frame, not one frame late.
+        RefreshArtBackdrop();
+        RefreshAssemblyCurtain();
         break;
     case PointerPhase::Up:
         break;
@@ -84,6 +87,9 @@ void S1BuildEditorController::ZoomBy(float sizeChange) {
     camera->SetOrthographicSize(
         std::clamp(camera->OrthographicSize() + sizeChange, MinOrthographicSize, MaxOrthographicSize));
     ClampEditorCamera();
+    // The dressing follows in the same frame, not one frame late.
+    RefreshArtBackdrop();
+    RefreshAssemblyCurtain();
 }
 
 } // namespace game
