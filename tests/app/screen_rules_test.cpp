@@ -101,7 +101,8 @@ std::string TextFault(const nlohmann::json& e, const Box& safe) {
     const Box text = BoxOf(e["textRect"]);
     // Sideways the text stays within its margins; up and down only the line's leading (about a quarter
     // of the font size above and below the glyphs) may reach past the rectangle.
-    const float leading = 0.25f * e["fontSize"].get<float>() + 1.0f;
+    // A style that clips cuts the glyphs themselves there, so it gets less.
+    const float leading = (e["clips"].get<bool>() ? 0.18f : 0.25f) * e["fontSize"].get<float>() + 1.0f;
     if (text.x < content.x - 1.0f || text.XMax() > content.XMax() + 1.0f || text.y < rect.y - leading ||
         text.YMax() > rect.YMax() + leading)
         return "its text does not fit its rectangle";

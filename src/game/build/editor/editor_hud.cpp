@@ -145,7 +145,8 @@ void S1BuildEditorController::DrawTopBar(const EditorLayout& layout) {
                      {cost, rules.budget, readout.metrics.Mass(), readout.metrics.Power()}),
               cost > rules.budget ? _styles.dangerMetaStyle : _styles.metaStyle);
     gui.Label({L + 24.0f * s, T + 66.0f * s, W - 48.0f * s, 24.0f * s}, _message, _styles.messageStyle);
-    gui.Label({L + 160.0f * s, T + 91.0f * s, std::min(920.0f * s, W - 184.0f * s), 18.0f * s},
+    // 20 rather than 18 high: a line of its font needs a little more, or small scales clip its tops.
+    gui.Label({L + 160.0f * s, T + 90.0f * s, std::min(920.0f * s, W - 184.0f * s), 20.0f * s},
               BuildMilestoneSummary(), _styles.statusStyle);
 }
 
