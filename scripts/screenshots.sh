@@ -25,12 +25,12 @@ shot home 'wait 2\n'
 shot levels 'press 选择测试\nwait 2\n'
 shot settings 'press 设置\nwait 2\n'
 # In the editor of level 1 at 1280x720 a metre is 65.6 px and the world origin sits at (442.2, 503.4);
-# parts ride 30 px above the finger.
+# a mouse drag puts a part right at the pointer.
 car='press 开始第一次装配   ▶\nwait 3\npress 开始自由绘制\nwait 2\n'
 car+='drag 360.2 405.0 524.2 405.0 12\nwait 2\ndrag 360.2 405.0 442.2 355.8 12\nwait 2\n'
 car+='drag 442.2 355.8 524.2 405.0 12\nwait 2\npress 小型轮组\nwait 1\n'
-car+='drag 200 300 376.6 435.0 8\nwait 2\ndrag 200 300 507.8 435.0 8\nwait 2\n'
-car+='press 动力模块\nwait 1\ndrag 200 300 442.2 435.0 8\nwait 30\n'
+car+='drag 200 300 376.6 405.0 8\nwait 2\ndrag 200 300 507.8 405.0 8\nwait 2\n'
+car+='press 动力模块\nwait 1\ndrag 200 300 442.2 405.0 8\nwait 30\n'
 shot editor "$car"
 shot run "${car}press 发车测试  ▶\nwait 150\n"
 shot result "${car}press 发车测试  ▶\nwait 600\nexpect 测试通过\n"

@@ -154,7 +154,8 @@ TEST_F(GameFlow, AGameKilledMidLevelReopensItOnTheLastAcceptedEdit) {
 }
 
 /// GUI pixel of a world point in the editor's assembly view of level 1 at 1280 × 720 (65.6 px a metre,
-/// the world origin at (442.2, 503.4)), `below` pixels further down: parts ride 30 px above the finger.
+/// the world origin at (442.2, 503.4)), `below` pixels further down. A mouse drag puts a part right at
+/// the pointer.
 std::string At(float x, float y, float below = 0) {
     char text[64];
     std::snprintf(text, sizeof text, "%.1f %.1f", 442.2f + x * 65.6f, 503.4f - y * 65.6f + below);
@@ -168,9 +169,9 @@ TEST_F(GameFlow, ANewPlayerBuildsACarWinsTheFirstLevelAndFindsItAllAgainAfterARe
                               " " + At(1.25f, 1.5f) + " 12\nwait 2\n" + "drag " + At(-1.25f, 1.5f) + " " +
                               At(0.0f, 2.25f) + " 12\nwait 2\n" + "drag " + At(0.0f, 2.25f) + " " +
                               At(1.25f, 1.5f) + " 12\nwait 2\n" + "press 小型轮组\nwait 1\n" +
-                              "drag 200 300 " + At(-1.0f, 1.5f, 30) + " 8\nwait 2\n" + "drag 200 300 " +
-                              At(1.0f, 1.5f, 30) + " 8\nwait 2\n" + "press 动力模块\nwait 1\n" +
-                              "drag 200 300 " + At(0.0f, 1.5f, 30) + " 8\nwait 2\n";
+                              "drag 200 300 " + At(-1.0f, 1.5f) + " 8\nwait 2\n" + "drag 200 300 " +
+                              At(1.0f, 1.5f) + " 8\nwait 2\n" + "press 动力模块\nwait 1\n" + "drag 200 300 " +
+                              At(0.0f, 1.5f) + " 8\nwait 2\n";
     const std::string run = "press 发车测试  ▶\nexpect 车辆正在自动行驶\nwait 600\nexpect 测试通过\n"
                             "expect 结构验证通过  ★\npress 返回选关\nwait 2\n";
     // The win lands on the level list with level 2 highlighted; home offers level 2 next.

@@ -37,8 +37,9 @@ float S1BuildEditorController::FingerLift() const {
 }
 
 void S1BuildEditorController::HandlePart(const PointerSample& pointer, Vec2 world) {
-    // The part rides a little above the finger so the player can see where it goes.
-    const Vec2 target = world + Vec2(0.0f, FingerLift());
+    // The part rides a little above a finger so the player can see where it goes; a mouse pointer hides
+    // nothing, so there the part sits right at it.
+    const Vec2 target = world + Vec2(0.0f, pointer.IsTouch() ? FingerLift() : 0.0f);
     if (pointer.Phase() != PointerPhase::Up) {
         _partDragging = true;
         _pointerDownWorld = target;
