@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <unistd.h>
 
 namespace app {
@@ -160,6 +161,30 @@ TEST_F(EditorFlowScript, ADesignInTheAreaAZoomOutOpensCanLaunchOnceZoomedOut) {
         store.Save();
     }
     ASSERT_EQ(Play(1, "wait 2\nexpect 还不能发车\nwheel -30\nwait 2\nexpect 发车测试  ▶\n"), 0) << Output();
+}
+
+TEST_F(EditorFlowScript, TheCheckPanelBesideTheOpenDrawerStaysClearOfTheDrawerAndTheRewardToast) {
+    ASSERT_EQ(Play(1, "press 示例车\nexpect 发车检查\n" + Dump("check.json")), 0) << Output();
+    const nlohmann::json dump = nlohmann::json::parse(fixtures::ReadText(dir / "check.json"), nullptr, false);
+    ASSERT_TRUE(dump.is_array());
+    auto rectOf = [&](auto match) -> std::optional<nlohmann::json> {
+        for (const auto& e : dump)
+            if (match(e))
+                return e["rect"];
+        return std::nullopt;
+    };
+    const auto title = rectOf([](const auto& e) { return e["text"] == "发车检查"; });
+    const auto toast = rectOf([](const auto& e) { return e["style"] == "rewardStyle"; });
+    const auto drawer = rectOf([](const auto& e) { return e["text"] == "车辆改造舱"; });
+    ASSERT_TRUE(title && toast && drawer) << "the example car pays a milestone, so a toast shows";
+    auto apart = [](const nlohmann::json& a, const nlohmann::json& b) {
+        return a["x"].get<float>() + a["width"].get<float>() <= b["x"].get<float>() ||
+               b["x"].get<float>() + b["width"].get<float>() <= a["x"].get<float>() ||
+               a["y"].get<float>() + a["height"].get<float>() <= b["y"].get<float>() ||
+               b["y"].get<float>() + b["height"].get<float>() <= a["y"].get<float>();
+    };
+    EXPECT_TRUE(apart(*title, *toast)) << "the toast covers the panel's title";
+    EXPECT_LE((*title)["x"].get<float>() + (*title)["width"].get<float>(), (*drawer)["x"].get<float>());
 }
 
 TEST_F(EditorFlowScript, BackToLevelsWorksWhileTheCarryOverCardWaitsAndKeepsTheCarriedDesign) {

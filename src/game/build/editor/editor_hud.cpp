@@ -225,7 +225,8 @@ void S1BuildEditorController::DrawCheckPanel(const EditorLayout& layout) {
     // Beside the open drawer rather than under it.
     const float x = layout.Left() + layout.Width() - 270.0f * s -
                     (_drawerExpanded ? EditorLayout::DrawerWidth * s : 0.0f);
-    const float y = layout.Top() + 134.0f * s;
+    // Beside the open drawer it sits under the reward toast's line, which would cover its title.
+    const float y = layout.Top() + (_drawerExpanded ? 156.0f : 134.0f) * s;
     gui.Box({x, y, 240.0f * s, 130.0f * s}, _styles.onboardingStyle);
     gui.Label({x + 16.0f * s, y + 10.0f * s, 208.0f * s, 25.0f * s}, "发车检查",
               _styles.onboardingTitleStyle);
