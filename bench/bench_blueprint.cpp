@@ -113,47 +113,9 @@ void BM_ReadText(benchmark::State& state) {
     Record(state);
 }
 
-// Designs at the reader's caps (1,024 elements in every list), as a hostile or damaged text can hold them:
-// every wheel and engine unattached, and the frame chain listed from its far end. On the grid each part
-// is near a few beams; on the crossing frame every beam runs corner to corner past every part, so no part
-// is ruled out cheaply.
-game::EditableBlueprint CapsDesign(bool crossing) {
-    constexpr int Count = static_cast<int>(game::BlueprintJson::MaxElementsPerList);
-    constexpr int Columns = 32;
-    game::EditableBlueprint design;
-    design.id = crossing ? "caps-crossing" : "caps-grid";
-    for (int i = 0; i < Count; ++i) {
-        const float f = static_cast<float>(i);
-        // The grid runs back and forth, so consecutive nodes are always neighbours.
-        const int row = i / Columns;
-        const int column = row % 2 == 0 ? i % Columns : Columns - 1 - i % Columns;
-        const game::Vec2 p = crossing ? (i % 2 == 0 ? game::Vec2{-2.9f + 0.0005f * f, 0.3f}
-                                                    : game::Vec2{3.9f, 4.7f - 0.0005f * f})
-                                      : game::Vec2{-2.9f + 0.2f * static_cast<float>(column),
-                                                   0.3f + 0.14f * static_cast<float>(row)};
-        design.nodes.push_back({design.AllocateId(), p});
-    }
-    // Node ids are 1..Count: the first beam joins nodes 1 and 2, then the chain runs back from the end.
-    design.beams.push_back({design.AllocateId(), 1, 2});
-    for (int n = Count; n > 2; --n)
-        design.beams.push_back({design.AllocateId(), n, n - 1});
-    design.beams.push_back({design.AllocateId(), 1, 3});
-    for (int i = 0; i < Count; ++i) {
-        const float f = static_cast<float>(i);
-        // Cell middles on the grid; the upper left, far from the diagonal, on the crossing frame.
-        const game::Vec2 p =
-            crossing ? game::Vec2{-2.5f + 2.5f * static_cast<float>(i % 32) / 32.0f, 3.0f + 1.5f * f / Count}
-                     : game::Vec2{-2.8f + 0.2f * static_cast<float>(i % (Columns - 1)),
-                                  0.37f + 0.14f * static_cast<float>(i / Columns)};
-        design.wheels.push_back({design.AllocateId(), p, game::WheelSize::Small});
-        design.engines.push_back({design.AllocateId(), p + game::Vec2{0.0f, 0.001f}});
-    }
-    return design;
-}
-
 // The pre-launch check of a design at the caps (target: under 10 ms).
 void BM_PreflightAtCaps(benchmark::State& state) {
-    const game::EditableBlueprint design = CapsDesign(state.range(0) != 0);
+    const game::EditableBlueprint design = fixtures::CapsDesign(state.range(0) != 0);
     const game::S0PrototypeConfig config;
     const game::BuildRules rules;
     std::vector<std::string> messages = game::PreflightValidator::Validate(design, config, rules);
@@ -171,7 +133,7 @@ void BM_PreflightAtCaps(benchmark::State& state) {
 
 // What `vantorel check` does with the text of that design: read it, then the metrics and the check.
 void BM_CheckTextAtCaps(benchmark::State& state) {
-    const std::string text = game::BlueprintJson::Write(CapsDesign(state.range(0) != 0));
+    const std::string text = game::BlueprintJson::Write(fixtures::CapsDesign(state.range(0) != 0));
     const game::S0PrototypeConfig config;
     const game::BuildRules rules;
     std::string error;
@@ -189,7 +151,7 @@ void BM_CheckTextAtCaps(benchmark::State& state) {
 
 // Reading the same text alone, the share of a check no rule of the check can speed up.
 void BM_ReadTextAtCaps(benchmark::State& state) {
-    const std::string text = game::BlueprintJson::Write(CapsDesign(state.range(0) != 0));
+    const std::string text = game::BlueprintJson::Write(fixtures::CapsDesign(state.range(0) != 0));
     for (auto _ : state) {
         game::BlueprintReadResult read = game::BlueprintJson::Read(text);
         benchmark::DoNotOptimize(read);

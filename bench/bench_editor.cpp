@@ -5,6 +5,7 @@
 // measured in the same run.
 #include "bench_main.hpp"
 #include "fixtures/blueprint_fixtures.hpp"
+#include "fixtures/temp_folder.hpp"
 #include "game/build/editor/editor_scene_loop.hpp"
 
 #include <bench_stats.hpp>
@@ -21,7 +22,6 @@
 
 namespace {
 
-using Probe = game::S1BuildEditorControllerProbe;
 using Clock = std::chrono::steady_clock;
 
 std::map<std::string, double> medianNanoseconds;
@@ -35,10 +35,9 @@ double Nanoseconds(Clock::duration d) {
 class DiskStore {
 public:
     DiskStore() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
+        _folder = fixtures::MakeTempFolder("bench");
+        if (_folder.empty())
             std::abort();
-        _folder = pattern;
         _store.emplace(host::PreferenceStore::Open(_folder / host::PreferenceStore::FileName));
     }
     ~DiskStore() {
@@ -66,7 +65,7 @@ const std::vector<game::Vec2> DiagonalStroke{{2.75f, fixtures::MaximalBottomY},
 void BM_AcceptedEditEndToEnd(benchmark::State& state) {
     DiskStore store;
     game::test::EditorSceneLoop loop(1, store.Get());
-    game::S2Progress::SaveBlueprint(1, OneBeamShort());
+    loop.Progress().SaveBlueprint(1, OneBeamShort());
     game::S1BuildEditorController& editor = loop.Start();
     host::Scene& scene = loop.GetScene();
     std::vector<double> samples;
@@ -74,7 +73,7 @@ void BM_AcceptedEditEndToEnd(benchmark::State& state) {
         const Clock::time_point start = Clock::now();
         editor.Execute(
             [&editor](game::EditableBlueprint& d) {
-                return game::BlueprintOperations::AddPolyline(d, DiagonalStroke, Probe::Rules(editor));
+                return game::BlueprintOperations::AddPolyline(d, DiagonalStroke, editor.Session().Rules());
             },
             "ok", "refused");
         scene.FlushDestroyed(); // the old picture is released within the same frame
@@ -86,7 +85,7 @@ void BM_AcceptedEditEndToEnd(benchmark::State& state) {
             return;
         }
         // Back to one beam short, outside the measurement (the undo costs the same refresh again).
-        Probe::History(editor).Undo();
+        editor.Session().History().Undo();
         scene.FlushDestroyed();
     }
     medianNanoseconds["edit"] = bench::Median(samples);
@@ -96,7 +95,7 @@ void BM_AcceptedEditEndToEnd(benchmark::State& state) {
 /// and dragged a little every frame (the preview and the snap search run, nothing is edited).
 void RunUpdates(benchmark::State& state, bool dragging, const char* label) {
     game::test::EditorSceneLoop loop;
-    game::S2Progress::SaveBlueprint(1, fixtures::MaximalDesign());
+    loop.Progress().SaveBlueprint(1, fixtures::MaximalDesign());
     game::S1BuildEditorController& editor = loop.Start();
     host::Input& input = loop.Stepper().GetInput();
     using Kind = host::InputEvent::Kind;
@@ -120,7 +119,7 @@ void RunUpdates(benchmark::State& state, bool dragging, const char* label) {
         state.SetIterationTime(ns * 1e-9);
         samples.push_back(ns);
     }
-    if (dragging && Probe::DrawWorld(editor).size() != 2)
+    if (dragging && editor.Frame().Points().size() != 2)
         state.SkipWithError("no stroke in progress");
     medianNanoseconds[label] = bench::Median(samples);
 }
@@ -137,7 +136,7 @@ void BM_FrameUpdateDragging(benchmark::State& state) {
 /// the updates and the GUI's pointer passes.
 void BM_SteppedFrameIdle(benchmark::State& state) {
     game::test::EditorSceneLoop loop;
-    game::S2Progress::SaveBlueprint(1, fixtures::MaximalDesign());
+    loop.Progress().SaveBlueprint(1, fixtures::MaximalDesign());
     loop.Start();
     std::vector<double> samples;
     for (auto _ : state) {

@@ -42,19 +42,15 @@ double Microseconds(std::chrono::steady_clock::time_point start) {
 class EditorRig {
 public:
     explicit EditorRig(std::unique_ptr<host::Platform> platform) : _platform(std::move(platform)) {
-        game::S2Progress::Bind(&_store);
-        game::S2Session::SetSelectedLevelId(1);
-        game::S2Progress::SaveBlueprint(1, fixtures::MaximalDesign());
+        game::S2Progress(&_store).SaveBlueprint(1, fixtures::MaximalDesign());
         _scenes.Register(game::S1BuildEditorController::SceneName, app::BuildEditorScene);
         _stepper = std::make_unique<host::FrameStepper>(*_platform, _scenes, _log, _resources, &_store);
+        game::S2Session(&_stepper->Session()).SetSelectedLevelId(1);
         _stepper->Start(game::S1BuildEditorController::SceneName);
         // The scene starts in a frame that runs no GUI pass: no pointer events, nothing painted.
         _stepper->Step(host::FrameDrawing::Skip);
     }
-    ~EditorRig() {
-        _stepper.reset();
-        game::S2Progress::Bind(nullptr);
-    }
+    ~EditorRig() { _stepper.reset(); }
 
     host::FrameStepper& Stepper() { return *_stepper; }
     /// One GUI paint pass with no pointer events, as every frame ends.

@@ -10,6 +10,7 @@
 // Steady state: the home and level pages' frame on the software renderer, and the GUI pass alone on a
 // device that draws nothing (the front end's own cost), both against the first pass of a fresh scene.
 #include "bench_stats.hpp"
+#include "fixtures/temp_folder.hpp"
 #include "game/flow/front_end_styles.hpp"
 #include "game/flow/level_thumbnail.hpp"
 #include "game/flow/s2_front_end_controller.hpp"
@@ -57,10 +58,7 @@ std::filesystem::path GameBinary() {
 }
 
 std::filesystem::path FreshFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        return {};
-    return pattern;
+    return fixtures::MakeTempFolder("bench");
 }
 
 /// Wall time of one command, in milliseconds; negative when it failed.
@@ -160,7 +158,6 @@ int RunPhases() {
     lap();
     const std::filesystem::path data = FreshFolder();
     auto prefs = host::PreferenceStore::Open(data / host::PreferenceStore::FileName);
-    game::S2Progress::Bind(&prefs);
     lap();
     host::Log log;
     host::Resources resources;
@@ -188,7 +185,6 @@ int RunPhases() {
     lap();
     const bool shown = host::FindShownText(stepper->GetGui().LastPaintRecords(), "选择测试") != nullptr;
     stepper.reset();
-    game::S2Progress::Bind(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(data, ignored);
     if (!shown)
@@ -236,7 +232,6 @@ struct FrontEndRig {
             platform = host::CreateHeadlessPlatform({1920, 1080}, error);
         else
             platform = std::make_unique<host::NullPlatform>(host::SizeInt{1920, 1080});
-        game::S2Progress::Bind(&prefs);
         loader.Register(game::S2FrontEndController::SceneName, [this](host::Scene& scene) {
             controller = &scene.CreateObject("S2 FrontEnd").AddComponent<game::S2FrontEndController>();
         });
@@ -245,10 +240,7 @@ struct FrontEndRig {
             stepper->Start(game::S2FrontEndController::SceneName);
         }
     }
-    ~FrontEndRig() {
-        stepper.reset();
-        game::S2Progress::Bind(nullptr);
-    }
+    ~FrontEndRig() { stepper.reset(); }
     /// One GUI pass of the frame: only the paint pass when no pointer moved.
     double TimedPass() {
         const auto start = Clock::now();

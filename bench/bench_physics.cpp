@@ -138,10 +138,7 @@ std::unique_ptr<HostVehicle> BuildHost(const fixtures::TestVehicleLayout& layout
 }
 
 void StepHost(HostVehicle& world) {
-    world.time.BeginFixedStep();
-    world.scene.RunFixedUpdate(FixedStep);
-    world.time.EndFixedStep();
-    world.scene.FlushDestroyed();
+    world.scene.RunFixedStep();
 }
 
 void BM_HostPhysicsStep(benchmark::State& state) {

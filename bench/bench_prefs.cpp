@@ -1,8 +1,10 @@
 // Cost of the game's most frequent disk write: storing a design (a few KB of JSON) and saving at once.
 // The baseline is the same write done with bare SQLite calls and the same pragmas, so the ratio shows
-// what the store itself adds.
+// what the store itself adds. A second pair times that save on the frame while another process holds
+// the store's write lock, against the same save with the lock free, in the same run.
 #include "bench_main.hpp"
 #include "bench_stats.hpp"
+#include "fixtures/temp_folder.hpp"
 #include "host/prefs/preference_store.hpp"
 
 #include <algorithm>
@@ -11,9 +13,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,11 +36,7 @@ std::map<std::string, Percentiles> results;
 
 class ScratchFolder {
 public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            _path = pattern;
-    }
+    ScratchFolder() { _path = fixtures::MakeTempFolder("bench"); }
     ~ScratchFolder() {
         std::error_code error;
         std::filesystem::remove_all(_path, error);
@@ -194,6 +195,110 @@ void BM_StoreAgainstRawPaired(benchmark::State& state) {
     sqlite3_close(db);
 }
 
+// Another game holding the write lock for the whole measurement: a child process that opens the same file,
+// begins a write transaction and keeps it until the parent closes the pipe.
+class LockHolder {
+public:
+    explicit LockHolder(const std::filesystem::path& file) {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(_release) != 0)
+            return;
+        _child = fork();
+        if (_child == 0) {
+            close(ready[0]);
+            close(_release[1]);
+            sqlite3* db = nullptr;
+            char byte = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                                sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK
+                            ? 1
+                            : 0;
+            [[maybe_unused]] ssize_t w = write(ready[1], &byte, 1);
+            [[maybe_unused]] ssize_t r = read(_release[0], &byte, 1);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(_release[0]);
+        char byte = 0;
+        _holding = read(ready[0], &byte, 1) == 1 && byte == 1;
+        close(ready[0]);
+    }
+    ~LockHolder() {
+        close(_release[1]);
+        if (_child > 0)
+            waitpid(_child, nullptr, 0);
+    }
+    bool Holding() const { return _holding; }
+
+private:
+    int _release[2] = {-1, -1};
+    pid_t _child = -1;
+    bool _holding = false;
+};
+
+struct FrameSave {
+    double medianUs = 0;
+    double p999Us = 0;
+    double worstUs = 0;
+    int failed = 0;
+    int over2ms = 0; ///< samples above the 2 ms a frame can spare
+};
+std::map<std::string, FrameSave> frameSaves;
+
+// One design stored and saved per sample, as the editor does on the frame; `locked` runs it while another
+// process holds the write lock, so every save fails and is kept for a later try.
+void FrameSaves(benchmark::State& state, bool locked, const char* name) {
+    ScratchFolder folder;
+    const std::filesystem::path file = folder.Path() / host::PreferenceStore::FileName;
+    host::PreferenceStore store = host::PreferenceStore::Open(file, [](std::string_view) {});
+    if (store.State() != host::PreferenceStoreState::Opened) {
+        state.SkipWithError("store did not open on disk");
+        return;
+    }
+    store.SetString(BlueprintKey, DesignText());
+    store.Save();
+    std::optional<LockHolder> holder;
+    if (locked) {
+        holder.emplace(file);
+        if (!holder->Holding()) {
+            state.SkipWithError("the other process could not take the lock");
+            return;
+        }
+    }
+    std::vector<double> samplesUs;
+    int failed = 0;
+    std::string design = DesignText();
+    int counter = 0;
+    for (auto _ : state) {
+        design[1] = static_cast<char>('a' + counter++ % 26);
+        const auto start = std::chrono::steady_clock::now();
+        store.SetString(BlueprintKey, design);
+        failed += store.Save() ? 0 : 1;
+        store.SaveIfDue();
+        const auto stop = std::chrono::steady_clock::now();
+        samplesUs.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
+    }
+    std::sort(samplesUs.begin(), samplesUs.end());
+    FrameSave result{samplesUs[samplesUs.size() / 2], samplesUs[samplesUs.size() * 999 / 1000],
+                     samplesUs.back(), failed,
+                     static_cast<int>(std::count_if(samplesUs.begin(), samplesUs.end(),
+                                                    [](double us) { return us > 2000.0; }))};
+    state.counters["median_us"] = result.medianUs;
+    state.counters["worst_us"] = result.worstUs;
+    state.counters["failed"] = failed;
+    frameSaves[name] = result;
+}
+
+void BM_FrameSaveLockFree(benchmark::State& state) {
+    FrameSaves(state, false, "free");
+}
+
+void BM_FrameSaveWhileAnotherProcessHoldsTheLock(benchmark::State& state) {
+    FrameSaves(state, true, "locked");
+}
+
+BENCHMARK(BM_FrameSaveLockFree)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameSaveWhileAnotherProcessHoldsTheLock)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_RawSqliteUpsert)->Iterations(Iterations)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreAgainstRawPaired)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_PreferenceStoreSetAndSave)->Iterations(Iterations)->Unit(benchmark::kMicrosecond);
@@ -202,6 +307,21 @@ BENCHMARK(BM_PreferenceStoreSetAndSave)->Iterations(Iterations)->Unit(benchmark:
 
 int main(int argc, char** argv) {
     return bench::Main(argc, argv, [] {
+        if (frameSaves.count("free") != 0 && frameSaves.count("locked") != 0) {
+            const FrameSave& free = frameSaves["free"];
+            const FrameSave& locked = frameSaves["locked"];
+            std::printf(
+                "frame save, lock free:     median %.1f us, p99.9 %.1f us, worst %.1f us, %d over 2 ms "
+                "(%d of 3000 failed)\n",
+                free.medianUs, free.p999Us, free.worstUs, free.over2ms, free.failed);
+            std::printf(
+                "frame save, lock held:     median %.1f us, p99.9 %.1f us, worst %.1f us, %d over 2 ms "
+                "(%d of 3000 failed; target worst <= 2000 us)\n",
+                locked.medianUs, locked.p999Us, locked.worstUs, locked.over2ms, locked.failed);
+            if (free.medianUs > 0 && free.worstUs > 0)
+                std::printf("held/free:                 median %.2fx, worst %.2fx\n",
+                            locked.medianUs / free.medianUs, locked.worstUs / free.worstUs);
+        }
         if (results.count("store") == 0 || results.count("raw") == 0 || results["raw"].medianUs <= 0)
             return;
         const Percentiles& store = results["store"];

@@ -77,12 +77,7 @@ public:
         _time.SetFixedDeltaTime(Config.fixedDeltaTime);
         Step(); // starts the components
     }
-    void Step() {
-        _time.BeginFixedStep();
-        _scene.RunFixedUpdate(_time.FixedDeltaTime());
-        _time.EndFixedStep();
-        _scene.FlushDestroyed();
-    }
+    void Step() { _scene.RunFixedStep(); }
     std::uint32_t Hash() const { return _signature->Hash(); }
     float FrameX() const { return _car->MainBody()->Position().x; }
 

@@ -61,6 +61,9 @@ public:
     };
     std::vector<Call> calls;
     bool keep = true;
+    // As the software renderer it stands in for: the world renderer then rounds the vertices as it does
+    // there, and the baseline draws exactly the host's geometry.
+    bool DrawsWholePixels() const override { return true; }
 
     host::SizeInt OutputSize() const override { return {Width, Height}; }
     void Clear(host::Color) override { calls.clear(); }

@@ -108,6 +108,12 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args,
             o.screenshot = v;
             if (o.screenshot.extension() != ".png")
                 return fail("--screenshot needs a file name ending in .png");
+        } else if (flag == "--audio-out") {
+            if (!value(v) || v.empty())
+                return fail("--audio-out needs a file name ending in .wav");
+            o.audioOut = v;
+            if (o.audioOut.extension() != ".wav")
+                return fail("--audio-out needs a file name ending in .wav");
         } else if (flag == "--script") {
             if (!value(v) || v.empty())
                 return fail("--script needs a script file");
@@ -126,6 +132,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args,
         return fail("--script and --frames do not go together: the script says how long the run lasts");
     if (!o.screenshot.empty() && (!o.headless || (o.frames <= 0 && !o.script)))
         return fail("--screenshot needs --headless and --frames N or --script FILE");
+    if (!o.audioOut.empty() && (!o.headless || (o.frames <= 0 && !o.script)))
+        return fail("--audio-out needs --headless and --frames N or --script FILE");
     return ParseResult{o, {}};
 }
 

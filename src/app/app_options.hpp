@@ -21,6 +21,8 @@ struct AppOptions {
     std::filesystem::path screenshot; // the last frame, headless: after --frames N or the script's end
     /// A play script run headless at fixed frames (commands one a line).
     std::optional<std::filesystem::path> script;
+    /// Headless: what the game would have played, rendered at the fixed frame time into this WAV file.
+    std::filesystem::path audioOut;
     bool verbose = false; // say on standard error which video driver and renderer run
     /// Scene-specific flags passed through (for example --scenario Slope).
     std::vector<std::pair<std::string, std::string>> sceneArgs;

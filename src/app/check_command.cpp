@@ -1,6 +1,7 @@
 // The check tool: a design file's metrics and pre-launch messages, as text lines or one JSON object.
 #include "app/check_command.hpp"
 
+#include "app/command_args.hpp"
 #include "app/design_file.hpp"
 #include "game/domain/blueprint_json.hpp"
 #include "game/domain/blueprint_metrics_calculator.hpp"
@@ -11,7 +12,6 @@
 #include "host/json/json_object_writer.hpp"
 
 #include <algorithm>
-#include <charconv>
 
 namespace app {
 
@@ -55,8 +55,18 @@ struct JsonReport {
 std::string EscapeForLine(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (const char ch : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
         const auto byte = static_cast<unsigned char>(ch);
+        // U+0085 (next line), U+2028 and U+2029 (line and paragraph separators) end a line for many
+        // readers just as '\n' does.
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with("\xC2\x85") || rest.starts_with("\xE2\x80\xA8") ||
+            rest.starts_with("\xE2\x80\xA9")) {
+            out += rest[0] == '\xC2' ? "\\u0085" : rest[2] == '\xA8' ? "\\u2028" : "\\u2029";
+            i += rest[0] == '\xC2' ? 1 : 2;
+            continue;
+        }
         if (ch == '\\') {
             out += "\\\\";
         } else if (ch == '\n') {
@@ -91,15 +101,13 @@ CheckOptionsResult ParseCheckOptions(const std::vector<std::string>& args) {
             if (i + 1 == args.size())
                 return fail("--level needs a level number");
             const std::string& word = args[++i];
-            std::int32_t levelId = 0;
-            const auto [end, fault] = std::from_chars(word.data(), word.data() + word.size(), levelId);
-            if (fault != std::errc() || end != word.data() + word.size() || levelId < 1 ||
-                levelId > game::S2LevelCatalog::Count()) {
+            const std::optional<std::int32_t> levelId =
+                ParseWholeNumber(word, 1, game::S2LevelCatalog::Count());
+            if (!levelId)
                 return fail("no level " + word + " (levels are 1.." +
                             std::to_string(game::S2LevelCatalog::Count()) + ")");
-            }
             // The rules the editor builds this level under.
-            options.rules = game::LevelBuildRules(game::BuildRules{}, game::S2LevelCatalog::Get(levelId));
+            options.rules = game::LevelBuildRules(game::BuildRules{}, game::S2LevelCatalog::Get(*levelId));
         } else if (arg.starts_with("-") && arg != "-") {
             return fail("unknown argument: " + arg);
         } else if (haveDesign) {

@@ -1,6 +1,10 @@
 // The build editor scene's objects and its --level flag.
 #include "app/editor_scene.hpp"
 
+#include "app/command_args.hpp"
+#include "game/audio/editor_sounds.hpp"
+#include "game/audio/sound_director.hpp"
+#include "game/build/editor/editor_comfort.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
 #include "game/domain/build_rules.hpp"
 #include "game/domain/s0_prototype_config.hpp"
@@ -9,8 +13,6 @@
 #include "host/render/camera.hpp"
 #include "host/runtime/scene_loader.hpp"
 #include "host/scene/scene.hpp"
-
-#include <charconv>
 
 namespace app {
 
@@ -21,15 +23,13 @@ bool LevelFromSceneArgs(const std::vector<std::pair<std::string, std::string>>& 
     for (const auto& [flag, value] : sceneArgs) {
         if (flag != LevelFlag)
             continue;
-        std::int32_t parsed = 0;
-        const char* end = value.data() + value.size();
-        const auto [ptr, ec] = std::from_chars(value.data(), end, parsed);
-        if (ec != std::errc() || ptr != end || parsed < 1 || parsed > count) {
+        const std::optional<std::int32_t> parsed = ParseWholeNumber(value, 1, count);
+        if (!parsed) {
             error = std::string(LevelFlag) + " needs a level number from 1 to " + std::to_string(count) +
                     ", not \"" + value + "\"";
             return false;
         }
-        level = parsed;
+        level = *parsed;
     }
     return true;
 }
@@ -42,16 +42,25 @@ void BuildEditorScene(host::Scene& scene) {
     host::GameObject& controllerObject = scene.CreateObject("S1 Build Editor");
     controllerObject.AddComponent<game::S1BuildEditorController>().EditorConfigure(game::S0PrototypeConfig{},
                                                                                    game::BuildRules{});
+    // After the controller: the sounds hear its presses in the same GUI pass and read its frame's state.
+    controllerObject.AddComponent<game::SoundDirector>();
+    controllerObject.AddComponent<game::EditorSounds>();
+    controllerObject.AddComponent<game::EditorComfort>();
 }
 
 bool RegisterEditorScene(host::SceneLoader& loader, const AppOptions& options, std::string& error) {
     std::optional<std::int32_t> level;
     if (!LevelFromSceneArgs(options.sceneArgs, level, error))
         return false;
-    if (level)
-        game::S2Session::SetSelectedLevelId(*level);
     loader.Register(EditorSceneName, BuildEditorScene);
     return true;
+}
+
+void ApplyEditorSceneLevel(const AppOptions& options, host::SessionValues& session) {
+    std::optional<std::int32_t> level;
+    std::string error;
+    if (LevelFromSceneArgs(options.sceneArgs, level, error) && level)
+        game::S2Session(&session).SetSelectedLevelId(*level);
 }
 
 } // namespace app

@@ -14,6 +14,7 @@
 namespace host {
 class Scene;
 class SceneLoader;
+class SessionValues;
 } // namespace host
 
 namespace app {
@@ -31,8 +32,10 @@ bool LevelFromSceneArgs(const std::vector<std::pair<std::string, std::string>>& 
 /// controller and the default configuration and rules.
 void BuildEditorScene(host::Scene& scene);
 
-/// Registers "S1_BuildEditor". A --level on the command line becomes the session's level once, before
-/// the first scene, as if the player had chosen it on the front end. False with a message for a bad level.
+/// Registers "S1_BuildEditor". False with a message for a bad --level.
 bool RegisterEditorScene(host::SceneLoader& loader, const AppOptions& options, std::string& error);
+/// A --level on the command line becomes the run's level once, before the first scene, as if the player
+/// had chosen it on the front end.
+void ApplyEditorSceneLevel(const AppOptions& options, host::SessionValues& session);
 
 } // namespace app

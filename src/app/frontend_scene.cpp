@@ -1,6 +1,7 @@
 // Builds the front end scene the game opens on.
 #include "app/frontend_scene.hpp"
 
+#include "game/audio/sound_director.hpp"
 #include "game/flow/front_end_styles.hpp"
 #include "game/flow/s2_front_end_controller.hpp"
 #include "host/render/camera.hpp"
@@ -17,7 +18,10 @@ void BuildFrontEndScene(host::Scene& scene) {
     camera.SetBackgroundColor(game::FrontEndStyles::PageColour());
     camera.SetMain(true);
 
-    scene.CreateObject("S2 FrontEnd").AddComponent<game::S2FrontEndController>();
+    host::GameObject& controllerObject = scene.CreateObject("S2 FrontEnd");
+    controllerObject.AddComponent<game::S2FrontEndController>();
+    // After the controller, so a press on the sound switch is heard in the pass that made it.
+    controllerObject.AddComponent<game::SoundDirector>();
 }
 
 } // namespace app

@@ -2,8 +2,10 @@
 // no screen, with the design launched as the drawer's launch button launches it.
 #include "app/level_sim.hpp"
 
+#include "app/command_args.hpp"
 #include "app/design_file.hpp"
 #include "app/editor_scene.hpp"
+#include "game/build/advice/vehicle_observer.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
 #include "game/build/editor/test_run_judge.hpp"
 #include "game/domain/blueprint_json.hpp"
@@ -25,7 +27,6 @@
 #include "host/runtime/frame_stepper.hpp"
 #include "host/runtime/scene_loader.hpp"
 
-#include <charconv>
 #include <fstream>
 
 namespace app {
@@ -39,6 +40,23 @@ constexpr const char* Usage =
 // The longest time limit is under a minute; this only guards against a run that never ends.
 constexpr long MaximumFrames = 60L * 600;
 
+struct JsonDiagnosis {
+    std::string kind;
+    std::string cause;
+    float x = 0.0f;
+    float t = 0.0f;
+    float angle = 0.0f;
+    std::string text;
+    template <class F, class S> static void DeclareFields(F& fields, S& self) {
+        fields.Field("kind", self.kind);
+        fields.Field("cause", self.cause);
+        fields.Field("x", self.x);
+        fields.Field("t", self.t);
+        fields.Field("angle", self.angle);
+        fields.Field("text", self.text);
+    }
+};
+
 struct JsonResult {
     std::int32_t level = 0;
     bool success = false;
@@ -50,6 +68,7 @@ struct JsonResult {
     float launchCost = 0.0f;
     std::string signature;
     std::vector<std::string> problems;
+    JsonDiagnosis diagnosis;
     template <class F, class S> static void DeclareFields(F& fields, S& self) {
         fields.Field("level", self.level);
         fields.Field("success", self.success);
@@ -61,29 +80,8 @@ struct JsonResult {
         fields.Field("launchCost", self.launchCost);
         fields.Field("signature", self.signature);
         fields.Field("problems", self.problems);
+        fields.Field("diagnosis", self.diagnosis);
     }
-};
-
-bool ParseLevel(const std::string& text, std::int32_t& level) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, level);
-    return ec == std::errc() && ptr == end;
-}
-
-/// Puts the game's static bindings back however the run ends.
-class BindingGuard {
-public:
-    BindingGuard() : _store(game::S2Progress::Bound()), _level(game::S2Session::SelectedLevelId()) {}
-    ~BindingGuard() {
-        game::S2Progress::Bind(_store);
-        game::S2Session::SetSelectedLevelId(_level);
-    }
-    BindingGuard(const BindingGuard&) = delete;
-    BindingGuard& operator=(const BindingGuard&) = delete;
-
-private:
-    host::PreferenceStore* _store;
-    std::int32_t _level;
 };
 
 std::string CsvText(const std::string& text) {
@@ -100,33 +98,33 @@ LevelSimOptionsResult ParseLevelSimOptions(const std::vector<std::string>& args)
     bool haveLevel = false;
     bool haveDesign = false;
     auto fail = [](std::string message) { return LevelSimOptionsResult{std::nullopt, std::move(message)}; };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& flag = args[i];
-        const bool hasValue = i + 1 < args.size();
+    CommandArgs walk(args);
+    while (walk.Next()) {
+        const std::string& flag = walk.Flag();
         if (flag == "--level") {
-            if (!hasValue || !ParseLevel(args[i + 1], options.level))
+            const std::optional<std::int32_t> level = walk.TakeNumber();
+            if (!level)
                 return fail("--level needs a level number");
+            options.level = *level;
             haveLevel = true;
-            ++i;
         } else if (flag == "--design") {
-            if (!hasValue)
+            const std::optional<std::string> design = walk.TakeValue();
+            if (!design)
                 return fail("--design needs a design file");
-            options.design = args[++i];
+            options.design = *design;
             haveDesign = true;
         } else if (flag == "--trace") {
-            if (!hasValue)
+            const std::optional<std::string> trace = walk.TakeValue();
+            if (!trace)
                 return fail("--trace needs a file to write");
-            options.trace = args[++i];
+            options.trace = *trace;
         } else if (flag == "--restart-after") {
-            int frames = 0;
-            const char* first = hasValue ? args[i + 1].data() : nullptr;
-            const char* last = hasValue ? first + args[i + 1].size() : nullptr;
-            const auto [end, ec] = hasValue ? std::from_chars(first, last, frames) : std::from_chars_result{};
-            if (!hasValue || ec != std::errc() || end != last || frames < 1 || frames > MaximumFrames)
+            const std::optional<std::int32_t> frames =
+                walk.TakeNumber(1, static_cast<std::int32_t>(MaximumFrames));
+            if (!frames)
                 return fail("--restart-after needs a number of frames from 1 to " +
                             std::to_string(MaximumFrames));
-            options.restartAfter = frames;
-            ++i;
+            options.restartAfter = *frames;
         } else if (flag == "--json") {
             options.json = true;
         } else {
@@ -156,14 +154,11 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
 
     // The run plays in a progress of its own: the player's is never read or written, and the stars are
     // those a first finish records.
-    BindingGuard guard;
     host::PreferenceStore store = host::PreferenceStore::OpenInMemory();
-    game::S2Progress::Bind(&store);
-    if (!game::S2Progress::SaveBlueprint(level, design)) {
+    if (!game::S2Progress(&store).SaveBlueprint(level, design)) {
         error = {1, "the design cannot be stored as a level's design"};
         return std::nullopt;
     }
-    game::S2Session::SetSelectedLevelId(level);
 
     std::string logged;
     host::Log log([&logged](std::string_view line) { logged.append(line).append("\n"); });
@@ -172,6 +167,7 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
     scenes.Register(EditorSceneName, BuildEditorScene);
     host::NullPlatform platform;
     host::FrameStepper stepper(platform, scenes, log, resources, &store);
+    game::S2Session(&stepper.Session()).SetSelectedLevelId(level);
     stepper.Start(EditorSceneName);
     stepper.Step(host::FrameDrawing::Skip); // scene start
 
@@ -222,6 +218,8 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
     const long runStart = stepper.FrameIndex();
 
     std::int32_t checkpoints = 0;
+    // Watches the same frames the judge sees, beside it.
+    game::RunDiagnosis diagnosis;
     while (editor && !editor->RunStatus().finished) {
         if (stepper.FrameIndex() - runStart >= MaximumFrames) {
             error = {1, "the run did not end" + (logged.empty() ? std::string() : ": " + logged)};
@@ -232,6 +230,10 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
             break;
         const game::TestRunStatus run = editor->RunStatus();
         const game::VehicleRuntime* vehicle = editor->Runtime();
+        const std::size_t findings = diagnosis.History().size();
+        // The frames of a run that goes on: the verdict's frame has frozen the car.
+        if (vehicle != nullptr && !run.finished)
+            diagnosis.Observe(game::VehicleObserver::Observe(*vehicle, run.elapsed));
         if (trace != nullptr && vehicle != nullptr && vehicle->MainBody() != nullptr) {
             const host::Rigidbody2D& body = *vehicle->MainBody();
             LevelTraceRow row;
@@ -244,6 +246,13 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
             row.checkpointIndex = run.checkpoints;
             if (run.finished || run.checkpoints != checkpoints)
                 row.event = run.result;
+            if (diagnosis.History().size() != findings) {
+                const std::string line = game::RunDiagnosis::Text(diagnosis.History().back());
+                row.event = row.event.empty() ? line : row.event + " / " + line;
+            }
+            row.diagnosis = std::string(game::RunDiagnosis::KindName(diagnosis.Live().kind));
+            if (diagnosis.Live().kind == game::RunFindingKind::None)
+                row.diagnosis.clear();
             trace->push_back(std::move(row));
         }
         checkpoints = run.checkpoints;
@@ -261,14 +270,21 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
     result.checkpoints = run.checkpoints;
     result.signature = signature->Hash();
     result.fixedSteps = signature->FixedFrames();
+    result.diagnosis = diagnosis.Summary();
     return result;
 }
 
 void PrintLevelSimResult(const LevelSimResult& r, bool json, std::ostream& out) {
     const std::string signature = Format("{0:X8}", {r.signature});
     if (json) {
-        const JsonResult value{r.level,     r.success,     r.result,     r.elapsed, r.stars,
-                               r.runPoints, r.checkpoints, r.launchCost, signature, r.problems};
+        const JsonDiagnosis diagnosis{std::string(game::RunDiagnosis::KindName(r.diagnosis.kind)),
+                                      std::string(game::RunDiagnosis::CauseName(r.diagnosis.cause)),
+                                      r.diagnosis.x,
+                                      r.diagnosis.t,
+                                      r.diagnosis.angle,
+                                      game::RunDiagnosis::Text(r.diagnosis)};
+        const JsonResult value{r.level,       r.success,    r.result,  r.elapsed,  r.stars,  r.runPoints,
+                               r.checkpoints, r.launchCost, signature, r.problems, diagnosis};
         out << host::JsonObjectWriter::Write(value) << '\n';
         return;
     }
@@ -286,14 +302,18 @@ void PrintLevelSimResult(const LevelSimResult& r, bool json, std::ostream& out) 
         << "checkpoints " << r.checkpoints << "\n"
         << "launchCost " << Format("{0:F2}", {r.launchCost}) << "\n"
         << "signature " << signature << "\n";
+    if (r.diagnosis.kind != game::RunFindingKind::None)
+        out << "diagnosis " << game::RunDiagnosis::KindName(r.diagnosis.kind) << " "
+            << Format("x={0:F2} t={1:F2} angle={2:F1}", {r.diagnosis.x, r.diagnosis.t, r.diagnosis.angle})
+            << " " << game::RunDiagnosis::Text(r.diagnosis) << "\n";
 }
 
 void WriteLevelTrace(const std::vector<LevelTraceRow>& rows, std::ostream& out) {
-    out << "time,x,y,angle,speed,groundedWheels,checkpointIndex,event\n";
+    out << "time,x,y,angle,speed,groundedWheels,checkpointIndex,event,diagnosis\n";
     for (const LevelTraceRow& row : rows)
         out << Format("{0:F4},{1:F4},{2:F4},{3:F2},{4:F4},", {row.time, row.x, row.y, row.angle, row.speed})
             << row.groundedWheels << ',' << row.checkpointIndex << ','
-            << (row.event.empty() ? std::string() : CsvText(row.event)) << '\n';
+            << (row.event.empty() ? std::string() : CsvText(row.event)) << ',' << row.diagnosis << '\n';
 }
 
 int RunLevelSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -2,6 +2,7 @@
 // stored design on a level, headless, in a progress store of its own, until the run has a result.
 #pragma once
 
+#include "game/build/advice/run_diagnosis.hpp"
 #include "game/domain/editable_blueprint.hpp"
 
 #include <cstdint>
@@ -39,7 +40,8 @@ struct LevelTraceRow {
     float speed = 0.0f; ///< metres per second
     std::int32_t groundedWheels = 0;
     std::int32_t checkpointIndex = 0;
-    std::string event; ///< a checkpoint's line or the result, when this frame had one
+    std::string event; ///< a checkpoint's line, the result, or a diagnosis's line, when this frame had one
+    std::string diagnosis; ///< the kind of what the diagnosis sees at this frame ("stuck" …), or empty
 };
 
 /// What a run ends with.
@@ -56,6 +58,7 @@ struct LevelSimResult {
     std::uint32_t signature = 0;
     std::int32_t fixedSteps = 0;
     std::vector<std::string> problems; ///< the pre-launch check's findings
+    game::RunFinding diagnosis;        ///< what the run showed, told beside the judge's result
 };
 
 /// Why a run could not be made: a level that is not in the table or cannot be played (2), anything
@@ -66,8 +69,9 @@ struct LevelSimError {
 };
 
 /// Runs the editor scene on `level` with `design` as the level's stored design, launches it and steps
-/// 1/60 s frames until the run ends. Fills `trace` with one row per frame when given. Binds the game's
-/// progress to an in-memory store for the run and restores the binding and the session's level after.
+/// 1/60 s frames until the run ends. Fills `trace` with one row per frame when given. The run has a frame
+/// stepper, an in-memory store and a level choice of its own: nothing else in the process sees or changes
+/// them.
 /// With `restartAfter` K > 0 the run is restarted from its launch copy after K frames (as the result
 /// card's or the run controls' restart button does), and the result, the trace and the signature are the
 /// restarted run's.
@@ -76,7 +80,7 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
                                           int restartAfter = 0);
 
 void PrintLevelSimResult(const LevelSimResult& result, bool json, std::ostream& out);
-/// "time,x,y,angle,speed,groundedWheels,checkpointIndex,event" and one line per row.
+/// "time,x,y,angle,speed,groundedWheels,checkpointIndex,event,diagnosis" and one line per row.
 void WriteLevelTrace(const std::vector<LevelTraceRow>& rows, std::ostream& out);
 
 /// The command: 0 with a result (a refused launch included), 1 for an unreadable design or a run that

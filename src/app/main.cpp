@@ -1,9 +1,14 @@
-// The executable: runs a command (check, sim) or opens the game in a window or headless.
+// The executable: runs a command (check, share, sim, advise) or opens the game in a window or headless.
+#include "app/advise_command.hpp"
 #include "app/app_options.hpp"
 #include "app/check_command.hpp"
+#include "app/editor_scene.hpp"
+#include "app/icon_command.hpp"
 #include "app/scene_registry.hpp"
+#include "app/share_command.hpp"
 #include "app/sim_command.hpp"
-#include "game/flow/s2_progress.hpp"
+#include "host/audio/wav_file.hpp"
+#include "host/gui/gui.hpp"
 #include "host/log/log.hpp"
 #include "host/prefs/data_directory.hpp"
 #include "host/prefs/preference_store.hpp"
@@ -11,8 +16,10 @@
 #include "host/resources/resources.hpp"
 #include "host/runtime/play_script_runner.hpp"
 #include "host/runtime/runtime.hpp"
+#include "host/runtime/stop_request.hpp"
 #include "host/sdl/sdl_platforms.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -22,15 +29,24 @@
 
 namespace {
 
+// How long a closing game waits for a store that another program holds.
+constexpr std::chrono::milliseconds ExitSaveBudget{2000};
+
 void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "usage: vantorel [--scene NAME] [--data-dir DIR] [--window WxH] [--fullscreen]\n"
                  "                [--safe-area L,T,R,B] [--headless] [--frames N] [--screenshot FILE.png]\n"
-                 "                [--script FILE] [--scenario Flat|Slope|Pit] [--verbose]\n"
+                 "                [--script FILE] [--audio-out FILE.wav] [--scenario Flat|Slope|Pit] "
+                 "[--verbose]\n"
                  "       vantorel check DESIGN.json [--json] [--level N]\n"
+                 "       vantorel share DESIGN.json [--level N] [--with-ghost] [--data-dir DIR]\n"
+                 "       vantorel share --read CODE [--out FILE] [--json]\n"
                  "       vantorel sim --prototype Flat|Slope|Pit --steps N [--json] [--restart-after K]\n"
                  "       vantorel sim --level N --design DESIGN.json [--json] [--trace RUN.csv] "
-                 "[--restart-after K]\n");
+                 "[--restart-after K]\n"
+                 "       vantorel icon FILE.png [--size N]\n"
+                 "       vantorel advise --level N --design DESIGN.json [--json] [--out BEST.json] "
+                 "[--max-edits 1|2]\n");
 }
 
 host::PreferenceStore OpenPreferences(const app::AppOptions& options, host::Log& log) {
@@ -41,18 +57,26 @@ host::PreferenceStore OpenPreferences(const app::AppOptions& options, host::Log&
         log.Error("No data folder for the preference store; progress lasts until the game closes.");
         return host::PreferenceStore::OpenInMemory();
     }
-    return host::PreferenceStore::Open(*folder / host::PreferenceStore::FileName,
-                                       [&log](std::string_view line) { log.Error(line); });
+    return host::PreferenceStore::Open(
+        *folder / host::PreferenceStore::FileName, [&log](std::string_view line) { log.Error(line); },
+        game::S2Progress::IsUsableStoredValue);
 }
 
 /// Exit status: 0 when the script ran to its end, 2 when it cannot be read, 3 when a press or expect
 /// found nothing, 1 when a file could not be written.
 int RunScript(host::FrameStepper& stepper, const std::filesystem::path& file,
               const std::filesystem::path& screenshot) {
+    // A folder opens as a stream that reads nothing: it would run as an empty script.
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        std::fprintf(stderr, "vantorel: the script %s is a folder, not a file\n", file.string().c_str());
+        return 2;
+    }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
+    if (in)
+        text << in.rdbuf();
+    if (!in || in.bad()) {
         std::fprintf(stderr, "vantorel: cannot read the script %s\n", file.string().c_str());
         return 2;
     }
@@ -98,9 +122,12 @@ int RunGame(const std::vector<std::string>& args) {
         return 2;
     }
 
-    // Without its fonts the game would draw no text at all; say which package brings them.
-    if (auto fontError = host::Gui::CheckFonts()) {
-        std::fprintf(stderr, "vantorel: %s\n", fontError->c_str());
+    // Without its fonts the game would draw no text at all; say which package brings them. The faces
+    // opened for the check are the ones the GUI draws with: a CJK face takes milliseconds to open.
+    std::string fontError;
+    std::shared_ptr<host::FontSet> fonts = host::Gui::OpenFonts(fontError);
+    if (!fonts) {
+        std::fprintf(stderr, "vantorel: %s\n", fontError.c_str());
         return 1;
     }
 
@@ -132,21 +159,39 @@ int RunGame(const std::vector<std::string>& args) {
     if (options.verbose)
         std::fprintf(stderr, "vantorel: %s\n", info.Summary().c_str());
 
+    // SIGTERM and SIGINT end the loop at the next frame, so the game saves before it exits.
+    host::StopRequest::Install();
     host::Log log;
     host::PreferenceStore prefs = OpenPreferences(options, log);
-    game::S2Progress::Bind(&prefs);
     int code = 0;
     {
         host::Resources resources;
         host::Runtime runtime(*platform, scenes, log, resources, &prefs);
         runtime.GetScreen().SetInsets(options.safeLeft, options.safeTop, options.safeRight,
                                       options.safeBottom);
+        host::AudioOut& audio = runtime.Stepper().GetAudio();
+        if (options.verbose)
+            audio.SetNoteSink([](std::string_view line) {
+                std::fprintf(stderr, "vantorel: %.*s\n", static_cast<int>(line.size()), line.data());
+            });
+        if (!options.audioOut.empty())
+            audio.SetMode(host::AudioOut::Mode::Render);
+        app::ApplyEditorSceneLevel(options, runtime.Stepper().Session());
+        runtime.Stepper().GetGui().UseFonts(std::move(fonts));
         runtime.Start(sceneName);
         code = options.script ? RunScript(runtime.Stepper(), *options.script, options.screenshot)
                               : runtime.Run(options.frames, options.screenshot);
+        if (!options.audioOut.empty() &&
+            !host::WriteWavFile(options.audioOut, audio.Captured(), host::AudioOut::SampleRate)) {
+            std::fprintf(stderr, "vantorel: cannot write the sound file %s\n",
+                         options.audioOut.string().c_str());
+            code = code == 0 ? 1 : code;
+        }
     }
-    // The last scene is gone with the runtime; nothing may reach the store after this.
-    game::S2Progress::Bind(nullptr);
+    // Whatever is still unsaved (another program held the store, say) gets a last, bounded chance.
+    if (prefs.HasUnsavedChanges() && !prefs.SaveWithin(ExitSaveBudget))
+        log.Error("Some progress could not be saved before the game closed.");
+    prefs.Checkpoint();
     return code;
 }
 
@@ -160,6 +205,12 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "check")
         return app::RunCheckCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (!args.empty() && args[0] == "icon")
+        return app::RunIconCommand({args.begin() + 1, args.end()}, std::cerr);
+    if (!args.empty() && args[0] == "share")
+        return app::RunShareCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (!args.empty() && args[0] == "advise")
+        return app::RunAdviseCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (!args.empty() && args[0] == "sim")
         return app::RunSimCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     return RunGame(args);

@@ -1,6 +1,7 @@
 // `vantorel sim`: parsing, the headless prototype run on the frame stepper, and the readout it prints.
 #include "app/sim_command.hpp"
 
+#include "app/command_args.hpp"
 #include "app/level_sim.hpp"
 #include "app/prototype_scene.hpp"
 #include "game/domain/text_format.hpp"
@@ -15,7 +16,6 @@
 #include "host/runtime/frame_stepper.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
 namespace app {
@@ -26,13 +26,6 @@ namespace {
 
 constexpr int MaximumSteps = 100000000;
 
-bool ParseSteps(const std::string& text, int& steps) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    const auto [end, ec] = std::from_chars(first, last, steps);
-    return ec == std::errc() && end == last && steps >= 1 && steps <= MaximumSteps;
-}
-
 } // namespace
 
 SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
@@ -40,29 +33,30 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
     bool haveScenario = false;
     bool haveSteps = false;
     auto fail = [](std::string message) { return SimOptionsResult{std::nullopt, std::move(message)}; };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& flag = args[i];
-        const bool hasValue = i + 1 < args.size();
+    CommandArgs walk(args);
+    while (walk.Next()) {
+        const std::string& flag = walk.Flag();
         if (flag == "--prototype") {
-            const std::optional<game::S0Scenario> scenario =
-                hasValue ? ParseScenario(args[i + 1]) : std::nullopt;
+            const std::optional<std::string> value = walk.TakeValue();
+            const std::optional<game::S0Scenario> scenario = value ? ParseScenario(*value) : std::nullopt;
             if (!scenario)
                 return fail("--prototype needs a scenario: Flat, Slope or Pit");
             options.scenario = *scenario;
             haveScenario = true;
-            ++i;
         } else if (flag == "--steps") {
-            if (!hasValue || !ParseSteps(args[i + 1], options.steps))
+            const std::optional<std::int32_t> steps = walk.TakeNumber(1, MaximumSteps);
+            if (!steps)
                 return fail("--steps needs a whole number from 1 to " + std::to_string(MaximumSteps));
+            options.steps = *steps;
             haveSteps = true;
-            ++i;
         } else if (flag == "--json") {
             options.json = true;
         } else if (flag == "--restart-after") {
-            if (!hasValue || !ParseSteps(args[i + 1], options.restartAfter))
+            const std::optional<std::int32_t> frames = walk.TakeNumber(1, MaximumSteps);
+            if (!frames)
                 return fail("--restart-after needs a number of frames from 1 to " +
                             std::to_string(MaximumSteps));
-            ++i;
+            options.restartAfter = *frames;
         } else {
             return fail("unknown argument: " + flag);
         }

@@ -25,6 +25,7 @@ TEST(AppOptions, ParsesEveryFlag) {
     EXPECT_EQ(o.frames, 120);
     EXPECT_EQ(o.screenshot, std::filesystem::path("out.png"));
     EXPECT_TRUE(o.verbose);
+    EXPECT_TRUE(o.audioOut.empty());
     ASSERT_EQ(o.sceneArgs.size(), 1u);
     EXPECT_EQ(o.sceneArgs[0].second, "Pit");
 }
@@ -47,12 +48,21 @@ TEST(AppOptions, BadFlagsAndValuesAreRefusedWithAMessage) {
         {"--window", "16384x16384"},  // 2 GB of frame buffers
         {"--window", "8193x600"},
         {"--window", "8192x8192"},
+        {"--audio-out", "run.wav"},                                // needs --headless and --frames
+        {"--headless", "--frames", "5", "--audio-out", "run.mp3"}, // only WAV is written
+        {"--headless", "--audio-out"},
     };
     for (const auto& args : bad) {
         const auto r = ParseAppOptions(args, {});
         EXPECT_FALSE(r.options) << args[0];
         EXPECT_FALSE(r.error.empty()) << args[0];
     }
+}
+
+TEST(AppOptions, AudioOutTakesAWavFileOfAHeadlessRun) {
+    const auto r = ParseAppOptions({"--headless", "--frames", "60", "--audio-out", "run.wav"}, {});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->audioOut, std::filesystem::path("run.wav"));
 }
 
 TEST(AppOptions, WindowAndDataFolderMessagesSayWhatIsWrong) {

@@ -85,14 +85,28 @@ TEST_F(CheckCommandTest, TextThatIsNotADesignGivesTheReasonAndOne) {
     err.str("");
     EXPECT_EQ(Run({Write("bom.json", "\xEF\xBB\xBF{}")}), 1);
     EXPECT_NE(err.str().find("byte order mark"), std::string::npos) << err.str();
+    // Only the two wheel sizes exist.
+    for (const int size : {99, -1, 2}) {
+        game::EditableBlueprint design = fixtures::StandardDesign();
+        design.wheels[1].size = static_cast<game::WheelSize>(size);
+        err.str("");
+        EXPECT_EQ(Run({Write("size.json", game::BlueprintJson::Write(design))}), 1) << size;
+        EXPECT_NE(err.str().find("wheel " + std::to_string(design.wheels[1].id) + " has size " +
+                                 std::to_string(size)),
+                  std::string::npos)
+            << err.str();
+        EXPECT_FALSE(game::BlueprintJson::Read(game::BlueprintJson::Write(design)).blueprint)
+            << "the loader too";
+    }
 }
 
 // A design's name is the player's text: a newline in it must not forge a "ready true" line.
 TEST_F(CheckCommandTest, TheNameIsEscapedOnItsLine) {
     game::EditableBlueprint design = fixtures::StandardDesign();
-    design.id = "car\nready true\r\t\x01\\";
+    design.id = "car\nready true\r\t\x01\\\u0085x\u2028y\u2029z";
     ASSERT_EQ(Run({Write("forged.json", game::BlueprintJson::Write(design))}), 0) << err.str();
-    EXPECT_EQ(out.str().substr(0, out.str().find('\n') + 1), "id car\\nready true\\r\\t\\x01\\\\\n")
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n') + 1),
+              "id car\\nready true\\r\\t\\x01\\\\\\u0085x\\u2028y\\u2029z\n")
         << out.str();
     out.str("");
     ASSERT_EQ(Run({"--json", Write("forged.json", game::BlueprintJson::Write(design))}), 0);

@@ -107,5 +107,28 @@ TEST_F(EditorGuiScript, StartingOverFromTheCarryOverCardLeavesAnEmptyDesign) {
     EXPECT_FALSE(Stored(1)->beams.empty()) << "the previous level keeps its own";
 }
 
+TEST_F(EditorGuiScript, ShareThenImportRoundTripsTheCarAndAnUnfitCodeIsRefused) {
+    // The binary's headless run keeps its clipboard in memory: a fresh run has nothing to import.
+    ASSERT_EQ(Play(1, "press 导入\n"
+                      "expect 剪贴板里没有分享码\n"
+                      "press 分享\n"
+                      "expect 分享码已复制：VT1.\n"
+                      "press 示例车\n"
+                      "press 导入\n"
+                      "expect 分享的车辆不适合本关：至少画一根车架梁\n"
+                      "expect 轮胎 2/6\n" // the example car is still there
+                      "press 分享\n"
+                      "expect 分享码已复制：VT1.\n"
+                      "press 清空\n"
+                      "press 导入\n"
+                      "expect 已导入分享的车辆\n"),
+              0)
+        << Output();
+    const std::optional<game::EditableBlueprint> stored = Stored(1);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->wheels.size(), 2u) << "the example car came back from its code";
+    EXPECT_EQ(stored->engines.size(), 1u);
+}
+
 } // namespace
 } // namespace app

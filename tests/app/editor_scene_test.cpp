@@ -6,6 +6,7 @@
 #include "game/domain/blueprint_json.hpp"
 #include "game/flow/s2_session.hpp"
 #include "host/prefs/preference_store.hpp"
+#include "host/runtime/session_values.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -41,12 +42,15 @@ TEST(EditorSceneFlags, LevelBecomesTheSessionsLevelOnce) {
     std::string error;
     ASSERT_TRUE(RegisterScenes(loader, options, error)) << error;
     EXPECT_TRUE(loader.Has("S1_BuildEditor"));
-    EXPECT_EQ(game::S2Session::SelectedLevelId(), 3);
-    game::S2Session::SetSelectedLevelId(1);
+    host::SessionValues session;
+    ApplyEditorSceneLevel(options, session);
+    EXPECT_EQ(game::S2Session(&session).SelectedLevelId(), 3);
 
     options.sceneArgs = {{"--level", "11"}};
     EXPECT_FALSE(RegisterScenes(loader, options, error));
-    EXPECT_EQ(game::S2Session::SelectedLevelId(), 1) << "a refused flag changes nothing";
+    host::SessionValues untouched;
+    ApplyEditorSceneLevel(options, untouched);
+    EXPECT_EQ(game::S2Session(&untouched).SelectedLevelId(), 1) << "a refused flag changes nothing";
 }
 
 TEST(EditorSceneExecutable, OpensOnALevelAndRefusesLevelsOutsideTheTable) {

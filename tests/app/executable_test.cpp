@@ -62,6 +62,7 @@ TEST(Executable, AScriptedRunEndsAfterItsLastLineWithItsScreenshot) {
     // Unreadable lines and missing files stop before any frame; what is not on screen stops with 3.
     EXPECT_EQ(RunGame("--script " + write("bad.txt", "wait 1\nfly 3\n") + common), 2);
     EXPECT_EQ(RunGame("--script \"" + (dir / "missing.txt").string() + "\"" + common), 2);
+    EXPECT_EQ(RunGame("--script \"" + dir.string() + "\"" + common), 2) << "a folder is no script";
     EXPECT_EQ(RunGame("--script " + write("absent.txt", "press 没有这个按钮\n") + common), 3);
     EXPECT_EQ(RunGame("--script " + good + " --scene HostDemo"), 2) << "a script needs --headless";
 }

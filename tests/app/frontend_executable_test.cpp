@@ -3,6 +3,7 @@
 // headless picture of the pages, and damaged progress that the pages leave as it was.
 #include "app/scene_registry.hpp"
 #include "fixtures/game_process.hpp"
+#include "fixtures/temp_folder.hpp"
 #include "host/prefs/preference_store.hpp"
 
 #include <SDL.h>
@@ -19,9 +20,8 @@ namespace {
 class FrontEndExecutable : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-frontend-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = fixtures::MakeTempFolder("frontend");
+        ASSERT_FALSE(dir.empty());
     }
     void TearDown() override {
         std::error_code error;

@@ -1,6 +1,8 @@
 // The whole game from a fresh data folder, as a new player meets it through the real binary: the front
 // end's choice opens the editor, strokes drawn there are kept, the pages show what was earned after a
 // restart, and a game killed in the middle of a level reopens it on its last accepted edit.
+#include "fixtures/temp_folder.hpp"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -25,9 +27,8 @@ namespace {
 class GameFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-flow-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = fixtures::MakeTempFolder("flow");
+        ASSERT_FALSE(dir.empty());
         data = dir / "data";
     }
     void TearDown() override {

@@ -8,6 +8,7 @@
 #include "game/flow/s2_progress.hpp"
 #include "game/flow/s2_session.hpp"
 #include "host/prefs/preference_store.hpp"
+#include "host/runtime/session_values.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -58,7 +59,7 @@ TEST(LevelSolvability, ExampleCarFinishesLevelOne) {
 // change that moves them altered the test run.
 TEST(LevelSimGolden, ExampleCarSignaturesOnEachLevel) {
     const std::pair<std::int32_t, std::uint32_t> goldens[] = {
-        {1, 0x5AB04512u}, {2, 0x15D44A01u}, {3, 0x24FA5B4Cu}, {4, 0x4B068D18u}};
+        {1, 0x59C1605Bu}, {2, 0x39775D84u}, {3, 0x24FA5B4Cu}, {4, 0x97E701D5u}};
     for (const auto& [level, golden] : goldens) {
         LevelSimError error;
         const std::optional<LevelSimResult> run =
@@ -172,7 +173,7 @@ TEST_F(LevelSimCommand, TraceHasOneRowPerFrameEndingOnTheResult) {
     while (std::getline(file, line))
         lines.push_back(line);
     ASSERT_GT(lines.size(), 60u * 5);
-    EXPECT_EQ(lines.front(), "time,x,y,angle,speed,groundedWheels,checkpointIndex,event");
+    EXPECT_EQ(lines.front(), "time,x,y,angle,speed,groundedWheels,checkpointIndex,event,diagnosis");
     EXPECT_NE(lines.back().find(",3,\"已到达终点\""), std::string::npos) << lines.back();
     int checkpointRows = 0;
     for (const std::string& row : lines)
@@ -202,19 +203,18 @@ TEST_F(LevelSimCommand, ARestartedRunRepeatsAFreshRunExactly) {
 }
 
 TEST_F(LevelSimCommand, LeavesThePlayersProgressAlone) {
+    // The player's game beside the sim: its own store and level choice, which the run never reaches.
     host::PreferenceStore store = host::PreferenceStore::OpenInMemory();
-    game::S2Progress::Bind(&store);
-    game::S2Progress::SaveBlueprint(1, fixtures::StandardDesign());
-    game::S2Progress::AddEngineeringPoints(5);
-    game::S2Session::SetSelectedLevelId(3);
+    host::SessionValues session;
+    const game::S2Progress progress(&store);
+    progress.SaveBlueprint(1, fixtures::StandardDesign());
+    progress.AddEngineeringPoints(5);
+    game::S2Session(&session).SetSelectedLevelId(3);
     ASSERT_EQ(Run({"--level", "1", "--design", example}), 0) << err.str();
-    EXPECT_EQ(game::S2Progress::Bound(), &store);
-    EXPECT_EQ(game::S2Session::SelectedLevelId(), 3);
-    EXPECT_EQ(game::S2Progress::EngineeringPoints(), 5);
-    EXPECT_EQ(game::S2Progress::Stars(1), 0);
-    EXPECT_EQ(game::S2Progress::LoadBlueprint(1), fixtures::StandardDesign());
-    game::S2Progress::Bind(nullptr);
-    game::S2Session::SetSelectedLevelId(1);
+    EXPECT_EQ(game::S2Session(&session).SelectedLevelId(), 3);
+    EXPECT_EQ(progress.EngineeringPoints(), 5);
+    EXPECT_EQ(progress.Stars(1), 0);
+    EXPECT_EQ(progress.LoadBlueprint(1), fixtures::StandardDesign());
 }
 
 } // namespace

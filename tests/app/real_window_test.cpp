@@ -1,6 +1,7 @@
 // The real binary in a real window on a virtual X display, driven by real mouse events from xdotool:
 // a click on the front end's main button enters the editor, and a mouse drag on the canvas draws a beam
 // that the store then holds. Skipped, saying why, when the display or xdotool is not there.
+#include "fixtures/temp_folder.hpp"
 #include "fixtures/virtual_display.hpp"
 
 #include <chrono>
@@ -68,9 +69,8 @@ TEST(RealWindow, AClickEntersTheEditorAndAMouseDragDrawsAStoredBeam) {
     test::ScopedEnvironment noWayland("WAYLAND_DISPLAY", nullptr);
     test::ScopedEnvironment x11("SDL_VIDEODRIVER", "x11");
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-window-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path dir = pattern;
+    const std::filesystem::path dir = fixtures::MakeTempFolder("window");
+    ASSERT_FALSE(dir.empty());
     std::string dataDir = (dir / "data").string();
     std::vector<std::string> args = {VANTOREL_BINARY, "--window", "1280x720", "--data-dir", dataDir};
     std::vector<char*> argv;

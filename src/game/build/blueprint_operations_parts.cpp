@@ -1,31 +1,14 @@
 // Wheel and engine placement: parts sit on the nearest frame point, and wheels may not overlap.
 #include "game/build/blueprint_operations.hpp"
 #include "game/build/build_geometry.hpp"
+#include "game/build/frame_snap.hpp"
 #include "game/domain/blueprint_analysis.hpp"
 
 namespace game {
 
 bool BlueprintOperations::TrySnapToFrame(const EditableBlueprint& blueprint, Vec2 position, float radius,
                                          Vec2& snapped) {
-    snapped = position;
-    float best = radius;
-    for (const EditableNode& node : blueprint.nodes) {
-        const float d = Distance(position, node.position);
-        if (d <= best) {
-            snapped = node.position;
-            best = d;
-        }
-    }
-    for (const EditableBeam& beam : blueprint.beams) {
-        const Vec2 c = BuildGeometry::ClosestPoint(position, NodePosition(blueprint, beam.nodeA),
-                                                   NodePosition(blueprint, beam.nodeB));
-        const float d = Distance(position, c);
-        if (d <= best) {
-            snapped = c;
-            best = d;
-        }
-    }
-    return best < radius;
+    return FrameSnap(blueprint).Snap(position, radius, snapped);
 }
 
 bool BlueprintOperations::IsAttached(const EditableBlueprint& blueprint, Vec2 position, float tolerance) {

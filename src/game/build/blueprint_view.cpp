@@ -2,7 +2,9 @@
 #include "game/build/blueprint_view.hpp"
 
 #include "game/build/blueprint_operations.hpp"
+#include "game/build/frame_snap.hpp"
 #include "game/domain/blueprint_metrics_calculator.hpp"
+#include "game/domain/node_index.hpp"
 #include "game/vehicle/prototype_sprites.hpp"
 #include "game/vehicle/sci_fi_visuals.hpp"
 #include "host/render/sprite_renderer.hpp"
@@ -48,9 +50,10 @@ void BlueprintView::Rebuild(const EditableBlueprint& blueprint, const S0Prototyp
 
     host::GameObject& root = Object();
     const std::set<std::int32_t> disconnected = BlueprintOperations::DisconnectedBeamIds(blueprint);
+    const NodeIndex nodes(blueprint.nodes);
     for (const EditableBeam& beam : blueprint.beams) {
-        const Vec2 a = BlueprintOperations::NodePosition(blueprint, beam.nodeA);
-        const Vec2 b = BlueprintOperations::NodePosition(blueprint, beam.nodeB);
+        const Vec2 a = nodes.PositionOrOrigin(beam.nodeA);
+        const Vec2 b = nodes.PositionOrOrigin(beam.nodeB);
         const float angle = std::atan2(b.y - a.y, b.x - a.x) * RadiansToDegrees;
         const Rgba body = disconnected.contains(beam.id) ? SciFiVisuals::Danger : SciFiVisuals::BeamBody;
         SciFiVisuals::CreateBeamVisual(root, Named("Beam_", beam.id), (a + b) * 0.5f,
@@ -59,9 +62,10 @@ void BlueprintView::Rebuild(const EditableBlueprint& blueprint, const S0Prototyp
     for (const EditableNode& node : blueprint.nodes)
         SciFiVisuals::CreateJointVisual(root, Named("Node_", node.id), node.position, NodeDiameter,
                                         SciFiVisuals::Cyan, NodeOrder);
+    const FrameSnap frame(blueprint);
     for (const EditableWheel& wheel : blueprint.wheels) {
         Vec2 snapped;
-        bool valid = BlueprintOperations::TrySnapToFrame(blueprint, wheel.position, AttachTolerance, snapped);
+        bool valid = frame.Snap(wheel.position, AttachTolerance, snapped);
         if (valid && rules != nullptr)
             valid = BlueprintOperations::IsWheelPositionValid(blueprint, wheel.position, wheel.size, *rules,
                                                               &config,
@@ -71,8 +75,7 @@ void BlueprintView::Rebuild(const EditableBlueprint& blueprint, const S0Prototyp
     }
     for (const EditableEngine& engine : blueprint.engines) {
         Vec2 snapped;
-        const bool valid =
-            BlueprintOperations::TrySnapToFrame(blueprint, engine.position, AttachTolerance, snapped);
+        const bool valid = frame.Snap(engine.position, AttachTolerance, snapped);
         SciFiVisuals::CreateEngineVisual(root, Named("Engine_", engine.id), engine.position, EngineSize,
                                          valid, EngineOrder);
     }

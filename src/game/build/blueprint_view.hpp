@@ -5,9 +5,9 @@
 #include "game/domain/blueprint_analysis.hpp"
 #include "game/domain/build_rules.hpp"
 #include "game/domain/editable_blueprint.hpp"
+#include "game/domain/rgba.hpp"
 #include "game/domain/s0_prototype_config.hpp"
 #include "game/domain/vec2.hpp"
-#include "game/vehicle/rgba.hpp"
 #include "host/scene/component.hpp"
 
 #include <string>

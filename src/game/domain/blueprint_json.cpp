@@ -2,9 +2,9 @@
 // hostile text from half-loading.
 #include "game/domain/blueprint_json.hpp"
 
-#include "host/gui/utf8.hpp"
 #include "host/json/json_object_reader.hpp"
 #include "host/json/json_object_writer.hpp"
+#include "host/text/utf8.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -50,12 +50,25 @@ BlueprintReadResult BlueprintJson::Read(std::string_view text) {
     EditableBlueprint blueprint;
     if (!ReadFields(text, blueprint, result.error))
         return result;
-    if (std::optional<std::string> fault = FindFault(blueprint)) {
+    if (std::optional<std::string> fault = FindTextFault(blueprint)) {
         result.error = std::move(*fault);
         return result;
     }
     result.blueprint = std::move(blueprint);
     return result;
+}
+
+std::optional<std::string> BlueprintJson::FindTextFault(const EditableBlueprint& blueprint) {
+    if (std::optional<std::string> fault = FindFault(blueprint))
+        return fault;
+    // Only the two sizes exist; any other number in a text is damage or a hand edit, not a wheel.
+    for (const EditableWheel& wheel : blueprint.wheels) {
+        if (wheel.size != WheelSize::Small && wheel.size != WheelSize::Large) {
+            return "wheel " + std::to_string(wheel.id) + " has size " +
+                   std::to_string(static_cast<std::int32_t>(wheel.size)) + " (0 is small, 1 is large)";
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> BlueprintJson::FindFault(const EditableBlueprint& blueprint) {

@@ -49,6 +49,9 @@ public:
     /// The first broken rule of a design's invariant (a UTF-8 name, the schema version, ids, nextId, beam
     /// ends, coordinates within MaxCoordinate, the caps above), or nothing when the design is sound.
     static std::optional<std::string> FindFault(const EditableBlueprint& blueprint);
+    /// FindFault, and what a design read from a text must hold besides: wheel sizes of 0 or 1 only (the
+    /// operations read any other size as large, but no text of ours carries one). Read refuses these.
+    static std::optional<std::string> FindTextFault(const EditableBlueprint& blueprint);
 
     /// Reads text into `blueprint` checking types and syntax only; Clone's way back from its own text.
     static bool ReadFields(std::string_view text, EditableBlueprint& blueprint, std::string& error);

@@ -11,17 +11,10 @@
 namespace game {
 
 void S2FrontEndController::DrawLevels(const host::Rect& safe, float top, float s) {
-    host::Gui& gui = *Host().gui;
+    const auto [gui, l, t, w, h] = BeginPage(safe, top);
     const FrontEndStyles& st = _styles;
-    const float l = safe.x;
-    const float w = safe.width;
-    const float h = safe.height;
-    const float t = top;
-
-    // The picture and the veils reach the screen's edges, under any notch. Only paint: the page's
-    // controls all come after it.
+    // The veils reach the screen's edges, under any notch. Only paint: the page's controls all come after it.
     const host::Rect screen = FullScreen();
-    DrawBackdrop(screen);
     gui.Box(screen, st.topBar, host::BoxPresses::PassThrough);
     gui.DrawTexture({0.0f, t + 0.55f * h, screen.width, screen.height - (t + 0.55f * h)},
                     _styles.bottomVignette.get());
@@ -29,9 +22,10 @@ void S2FrontEndController::DrawLevels(const host::Rect& safe, float top, float s
     if (gui.Button({l + 32 * s, t + 24 * s, 118 * s, 46 * s}, "← 首页", st.quietButton))
         _page = Page::Home;
     gui.Label({l + 174 * s, t + 18 * s, 520 * s, 48 * s}, "测试档案", st.detailTitle);
-    gui.Label({l + w - 390 * s, t + 25 * s, 350 * s, 30 * s},
-              Format("已获星级  {0} ★   ·   工程分 {1}", {TotalStars(), S2Progress::EngineeringPoints()}),
-              st.stat);
+    gui.Label(
+        {l + w - 390 * s, t + 25 * s, 350 * s, 30 * s},
+        Format("已获星级  {0} ★   ·   工程分 {1}", {TotalStars(Progress()), Progress().EngineeringPoints()}),
+        st.stat);
 
     _selectedLevel = std::clamp(_selectedLevel, 1, 4);
 
@@ -60,7 +54,7 @@ void S2FrontEndController::DrawLevelCard(std::int32_t id, float x, float y, floa
     host::Gui& gui = *Host().gui;
     const FrontEndStyles& st = _styles;
     const S2LevelDefinition& level = S2LevelCatalog::Get(id);
-    const bool locked = S2Progress::HighestUnlocked() < id;
+    const bool locked = Progress().HighestUnlocked() < id;
     const bool selected = id == _selectedLevel;
 
     // A locked card still selects, so its detail panel can say how to unlock it.
@@ -82,7 +76,7 @@ void S2FrontEndController::DrawLevelCard(std::int32_t id, float x, float y, floa
 
     // Room for a second line: on a narrow card the locked note wraps after "LOCKED  ·".
     const host::Rect status{x + 18 * s, y + h - 76 * s, w - 36 * s, 46 * s};
-    const std::int32_t stars = S2Progress::Stars(id);
+    const std::int32_t stars = Progress().Stars(id);
     if (locked)
         gui.Label(status, "LOCKED  ·  完成前一关后解锁", st.tiny);
     else if (stars >= 1)
@@ -120,7 +114,7 @@ void S2FrontEndController::DrawDetails(float x, float y, float w, float h, float
     gui.Label({x + 36 * s, y + 347 * s, w - 72 * s, 42 * s}, "提示  ·  " + level.tip, st.cardMeta);
 
     const host::Rect action{x + 24 * s, y + h - 62 * s, w - 48 * s, 48 * s};
-    if (S2Progress::HighestUnlocked() < level.id)
+    if (Progress().HighestUnlocked() < level.id)
         gui.Box(action, "完成前一关后解锁", st.levelLocked);
     else if (level.available) {
         if (gui.Button(action, "进入造车  ▶", st.primary))

@@ -2,8 +2,8 @@
 // scaled to the screen, the two gradient overlays, and the four painted level thumbnails.
 #pragma once
 
+#include "game/domain/rgba.hpp"
 #include "game/ui/gui_scale.hpp"
-#include "game/vehicle/rgba.hpp"
 #include "host/gui/gui_skin.hpp"
 #include "host/render/texture2d.hpp"
 

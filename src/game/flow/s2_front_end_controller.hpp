@@ -4,6 +4,8 @@
 
 #include "game/flow/front_end_styles.hpp"
 #include "game/flow/s2_level_definition.hpp"
+#include "game/flow/s2_progress.hpp"
+#include "game/flow/s2_session.hpp"
 #include "game/level/backdrop_art.hpp"
 #include "host/math/rect.hpp"
 #include "host/render/texture2d.hpp"
@@ -12,6 +14,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+
+namespace host {
+class Gui;
+}
 
 namespace game {
 
@@ -29,17 +35,20 @@ public:
 
     /// The level the home page offers: the first unlocked, available level without stars; else the
     /// highest unlocked available one; else level 1.
-    static const S2LevelDefinition& RecommendedLevel();
+    static const S2LevelDefinition& RecommendedLevel(S2Progress progress);
     /// How many of levels 1–4 have at least one star.
-    static std::int32_t CompletedLevelCount();
+    static std::int32_t CompletedLevelCount(S2Progress progress);
     /// The stars of levels 1–10 together.
-    static std::int32_t TotalStars();
+    static std::int32_t TotalStars(S2Progress progress);
     /// "★★☆" for 2 stars: k black stars, then white ones up to three.
     static std::string StarRow(std::int32_t stars);
 
     /// Remembers the level for the editor and asks for the editor scene (which takes over at the end
     /// of this frame).
     void EnterLevel(std::int32_t id);
+    /// The screen's back (Escape, a phone's back gesture): closes the settings, else leaves the level
+    /// page for the home page. False on the bare home page, where there is nothing to go back to.
+    bool Back();
 
     /// The styles, veils and thumbnails of the last build; all empty before the first GUI pass.
     const FrontEndStyles& Styles() const { return _styles; }
@@ -48,11 +57,25 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
     void OnGui() override;
 
 private:
     /// The GUI scale of this screen and its safe area.
     GuiScale Scale() const;
+    /// The player's progress and the run's level choice, as the runtime hands them to this scene.
+    S2Progress Progress() const;
+    S2Session Session() const;
+    /// Where a page draws: the GUI and the safe area's left, top, width and height (GUI pixels).
+    struct PageArea {
+        host::Gui& gui;
+        float l;
+        float t;
+        float w;
+        float h;
+    };
+    /// Every page starts alike: its area, with the backdrop picture (if any) drawn over all of it.
+    PageArea BeginPage(const host::Rect& safe, float top);
     void EnsureStyles();
     void DrawHome(const host::Rect& safe, float top, float scale);
     void DrawLevels(const host::Rect& safe, float top, float scale);

@@ -2,14 +2,34 @@
 #include "game/flow/s2_session.hpp"
 
 #include "game/flow/s2_level_catalog.hpp"
+#include "host/runtime/session_values.hpp"
 
 namespace game {
 
-std::int32_t S2Session::_selectedLevelId = 1;
-std::int32_t S2Session::_levelPageRequest = 0;
+std::int32_t S2Session::SelectedLevelId() const {
+    return _values != nullptr ? _values->GetInt(SelectedLevelKey).value_or(1) : 1;
+}
 
-const S2LevelDefinition& S2Session::CurrentLevel() {
-    return S2LevelCatalog::Get(_selectedLevelId);
+void S2Session::SetSelectedLevelId(std::int32_t levelId) const {
+    if (_values != nullptr)
+        _values->SetInt(SelectedLevelKey, levelId);
+}
+
+const S2LevelDefinition& S2Session::CurrentLevel() const {
+    return S2LevelCatalog::Get(SelectedLevelId());
+}
+
+void S2Session::RequestLevelPage(std::int32_t levelId) const {
+    if (_values != nullptr)
+        _values->SetInt(LevelPageRequestKey, levelId);
+}
+
+std::int32_t S2Session::TakeLevelPageRequest() const {
+    if (_values == nullptr)
+        return 0;
+    const std::int32_t id = _values->GetInt(LevelPageRequestKey).value_or(0);
+    _values->SetInt(LevelPageRequestKey, 0);
+    return id;
 }
 
 } // namespace game

@@ -1,35 +1,43 @@
-// The level the player chose on the front end, carried into the build editor for the life of the process.
+// The level the player chose on the front end, carried into the build editor for the life of the run.
 #pragma once
 
 #include "game/flow/s2_level_definition.hpp"
 
 #include <cstdint>
+#include <string_view>
+
+namespace host {
+class SessionValues;
+}
 
 namespace game {
 
-/// Not persisted: every process starts on level 1.
+/// A view onto the run's session values, which the runtime owns and hands to every scene. Not persisted:
+/// every run starts on level 1. Without session values the choice is level 1 and cannot be changed.
 class S2Session {
 public:
-    static std::int32_t SelectedLevelId() { return _selectedLevelId; }
+    static constexpr std::string_view SelectedLevelKey = "S2.SelectedLevelId";
+    static constexpr std::string_view LevelPageRequestKey = "S2.LevelPageRequest";
+
+    S2Session() = default;
+    /// Not owned; must outlive the view.
+    explicit S2Session(host::SessionValues* values) : _values(values) {}
+
+    std::int32_t SelectedLevelId() const;
     /// Set by the front end just before it loads the editor. Any id is accepted.
-    static void SetSelectedLevelId(std::int32_t levelId) { _selectedLevelId = levelId; }
+    void SetSelectedLevelId(std::int32_t levelId) const;
 
     /// The selected level; an id outside the table is level 1.
-    static const S2LevelDefinition& CurrentLevel();
+    const S2LevelDefinition& CurrentLevel() const;
 
     /// Set by the editor as it leaves for the level list: the front end opens on its level page with
     /// this level highlighted, instead of on the home page.
-    static void RequestLevelPage(std::int32_t levelId) { _levelPageRequest = levelId; }
+    void RequestLevelPage(std::int32_t levelId) const;
     /// The requested level, 0 when none; the request is used up.
-    static std::int32_t TakeLevelPageRequest() {
-        const std::int32_t id = _levelPageRequest;
-        _levelPageRequest = 0;
-        return id;
-    }
+    std::int32_t TakeLevelPageRequest() const;
 
 private:
-    static std::int32_t _selectedLevelId;
-    static std::int32_t _levelPageRequest;
+    host::SessionValues* _values = nullptr;
 };
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "game/domain/text_format.hpp"
 #include "game/level/built_in_courses.hpp"
 #include "game/vehicle/prototype_sprites.hpp"
+#include "game/vehicle/sprite_child.hpp"
 #include "host/physics/box_collider_2d.hpp"
 #include "host/physics/physics_material_2d.hpp"
 #include "host/render/sprite_renderer.hpp"
@@ -18,17 +19,10 @@ namespace {
 constexpr Rgba GoalMarkerColor{0.1f, 0.42f, 0.85f, 0.85f};
 constexpr Rgba PitDeathColor{0.85f, 0.18f, 0.12f, 0.35f};
 
-/// A marker sprite under `parent`, placed and scaled in the parent's frame.
+/// A marker sprite under `parent`, upright, placed and scaled in the parent's frame.
 host::GameObject& AddMarker(host::GameObject& parent, std::string name, Vec2 position, Vec2 scale,
                             const std::shared_ptr<host::Sprite>& sprite, Rgba color, int order) {
-    host::GameObject& marker = parent.GetScene().CreateObject(std::move(name), &parent);
-    marker.SetLocalPosition({position.x, position.y, 0.0f});
-    marker.SetLocalScale({scale.x, scale.y});
-    auto& renderer = marker.AddComponent<host::SpriteRenderer>();
-    renderer.SetSprite(sprite);
-    renderer.SetColor(color);
-    renderer.SetSortingOrder(order);
-    return marker;
+    return AddSpriteChild(parent, std::move(name), position, scale, 0.0f, sprite, color, order);
 }
 
 } // namespace

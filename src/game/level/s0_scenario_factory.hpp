@@ -2,11 +2,11 @@
 // markers or the goal pylon, and where a course's finish line lies.
 #pragma once
 
+#include "game/domain/rgba.hpp"
 #include "game/domain/s0_prototype_config.hpp"
 #include "game/domain/vec2.hpp"
 #include "game/level/level_course.hpp"
 #include "game/level/s0_scenario.hpp"
-#include "game/vehicle/rgba.hpp"
 #include "game/vehicle/sci_fi_visuals.hpp"
 #include "host/scene/game_object.hpp"
 #include "host/scene/scene.hpp"

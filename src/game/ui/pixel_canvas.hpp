@@ -3,8 +3,8 @@
 // distance tests, and everything outside the canvas is skipped, never wrapped.
 #pragma once
 
+#include "game/domain/rgba.hpp"
 #include "game/domain/vec2.hpp"
-#include "game/vehicle/rgba.hpp"
 
 #include <span>
 #include <vector>

@@ -3,8 +3,8 @@
 // the options below.
 #pragma once
 
+#include "game/domain/rgba.hpp"
 #include "game/ui/gui_scale.hpp"
-#include "game/vehicle/rgba.hpp"
 #include "host/gui/gui_skin.hpp"
 
 #include <string>

@@ -2,8 +2,8 @@
 // canvas. They are run-time objects, shared by the styles that show them and never saved.
 #pragma once
 
+#include "game/domain/rgba.hpp"
 #include "game/ui/pixel_canvas.hpp"
-#include "game/vehicle/rgba.hpp"
 #include "host/render/texture2d.hpp"
 
 #include <memory>

@@ -1,7 +1,7 @@
-// The looks of the vehicle's parts: beams, wheels, engines and frame joints, plus the sprite helpers
-// every builder shares.
+// The looks of the vehicle's parts: beams, wheels, engines and frame joints.
 #include "game/vehicle/prototype_sprites.hpp"
 #include "game/vehicle/sci_fi_visuals.hpp"
+#include "game/vehicle/sprite_child.hpp"
 #include "host/render/sprite_renderer.hpp"
 #include "host/scene/scene.hpp"
 
@@ -13,21 +13,6 @@ namespace {
 
 constexpr Rgba BeamDangerTint{1.0f, 0.24f, 0.24f, 1.0f};
 constexpr Rgba White{1.0f, 1.0f, 1.0f, 1.0f};
-
-/// A child showing `sprite` scaled by `scale`, tinted and ordered.
-host::GameObject& AddSpriteChild(host::GameObject& parent, std::string name, Vec2 position, Vec2 scale,
-                                 float angle, const std::shared_ptr<host::Sprite>& sprite, Rgba color,
-                                 int order) {
-    host::GameObject& child = parent.GetScene().CreateObject(std::move(name), &parent);
-    child.SetLocalPosition({position.x, position.y, 0.0f});
-    child.SetLocalRotation(angle);
-    child.SetLocalScale({scale.x, scale.y});
-    auto& renderer = child.AddComponent<host::SpriteRenderer>();
-    renderer.SetSprite(sprite);
-    renderer.SetColor(color);
-    renderer.SetSortingOrder(order);
-    return child;
-}
 
 bool SameColor(Rgba a, Rgba b) {
     const float dr = a.r - b.r;

@@ -2,8 +2,8 @@
 // and backdrop look: small trees of tinted, scaled sprites under a given parent.
 #pragma once
 
+#include "game/domain/rgba.hpp"
 #include "game/domain/vec2.hpp"
-#include "game/vehicle/rgba.hpp"
 #include "host/render/sprite.hpp"
 #include "host/scene/game_object.hpp"
 

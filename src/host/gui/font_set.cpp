@@ -1,56 +1,16 @@
-// Finding the game's faces through fontconfig and opening them at pixel sizes, with fallbacks per run.
+// Finding the game's faces and opening them at pixel sizes, with fallbacks per run.
 #include "host/gui/font_set.hpp"
 
+#include "host/gui/font_files.hpp"
+
 #include <algorithm>
-#include <fontconfig/fontconfig.h>
 #include <optional>
 
 namespace host {
 
 namespace {
 
-constexpr int CjkSimplifiedFace = 2; // the collection holds JP, KR, SC, TC, HK in that order
 constexpr int ProbeSize = 16;
-
-struct FaceMatch {
-    std::string file;
-    int index = 0;
-};
-
-// Debian's fontconfig maps the family to the collection file with the Simplified Chinese face index;
-// any other answer (a substitute family) means the font is not installed.
-std::optional<FaceMatch> MatchFamily(const char* family, int weight) {
-    if (!FcInit())
-        return std::nullopt;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(pattern, FC_WEIGHT, weight);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (match == nullptr)
-        return std::nullopt;
-    std::optional<FaceMatch> found;
-    FcChar8* gotFamily = nullptr;
-    FcChar8* file = nullptr;
-    int index = 0;
-    int gotWeight = 0;
-    bool familyMatches = false;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &gotFamily) == FcResultMatch; ++i)
-        if (std::string(reinterpret_cast<const char*>(gotFamily)) == family)
-            familyMatches = true;
-    if (familyMatches && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &gotWeight);
-        // Bold must come from the bold face: synthetic bold widens every advance.
-        if (weight < FC_WEIGHT_BOLD || gotWeight >= FC_WEIGHT_BOLD)
-            found = FaceMatch{reinterpret_cast<const char*>(file), index};
-    }
-    FcPatternDestroy(match);
-    return found;
-}
 
 } // namespace
 
@@ -58,8 +18,8 @@ std::unique_ptr<FontSet> FontSet::Open(std::string& error) {
     const std::string missing = std::string("The game's Chinese font \"") + Family +
                                 "\" (regular and bold) is not installed; install the Debian package " +
                                 Package + ".";
-    const auto regular = MatchFamily(Family, FC_WEIGHT_REGULAR);
-    const auto bold = MatchFamily(Family, FC_WEIGHT_BOLD);
+    const auto regular = FindGameFace(Family, false);
+    const auto bold = FindGameFace(Family, true);
     if (!regular || !bold) {
         error = missing;
         return nullptr;
@@ -84,8 +44,9 @@ std::unique_ptr<FontSet> FontSet::Open(std::string& error) {
 }
 
 FontSet::~FontSet() {
-    for (auto& [key, font] : _fonts)
-        TTF_CloseFont(font);
+    for (Face& face : _faces)
+        if (face.font != nullptr)
+            TTF_CloseFont(face.font);
     if (_ttfStarted)
         TTF_Quit();
 }
@@ -98,25 +59,38 @@ int FontSet::AddFace(const std::string& file, int index) {
     return static_cast<int>(_faces.size() - 1);
 }
 
-TTF_Font* FontSet::Font(int face, int pixelSize) {
+TTF_Font* FontSet::Opened(int face, int pixelSize) {
     if (face < 0 || static_cast<std::size_t>(face) >= _faces.size())
         return nullptr;
+    Face& f = _faces[static_cast<std::size_t>(face)];
+    if (!f.opened) {
+        f.opened = true;
+        // At the default 72 dpi a point is a pixel, so the size asked for is the em size on screen.
+        f.font = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
+        if (f.font != nullptr)
+            TTF_SetFontHinting(f.font, TTF_HINTING_LIGHT);
+        f.size = pixelSize;
+    }
+    return f.font;
+}
+
+TTF_Font* FontSet::Font(int face, int pixelSize) {
     pixelSize = std::max(pixelSize, 1);
-    const std::uint64_t key =
-        (static_cast<std::uint64_t>(face) << 32) | static_cast<std::uint32_t>(pixelSize);
-    if (auto it = _fonts.find(key); it != _fonts.end())
-        return it->second;
-    const Face& f = _faces[static_cast<std::size_t>(face)];
-    // At the default 72 dpi a point is a pixel, so the size asked for is the em size on screen.
-    TTF_Font* font = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
-    if (font != nullptr)
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    _fonts.emplace(key, font);
+    TTF_Font* font = Opened(face, pixelSize);
+    if (font == nullptr)
+        return nullptr;
+    Face& f = _faces[static_cast<std::size_t>(face)];
+    if (f.size != pixelSize) {
+        if (TTF_SetFontSize(font, pixelSize) != 0)
+            return nullptr;
+        f.size = pixelSize;
+    }
     return font;
 }
 
 bool FontSet::Provides(int face, char32_t ch) {
-    TTF_Font* font = Font(face, ProbeSize);
+    // Whether a face has a glyph does not depend on its size.
+    TTF_Font* font = Opened(face, ProbeSize);
     return font != nullptr && TTF_GlyphIsProvided32(font, static_cast<Uint32>(ch)) != 0;
 }
 
@@ -133,41 +107,13 @@ int FontSet::FaceFor(char32_t ch, bool bold) {
 }
 
 int FontSet::FindFallback(char32_t ch, bool bold) {
-    FcPattern* pattern = FcPatternCreate();
-    FcCharSet* chars = FcCharSetCreate();
-    FcCharSetAddChar(chars, static_cast<FcChar32>(ch));
-    FcPatternAddCharSet(pattern, FC_CHARSET, chars);
-    FcCharSetDestroy(chars);
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcFontSet* candidates = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-    FcPatternDestroy(pattern);
     // With no face for it anywhere the game's face draws its missing-glyph box: better than nothing.
-    int chosen = PrimaryFace(bold);
-    if (candidates == nullptr)
-        return chosen;
-    for (int i = 0; i < candidates->nfont; ++i) {
-        FcPattern* font = candidates->fonts[i];
-        FcCharSet* has = nullptr;
-        FcChar8* file = nullptr;
-        int index = 0;
-        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch ||
-            !FcCharSetHasChar(has, static_cast<FcChar32>(ch)))
-            continue;
-        if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
-            continue;
-        FcPatternGetInteger(font, FC_INDEX, 0, &index);
-        const int face = AddFace(reinterpret_cast<const char*>(file), index);
-        if (Provides(face, ch)) {
-            chosen = face;
-            break;
-        }
+    for (const FontFile& candidate : FindFallbackFaces(ch, bold)) {
+        const int face = AddFace(candidate.file, candidate.index);
+        if (Provides(face, ch))
+            return face;
     }
-    FcFontSetDestroy(candidates);
-    return chosen;
+    return PrimaryFace(bold);
 }
 
 } // namespace host

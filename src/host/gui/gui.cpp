@@ -64,6 +64,17 @@ TextCache* Gui::Text() const {
     return _text.get();
 }
 
+std::shared_ptr<FontSet> Gui::OpenFonts(std::string& error) {
+    return FontSet::Open(error);
+}
+
+void Gui::UseFonts(std::shared_ptr<FontSet> fonts) {
+    if (!fonts || _text || _fontError)
+        return;
+    _fonts = std::move(fonts);
+    _text = std::make_unique<TextCache>(*_fonts);
+}
+
 Gui::~Gui() = default;
 
 std::optional<std::string> Gui::CheckFonts() {
@@ -135,7 +146,8 @@ void Gui::CollectSteps() {
         if (action == PointerAction::Move && !_steps.empty() && _steps.back().action == PointerAction::Move)
             _steps.back().position = p;
         else
-            _steps.push_back({action, p});
+            _steps.push_back(
+                {action, p, _source == Source::Finger || e.kind == K::FingerUp || e.kind == K::FingerCancel});
     }
 }
 
@@ -168,10 +180,12 @@ void Gui::RunPass(Scene& scene, Pass pass, PointerStep step) {
         _pointer = step.position;
     if (step.action == PointerAction::Down) {
         _pressActive = true;
-        _hotId = TopmostAt(_previousHits, step.position);
+        _pressByFinger = step.finger;
+        _hotId = TopmostAt(_previousHits, step.position, step.finger);
     }
     if (pass == Pass::Paint) {
         _recordCount = 0;
+        _paintedText.clear();
         _device.SetClip(std::nullopt);
     }
     scene.RunGui();
@@ -195,11 +209,26 @@ std::uint64_t Gui::NextButtonId(const Rect& rect) {
     return Mix(base, occurrence) | 1u;
 }
 
-std::uint64_t Gui::TopmostAt(const std::vector<Hit>& hits, Vec2 point) const {
-    for (auto it = hits.rbegin(); it != hits.rend(); ++it)
-        if (it->rect.Contains(point.x, point.y))
-            return it->id;
+std::uint64_t Gui::TopmostAt(const std::vector<Hit>& hits, Vec2 point, bool byFinger) const {
+    auto under = hits.rbegin();
+    while (under != hits.rend() && !under->rect.Contains(point.x, point.y))
+        ++under;
+    // A button under the finger wins. A finger that met a panel (or nothing) takes the topmost button
+    // drawn over it whose widened rectangle holds the press: small buttons mostly sit on a panel, and
+    // what lies beneath the panel stays out of reach.
+    if (under != hits.rend() && under->id != 0)
+        return under->id;
+    if (byFinger && _minimumTouchTarget > 0.0f)
+        for (auto it = hits.rbegin(); it != under; ++it)
+            if (it->id != 0 && TouchReach(it->rect).Contains(point.x, point.y))
+                return it->id;
     return 0;
+}
+
+Rect Gui::TouchReach(const Rect& rect) const {
+    const float width = std::max(rect.width, _minimumTouchTarget);
+    const float height = std::max(rect.height, _minimumTouchTarget);
+    return {rect.x - (width - rect.width) * 0.5f, rect.y - (height - rect.height) * 0.5f, width, height};
 }
 
 bool Gui::IsOverControl(Vec2 guiPoint) const {
@@ -252,12 +281,14 @@ bool Gui::Button(const Rect& rect, std::string_view text, const GuiStyle& style)
     _hits.push_back({rect, id, RectHash(rect)});
     const bool held = _pressActive && _hotId == id;
     if (_pass == Pass::Pointer) {
-        if (!held || _step.action != PointerAction::Up || !rect.Contains(_step.position.x, _step.position.y))
+        const Rect reach = _pressByFinger ? TouchReach(rect) : rect;
+        if (!held || _step.action != PointerAction::Up || !reach.Contains(_step.position.x, _step.position.y))
             return false;
         // Something drawn over it since the press went down takes the release.
-        if (TopmostAt(_previousHits, _step.position) != id)
+        if (TopmostAt(_previousHits, _step.position, _pressByFinger) != id)
             return false;
         _hotId = 0;
+        ++_pressCount;
         return true;
     }
     Record(GuiElementKind::Button, rect, text, style.name);
@@ -419,6 +450,7 @@ void Gui::DrawText(const Rect& content, std::string_view text, const GuiStyle& s
     _indices.clear();
     PushQuad(_vertices, _indices, x, y, x + w, y + h, 0, 0, 1, 1, Color{}); // the colour is in the texels
     _device.DrawGeometry(rendered.texture.get(), _vertices, _indices);
+    _paintedText.push_back(rendered.texture);
     if (clip)
         _device.SetClip(std::nullopt);
 }

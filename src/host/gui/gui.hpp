@@ -65,6 +65,11 @@ public:
     /// Null when the game's fonts are installed, else a message naming the package to install.
     /// The game cannot show its text without them and should exit with the message.
     static std::optional<std::string> CheckFonts();
+    /// The game's fonts opened for a GUI to draw with (UseFonts); null with the message CheckFonts gives.
+    static std::shared_ptr<FontSet> OpenFonts(std::string& error);
+    /// Draws text with fonts already opened (the game's check at start opens them), instead of opening
+    /// them again on first use; null changes nothing, and so does a GUI that has drawn text already.
+    void UseFonts(std::shared_ptr<FontSet> fonts);
     /// The reason this GUI has no fonts, if it has none.
     const std::optional<std::string>& FontError() const {
         Text();
@@ -92,7 +97,16 @@ public:
     /// The height of the text wrapped to the width (less padding) when the style wraps.
     float CalcHeight(std::string_view text, const GuiStyle& style, float width);
 
+    /// Fingers are broader than a mouse pointer: a finger's press that lands on no button takes the
+    /// topmost button drawn over what it landed on (a panel, or nothing) whose rectangle, widened and
+    /// heightened to at least `pixels` about its centre, holds it. 0 (the default) keeps every button to
+    /// its drawn rectangle. Drawing never changes.
+    void SetMinimumTouchTarget(float pixels) { _minimumTouchTarget = pixels; }
+    float MinimumTouchTarget() const { return _minimumTouchTarget; }
+
     bool IsPaintPass() const { return _pass == Pass::Paint; }
+    /// Button presses completed since the GUI began, counted once each (for the press tick).
+    std::uint64_t PressCount() const { return _pressCount; }
     /// Whether a GUI point lies on a blocking box or a button of the last complete pass.
     bool IsOverControl(Vec2 guiPoint) const;
 
@@ -118,12 +132,15 @@ private:
     struct PointerStep {
         PointerAction action = PointerAction::None;
         Vec2 position; // GUI coordinates
+        bool finger = false;
     };
 
     void CollectSteps();
     void RunPass(Scene& scene, Pass pass, PointerStep step);
     std::uint64_t NextButtonId(const Rect& rect);
-    std::uint64_t TopmostAt(const std::vector<Hit>& hits, Vec2 point) const;
+    std::uint64_t TopmostAt(const std::vector<Hit>& hits, Vec2 point, bool byFinger = false) const;
+    /// The rectangle a finger may press for a button drawn in `rect`.
+    Rect TouchReach(const Rect& rect) const;
     void Record(GuiElementKind kind, const Rect& rect, std::string_view text, std::string_view style);
     void DrawStyled(const Rect& rect, std::string_view text, const GuiStyle& style,
                     const GuiStyleState& state);
@@ -139,7 +156,7 @@ private:
     /// tools' frames) never pays for finding and opening them. Null when the fonts are missing.
     TextCache* Text() const;
 
-    mutable std::unique_ptr<FontSet> _fonts;
+    mutable std::shared_ptr<FontSet> _fonts;
     mutable std::unique_ptr<TextCache> _text;
     mutable std::optional<std::string> _fontError;
 
@@ -152,13 +169,19 @@ private:
     Source _source = Source::None;
     std::int64_t _finger = 0;
     bool _pressActive = false;
+    bool _pressByFinger = false;
+    float _minimumTouchTarget = 0.0f;
     std::uint64_t _hotId = 0;
+    std::uint64_t _pressCount = 0;
     Vec2 _pointer;                // last primary position, GUI coordinates
     std::optional<Vec2> _hoverAt; // the mouse position while the mouse is the pointer in use
     std::vector<GuiDrawRecord> _records;
     std::size_t _recordCount = 0;
     std::vector<Vertex2D> _vertices;
     std::vector<int> _indices;
+    // The text drawn in the last paint pass, held until the next one: the device may draw the pass's
+    // geometry only after it ends, while the text cache can let a string go in the middle of a pass.
+    std::vector<std::shared_ptr<const Texture2D>> _paintedText;
 };
 
 } // namespace host

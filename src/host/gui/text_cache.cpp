@@ -7,10 +7,11 @@ namespace host {
 
 std::size_t TextCache::KeyHash::operator()(const KeyView& k) const {
     std::size_t h = std::hash<std::string_view>{}(k.text);
-    const std::size_t extra = (static_cast<std::size_t>(k.size) << 33) ^
-                              (static_cast<std::size_t>(k.wrap) << 3) ^
-                              (static_cast<std::size_t>(k.align) << 1) ^ static_cast<std::size_t>(k.bold);
-    return h ^ (extra + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+    // 64-bit arithmetic on every platform (size_t is 32 bits in the browser), folded at the end.
+    const std::uint64_t extra =
+        (static_cast<std::uint64_t>(k.size) << 33) ^ (static_cast<std::uint64_t>(k.wrap) << 3) ^
+        (static_cast<std::uint64_t>(k.align) << 1) ^ static_cast<std::uint64_t>(k.bold);
+    return static_cast<std::size_t>(h ^ (extra + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)));
 }
 
 namespace {

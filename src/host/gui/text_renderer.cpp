@@ -1,7 +1,7 @@
 // Line breaking, word wrap and rendering of UTF-8 text into textures through SDL_ttf.
 #include "host/gui/text_renderer.hpp"
 
-#include "host/gui/utf8.hpp"
+#include "host/text/utf8.hpp"
 
 #include <SDL.h>
 #include <algorithm>

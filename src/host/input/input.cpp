@@ -27,6 +27,7 @@ void Input::BeginFrame(std::span<const InputEvent> events) {
     _mousePressed = false;
     _mouseReleased = false;
     _scrollNotches = 0.0f;
+    _focusLost = false;
     _keysDown.fill(false);
     _frameEvents.clear();
 
@@ -94,6 +95,11 @@ void Input::Apply(const InputEvent& e) {
         break;
     case K::KeyUp:
         _keysHeld[static_cast<std::size_t>(e.key)] = false;
+        break;
+    case K::FocusLost:
+        _focusLost = true;
+        // Keys let go while the game was away never report their release.
+        _keysHeld.fill(false);
         break;
     }
     if (e.IsPointer())

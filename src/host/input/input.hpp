@@ -48,6 +48,10 @@ public:
     bool KeyWentDown(Key key) const { return _keysDown[static_cast<std::size_t>(key)]; }
     bool KeyHeld(Key key) const { return _keysHeld[static_cast<std::size_t>(key)]; }
 
+    /// Whether the game went to the background this frame (focus lost, minimised, page hidden): a
+    /// running game pauses and waits for the player to come back.
+    bool FocusLostThisFrame() const { return _focusLost; }
+
     /// This frame's pointer events in order, for the GUI's per-event passes.
     std::span<const InputEvent> FrameEvents() const { return _frameEvents; }
 
@@ -66,6 +70,7 @@ private:
     bool _mouseReleased = false;
     Vec2 _mousePosition;
     float _scrollNotches = 0.0f;
+    bool _focusLost = false;
     std::array<bool, static_cast<std::size_t>(Key::Count)> _keysDown{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> _keysHeld{};
 };

@@ -71,6 +71,7 @@ struct InputEvent {
         Wheel, // wheelNotches: positive when rolled away from the user
         KeyDown,
         KeyUp,
+        FocusLost, // the window lost the keyboard focus or was minimised; the page was hidden
     };
 
     Kind kind = Kind::MouseMove;
@@ -83,6 +84,7 @@ struct InputEvent {
     static InputEvent Mouse(Kind k, Vec2 p) { return {k, 0, p, 0.0f, Key::Unknown}; }
     static InputEvent WheelBy(float notches) { return {Kind::Wheel, 0, {}, notches, Key::Unknown}; }
     static InputEvent KeyEvent(Kind k, Key key) { return {k, 0, {}, 0.0f, key}; }
+    static InputEvent FocusLoss() { return {Kind::FocusLost, 0, {}, 0.0f, Key::Unknown}; }
     bool IsPointer() const { return kind <= Kind::MouseUp; }
 };
 

@@ -3,7 +3,7 @@
 // and a value too large rejects the text.
 #include "host/json/json_object_reader.hpp"
 
-#include "host/gui/utf8.hpp"
+#include "host/text/utf8.hpp"
 
 #include <algorithm>
 #include <charconv>

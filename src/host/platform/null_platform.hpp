@@ -34,9 +34,13 @@ public:
     void PaceFrame(int) override {}
     void SetKeepAwake(bool) override {}
     bool IsHeadless() const override { return true; }
+    /// 0 (a mouse) unless set: a test can stand the platform in for a touch screen.
+    float TouchTargetPixels() const override { return _touchTarget; }
+    void SetTouchTargetPixels(float pixels) { _touchTarget = pixels; }
 
 private:
     DiscardingDevice _device;
+    float _touchTarget = 0.0f;
 };
 
 } // namespace host

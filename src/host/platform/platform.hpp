@@ -1,6 +1,7 @@
 // A backend for the runtime's loop: where events come from, where frames go, how frames are paced.
 #pragma once
 
+#include "host/clipboard/clipboard.hpp"
 #include "host/input/input_event.hpp"
 #include "host/math/rect.hpp"
 #include "host/render/render_device.hpp"
@@ -24,6 +25,12 @@ public:
     virtual void PaceFrame(int targetFrameRate) = 0;
     virtual void SetKeepAwake(bool on) = 0;
     virtual bool IsHeadless() const = 0;
+    /// The smallest button a fingertip can hit reliably (44 device-independent pixels), in drawable
+    /// pixels, on a device with a touch screen; 0 where the pointer is a mouse.
+    virtual float TouchTargetPixels() const { return 0.0f; }
+    /// The system's clipboard, when this backend reaches one; the runtime keeps one in memory otherwise,
+    /// so a headless or scripted run never touches the player's clipboard.
+    virtual Clipboard* SystemClipboard() { return nullptr; }
 };
 
 } // namespace host

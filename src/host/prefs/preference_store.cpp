@@ -5,17 +5,20 @@
 #include "host/prefs/sqlite_handles.hpp"
 #include "host/prefs/store_file.hpp"
 #include "host/prefs/store_lock.hpp"
+#include "host/prefs/store_replacement.hpp"
 #include "host/prefs/store_salvage.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
 #include <map>
 #include <sqlite3.h>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -24,10 +27,22 @@ namespace host {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// A store that cannot be written is tried again this often at most, however often the game saves: each try
+// opens the file anew.
+constexpr auto ReopenInterval = std::chrono::seconds(2);
+// Games starting together on a damaged file wait this long at most for the one that replaces it.
+constexpr auto ReplacementWait = std::chrono::seconds(4);
+constexpr auto ReplacementPause = std::chrono::milliseconds(20);
+// A read that meets a lock tries again this often, within a millisecond in all.
+constexpr int ReadBusyAttempts = 10;
+constexpr auto ReadBusyPause = std::chrono::microseconds(100);
+
 // The kind column, so that a float and an integer of equal value stay apart.
 enum Kind : int { KindInt = 0, KindFloat = 1, KindString = 2 };
 
-using Value = std::variant<std::int32_t, float, std::string>;
+using Value = PreferenceValue;
 
 // Leaves a cached statement ready for its next use whichever way the caller returns.
 class StatementUse {
@@ -156,9 +171,15 @@ struct PreferenceStore::Impl {
     std::filesystem::path file;
     LogSink log;
     std::optional<StoreLock> lock;
-    // The file could not be written at start (read-only, locked, full): each save tries to open it again.
+    PreferenceValueCheck check;
+    // The file could not be written at start (read-only, locked, full): saves try to open it again, once
+    // per ReopenInterval.
     bool retryOpen = false;
     bool saveFailing = false;
+    std::optional<Clock::time_point> lastReopen;
+    std::optional<Clock::time_point> lastFailedSave;
+    // The first of the saves failing since the last one that reached the file.
+    std::optional<Clock::time_point> failingSince;
 
     void CloseFile() {
         for (Statement* statement : {&select, &upsert, &remove, &removeAll, &begin, &commit, &rollback})
@@ -185,6 +206,11 @@ struct PreferenceStore::Impl {
     bool Adopt(sqlite3* opened) {
         CloseFile();
         db.reset(opened);
+        // The frame never waits for another game's write lock: a busy save fails at once and is retried.
+        sqlite3_busy_timeout(db.get(), 0);
+        // Nor for the disk: a commit never runs the checkpoint that syncs it; Checkpoint does, between
+        // scenes and at exit.
+        sqlite3_wal_autocheckpoint(db.get(), 0);
         if (PrepareAll())
             return true;
         CloseFile();
@@ -198,6 +224,13 @@ struct PreferenceStore::Impl {
         if (BindText(use.get(), 1, key) != SQLITE_OK)
             return {std::nullopt, true};
         int rc = sqlite3_step(use.get());
+        // A read meets a lock only while another game rebuilds the log's index as it opens, which takes
+        // a moment: a few short tries, never the long wait a busy timeout would be.
+        for (int attempt = 0; (rc & 0xff) == SQLITE_BUSY && attempt < ReadBusyAttempts; ++attempt) {
+            sqlite3_reset(use.get());
+            std::this_thread::sleep_for(ReadBusyPause);
+            rc = sqlite3_step(use.get());
+        }
         if (rc == SQLITE_DONE)
             return {};
         if (rc != SQLITE_ROW)
@@ -267,31 +300,48 @@ struct PreferenceStore::Impl {
     // Inside the write transaction: every change again, in order, over what is stored now.
     bool Replay(std::string& reason);
 
-    bool TryReopen() {
+    // What reads show once a file can be read again: the file with every change of this run applied
+    // over it by its own rules (an update adds to what is stored instead of replacing it).
+    void RebuildPending();
+
+    bool TryReopen(bool throttled) {
         if (!retryOpen)
             return false;
-        StoreFileOpening opening = OpenStoreFile(file);
+        const Clock::time_point now = Clock::now();
+        if (throttled && lastReopen && now - *lastReopen < ReopenInterval)
+            return false;
+        lastReopen = now;
+        // The folder may have become available since (a drive mounted, permissions mended).
+        std::error_code error;
+        if (file.has_parent_path())
+            std::filesystem::create_directories(file.parent_path(), error);
+        if (!lock || !lock->Usable())
+            lock.emplace(file);
+        StoreFileOpening opening = OpenStoreFile(file, StoreFileWait::Never);
         if (opening.verdict == StoreFileVerdict::Sound) {
             if (Adopt(opening.db)) {
                 state = PreferenceStoreState::Opened;
                 retryOpen = false;
+                RebuildPending();
                 return true;
             }
             return false;
         }
         if (opening.verdict == StoreFileVerdict::ReadOnly) {
             // A store that started in memory may at least show what is stored from now on.
-            if (!db && Adopt(opening.db))
+            if (!db && Adopt(opening.db)) {
                 state = PreferenceStoreState::ReadOnly;
-            else if (opening.db != nullptr)
+                RebuildPending();
+            } else if (opening.db != nullptr) {
                 sqlite3_close_v2(opening.db);
+            }
         }
         return false;
     }
 
-    bool Save() {
+    bool Save(bool throttled = true) {
         if (state == PreferenceStoreState::ReadOnly || !db) {
-            if (!TryReopen()) {
+            if (!TryReopen(throttled)) {
                 if (retryOpen && !saveFailing && !journal.empty()) {
                     Log("preferences: cannot write " + file.string() +
                         " yet; changes are kept and saving will be retried");
@@ -314,20 +364,28 @@ struct PreferenceStore::Impl {
         if (!written) {
             if (reason.empty())
                 reason = sqlite3_errmsg(db.get());
+            const int failure = sqlite3_extended_errcode(db.get());
             // A failed COMMIT (busy, full disk) leaves the transaction open; the journal is the truth.
             if (sqlite3_get_autocommit(db.get()) == 0)
                 Run(rollback.get());
+            // Another game saving at this moment is no failure worth a line: the next save retries.
+            const bool busy = (failure & 0xff) == SQLITE_BUSY;
             // Once per run of failures: the game saves often and one line tells the whole story.
-            if (!saveFailing) {
+            if (!saveFailing && !busy) {
                 Log("preferences: cannot save to " + file.string() + " (" + reason +
                     "); changes are kept and saving will be retried");
             }
-            saveFailing = true;
+            saveFailing = saveFailing || !busy;
+            lastFailedSave = Clock::now();
+            if (!failingSince)
+                failingSince = lastFailedSave;
             return false;
         }
         journal.clear();
         pending = {};
         saveFailing = false;
+        lastFailedSave.reset();
+        failingSince.reset();
         return true;
     }
 };
@@ -344,6 +402,25 @@ struct PreferenceChange::Target {
         return read;
     }
 };
+
+void PreferenceStore::Impl::RebuildPending() {
+    Layer writes;
+    for (const JournalEntry& entry : journal) {
+        if (entry.kind == JournalEntry::Kind::Set) {
+            writes.values.insert_or_assign(entry.key, entry.value);
+        } else if (entry.kind == JournalEntry::Kind::Clear) {
+            writes = {};
+            writes.cleared = true;
+        } else {
+            PreferenceChange::Target target{*this, writes, nullptr};
+            PreferenceChange change(target);
+            entry.update(change);
+            if (target.unreadable)
+                return; // keep showing what was shown until the file reads whole
+        }
+    }
+    pending = std::move(writes);
+}
 
 bool PreferenceStore::Impl::Replay(std::string& reason) {
     Layer writes;
@@ -400,10 +477,12 @@ PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept = default;
 PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept = default;
 PreferenceStore::~PreferenceStore() = default;
 
-PreferenceStore PreferenceStore::Open(const std::filesystem::path& file, LogSink log) {
+PreferenceStore PreferenceStore::Open(const std::filesystem::path& file, LogSink log,
+                                      PreferenceValueCheck check) {
     auto impl = std::make_unique<Impl>();
     impl->file = file;
     impl->log = std::move(log);
+    impl->check = std::move(check);
     impl->keepJournal = true;
 
     auto fallBack = [&impl](const std::string& why, bool retry) {
@@ -415,6 +494,7 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& file, LogSink
         impl->keepJournal = retry;
         // That line already says saves will fail for a while.
         impl->saveFailing = retry;
+        impl->lastReopen = Clock::now();
         return PreferenceStore(std::move(impl));
     };
 
@@ -423,60 +503,122 @@ PreferenceStore PreferenceStore::Open(const std::filesystem::path& file, LogSink
         std::filesystem::create_directories(file.parent_path(), error);
     impl->lock.emplace(file);
 
-    StoreFileOpening opening = OpenStoreFile(file);
-    switch (opening.verdict) {
-    case StoreFileVerdict::Unavailable:
-        return fallBack("cannot use " + file.string() + " (" + opening.reason + ")", true);
-    case StoreFileVerdict::Newer:
-        return fallBack(file.string() + " was " + opening.reason + "; it was left untouched", false);
-    case StoreFileVerdict::Sound:
-        if (!impl->Adopt(opening.db))
-            return fallBack("cannot use " + file.string() + " (statements failed to prepare)", false);
-        impl->state = PreferenceStoreState::Opened;
-        return PreferenceStore(std::move(impl));
-    case StoreFileVerdict::ReadOnly:
-        if (!impl->Adopt(opening.db))
-            return fallBack("cannot use " + file.string() + " (statements failed to prepare)", true);
-        impl->Log("preferences: cannot write " + file.string() + " (" + opening.reason +
-                  "); showing what it holds, changes are kept and saving will be retried");
-        impl->state = PreferenceStoreState::ReadOnly;
-        impl->retryOpen = true;
-        impl->saveFailing = true;
-        return PreferenceStore(std::move(impl));
-    case StoreFileVerdict::Damaged:
-        break;
-    }
+    const Clock::time_point deadline = Clock::now() + ReplacementWait;
+    std::string finished;
+    for (;;) {
+        // While another game replaces the file there is a moment with no file at its name: opening then
+        // would make an empty store. So the file is only opened under the shared lock.
+        if (impl->lock->Usable() && !impl->lock->Shared()) {
+            if (Clock::now() >= deadline)
+                return fallBack(file.string() + " is being replaced by another game", true);
+            impl->lock->Share();
+            continue;
+        }
+        // A replacement that an interrupted game made whole is finished before anything reads the file.
+        if (HasReadyReplacement(file) && impl->lock->TryExclusive()) {
+            std::string finishError;
+            bool done = false;
+            const std::optional<std::filesystem::path> aside = FinishReplacement(file, finishError, done);
+            impl->lock->Share();
+            if (done) {
+                finished = "; finished replacing a damaged store" +
+                           (aside ? " (moved to " + aside->filename().string() + ")" : std::string());
+            }
+        }
+        if (HasReadyReplacement(file)) {
+            if (Clock::now() < deadline) {
+                std::this_thread::sleep_for(ReplacementPause);
+                continue;
+            }
+            return fallBack(file.string() + " is being replaced by another game", true);
+        }
+        if (!finished.empty()) {
+            impl->Log("preferences: " + file.string() + finished.substr(1));
+            finished.clear();
+        }
 
-    // Another game with the file open would keep writing into the moved file and lose those saves.
-    if (!impl->lock->TryExclusive()) {
-        return fallBack(file.string() + " is damaged (" + opening.reason +
-                            ") but may be open in another game; it was left untouched",
-                        false);
-    }
-    std::string moveError;
-    std::optional<std::filesystem::path> movedTo = MoveStoreFileAside(file, moveError);
-    if (!movedTo) {
+        StoreFileOpening opening = OpenStoreFile(file);
+        switch (opening.verdict) {
+        case StoreFileVerdict::Unavailable:
+            return fallBack("cannot use " + file.string() + " (" + opening.reason + ")", true);
+        case StoreFileVerdict::Newer:
+            return fallBack(file.string() + " was " + opening.reason + "; it was left untouched", false);
+        case StoreFileVerdict::Sound:
+            if (!impl->Adopt(opening.db))
+                return fallBack("cannot use " + file.string() + " (statements failed to prepare)", false);
+            impl->state = PreferenceStoreState::Opened;
+            return PreferenceStore(std::move(impl));
+        case StoreFileVerdict::ReadOnly:
+            if (!impl->Adopt(opening.db))
+                return fallBack("cannot use " + file.string() + " (statements failed to prepare)", true);
+            impl->Log("preferences: cannot write " + file.string() + " (" + opening.reason +
+                      "); showing what it holds, changes are kept and saving will be retried");
+            impl->state = PreferenceStoreState::ReadOnly;
+            impl->retryOpen = true;
+            impl->saveFailing = true;
+            impl->lastReopen = Clock::now();
+            return PreferenceStore(std::move(impl));
+        case StoreFileVerdict::Damaged:
+            break;
+        }
+
+        // A game that found the file damaged has nothing open, so it holds no lock while it waits: of games
+        // starting together on one damaged file, one replaces it and the others open its result. A game
+        // that has the file open keeps its shared lock, and the file is then left as it is.
+        if (!impl->lock->Usable()) {
+            return fallBack(
+                file.string() + " is damaged (" + opening.reason +
+                    ") and its folder takes no lock file, so it cannot be replaced safely; it was left "
+                    "untouched",
+                true);
+        }
+        impl->lock->Release();
+        if (impl->lock->TryExclusive()) {
+            // Another game may have put a replacement in place just before.
+            StoreFileOpening again = OpenStoreFile(file);
+            if (again.verdict != StoreFileVerdict::Damaged) {
+                if (again.db != nullptr)
+                    sqlite3_close_v2(again.db);
+                impl->lock->Share();
+                continue;
+            }
+            const StoreReplacement replacement = ReplaceDamagedStore(file, impl->check);
+            impl->lock->Share();
+            if (!replacement.replaced) {
+                return fallBack(file.string() + " is damaged (" + opening.reason +
+                                    ") and could not be replaced (" + replacement.error +
+                                    "); it was left untouched",
+                                false);
+            }
+            StoreFileOpening fresh = OpenStoreFile(file);
+            if (fresh.verdict != StoreFileVerdict::Sound || !impl->Adopt(fresh.db)) {
+                if (fresh.verdict == StoreFileVerdict::ReadOnly)
+                    sqlite3_close_v2(fresh.db);
+                return fallBack(file.string() + " was damaged (" + opening.reason +
+                                    ") and replaced, but the " + "replacement cannot be opened (" +
+                                    fresh.reason + ")",
+                                true);
+            }
+            const std::string aside = replacement.movedTo
+                                          ? "moved it to " + replacement.movedTo->filename().string()
+                                          : "replaced it";
+            impl->Log("preferences: " + file.string() + " was damaged (" + opening.reason + "); " + aside +
+                      (replacement.keptMainFile
+                           ? " and kept the file itself, which was sound: only its -wal/-shm "
+                             "were bad"
+                           : " and started a fresh store: " + DescribeSalvage(replacement.salvage)));
+            impl->state = PreferenceStoreState::Recovered;
+            return PreferenceStore(std::move(impl));
+        }
+        if (Clock::now() >= deadline) {
+            impl->lock->Share();
+            return fallBack(file.string() + " is damaged (" + opening.reason +
+                                ") but may be open in another game; it was left untouched",
+                            true);
+        }
+        std::this_thread::sleep_for(ReplacementPause);
         impl->lock->Share();
-        return fallBack(file.string() + " is damaged (" + opening.reason + ") and cannot be moved aside (" +
-                            moveError + "); it was left untouched",
-                        false);
     }
-    StoreFileOpening fresh = OpenStoreFile(file);
-    if (fresh.verdict != StoreFileVerdict::Sound || !impl->Adopt(fresh.db)) {
-        if (fresh.verdict == StoreFileVerdict::ReadOnly)
-            sqlite3_close_v2(fresh.db);
-        impl->lock->Share();
-        return fallBack(file.string() + " was damaged (" + opening.reason + ") and moved to " +
-                            movedTo->filename().string() + ", but a fresh store cannot be made (" +
-                            (fresh.reason.empty() ? "statements failed to prepare" : fresh.reason) + ")",
-                        false);
-    }
-    const SalvageReport salvage = SalvageStoreRows(*movedTo, impl->db.get());
-    impl->lock->Share();
-    impl->Log("preferences: " + file.string() + " was damaged (" + opening.reason + "); moved it to " +
-              movedTo->filename().string() + " and started a fresh store: " + DescribeSalvage(salvage));
-    impl->state = PreferenceStoreState::Recovered;
-    return PreferenceStore(std::move(impl));
 }
 
 PreferenceStore PreferenceStore::OpenInMemory() {
@@ -558,6 +700,49 @@ void PreferenceStore::Update(ChangeFunction change) {
 bool PreferenceStore::Save() {
     assert(_impl);
     return _impl->Save();
+}
+
+bool PreferenceStore::SaveIfDue() {
+    assert(_impl);
+    if (!HasUnsavedChanges() || !_impl->keepJournal)
+        return !HasUnsavedChanges();
+    if (_impl->lastFailedSave && Clock::now() - *_impl->lastFailedSave < ReopenInterval)
+        return false;
+    return _impl->Save();
+}
+
+bool PreferenceStore::SaveWithin(std::chrono::milliseconds budget) {
+    assert(_impl);
+    const Clock::time_point deadline = Clock::now() + budget;
+    for (;;) {
+        if (!HasUnsavedChanges() || !_impl->keepJournal)
+            return !HasUnsavedChanges();
+        if (_impl->Save(false))
+            return true;
+        if (Clock::now() + std::chrono::milliseconds(50) > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+void PreferenceStore::Checkpoint() {
+    assert(_impl);
+    if (_impl->db && _impl->state != PreferenceStoreState::ReadOnly)
+        sqlite3_wal_checkpoint_v2(_impl->db.get(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+PreferenceSaveStatus PreferenceStore::SaveStatus() const {
+    assert(_impl);
+    const Impl& impl = *_impl;
+    if (!impl.keepJournal)
+        return PreferenceSaveStatus::MemoryOnly;
+    if (!impl.db)
+        return PreferenceSaveStatus::WaitingForFile;
+    if (impl.state == PreferenceStoreState::ReadOnly)
+        return PreferenceSaveStatus::ReadOnly;
+    // Another game's lock for a moment is normal; held for longer, the player's progress is waiting.
+    const bool heldLong = impl.failingSince && Clock::now() - *impl.failingSince >= ReopenInterval;
+    return impl.saveFailing || heldLong ? PreferenceSaveStatus::HeldBack : PreferenceSaveStatus::Saving;
 }
 
 PreferenceStoreState PreferenceStore::State() const {

@@ -2,6 +2,7 @@
 // file that survives crashes, damage and a second game on the same folder. The game's progress lives here.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace host {
 
@@ -18,6 +20,21 @@ enum class PreferenceStoreState {
     Recovered, ///< the file was damaged, was moved aside, and a fresh file holds what could be read of it
     ReadOnly,  ///< the file shows what is stored but cannot be written now; each Save tries again
     InMemory,  ///< no file could be used; values last until the store is destroyed and Save reports false
+};
+
+/// One stored value.
+using PreferenceValue = std::variant<std::int32_t, float, std::string>;
+/// Whether a value read back out of a damaged file is one the game can use: an unusable one is dropped
+/// (and logged) instead of being loaded as if it were sound.
+using PreferenceValueCheck = std::function<bool(std::string_view key, const PreferenceValue& value)>;
+
+/// Whether the player's changes reach the disk now.
+enum class PreferenceSaveStatus {
+    Saving,         ///< every save so far reached the file
+    HeldBack,       ///< the file is in use but the last save did not reach it (locked, full disk); retried
+    ReadOnly,       ///< the file shows what it holds but cannot be written now; retried
+    WaitingForFile, ///< no file could be read yet (held by another program, no folder); retried
+    MemoryOnly,     ///< no file is used in this run: progress lasts until the game closes
 };
 
 /// A read that tells an absent key from a file that could not be read.
@@ -65,8 +82,10 @@ public:
     /// - a file that cannot be written (read-only, full disk) is read as it is and saves are retried;
     /// - a store of another version of the game is left untouched and the store lives in memory, as it
     ///   does when no file can be used at all.
-    /// Each such event writes one line to `log` (stderr when empty).
-    static PreferenceStore Open(const std::filesystem::path& file, LogSink log = {});
+    /// Each such event writes one line to `log` (stderr when empty). A salvaged value that `check` refuses
+    /// is dropped.
+    static PreferenceStore Open(const std::filesystem::path& file, LogSink log = {},
+                                PreferenceValueCheck check = {});
 
     /// A store that never touches the disk (tests, or a device without a data folder).
     static PreferenceStore OpenInMemory();
@@ -109,8 +128,18 @@ public:
     /// did not reach the disk (locked, read-only, full or unreadable file, or an in-memory store); they stay
     /// set and the next Save retries.
     bool Save();
+    /// What the game calls every frame: saves unsaved changes, but after a failed save not again until
+    /// two seconds have passed. Never waits for another game's lock. True when nothing is left unsaved.
+    bool SaveIfDue();
+    /// At exit: tries again and again for at most `budget` until the changes are saved. True when they are.
+    bool SaveWithin(std::chrono::milliseconds budget);
+
+    /// Folds the store's write-ahead log back into the file when no other game is reading it, without
+    /// waiting. Saves leave that to moments like this, so that a save on a frame never syncs the disk.
+    void Checkpoint();
 
     PreferenceStoreState State() const;
+    PreferenceSaveStatus SaveStatus() const;
     bool HasUnsavedChanges() const;
 
 private:

@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <memory>
 #include <sqlite3.h>
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -207,9 +209,10 @@ StoreFileOpening EnsureSchema(sqlite3* db) {
     return {db, StoreFileVerdict::Sound, {}};
 }
 
-int SwitchToWal(sqlite3* db, std::string& journalMode) {
+int SwitchToWal(sqlite3* db, std::string& journalMode, StoreFileWait wait) {
     int rc = SQLITE_OK;
-    for (int attempt = 0; attempt < WalSwitchAttempts; ++attempt) {
+    const int attempts = wait == StoreFileWait::Patient ? WalSwitchAttempts : 1;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         rc = QueryText(db, "PRAGMA journal_mode = WAL", journalMode);
         if (!IsBusy(rc))
             return rc;
@@ -226,7 +229,7 @@ bool WalHoldsFrames(const std::filesystem::path& file) {
 
 // A view that never writes. In a read-only folder a WAL file cannot get the -shm its readers need; with no
 // WAL content the file alone is the whole store, and it is read as unchanging.
-StoreFileOpening OpenReadOnly(const std::filesystem::path& file, const std::string& why) {
+StoreFileOpening OpenReadOnly(const std::filesystem::path& file, const std::string& why, StoreFileWait wait) {
     StoreFileOpening last{nullptr, StoreFileVerdict::Unavailable, why};
     for (const bool immutable : {false, true}) {
         if (immutable && WalHoldsFrames(file))
@@ -240,7 +243,7 @@ StoreFileOpening OpenReadOnly(const std::filesystem::path& file, const std::stri
             last = Failure(db.get(), rc, "cannot open the file to read");
             continue;
         }
-        sqlite3_busy_timeout(db.get(), BusyTimeoutMs);
+        sqlite3_busy_timeout(db.get(), wait == StoreFileWait::Patient ? BusyTimeoutMs : 0);
         Checked checked = CheckContents(db.get());
         if (checked.verdict)
             return *checked.verdict;
@@ -294,7 +297,7 @@ std::string FileUri(const std::filesystem::path& file) {
     return uri;
 }
 
-StoreFileOpening OpenStoreFile(const std::filesystem::path& file) {
+StoreFileOpening OpenStoreFile(const std::filesystem::path& file, StoreFileWait wait) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &raw,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -303,15 +306,15 @@ StoreFileOpening OpenStoreFile(const std::filesystem::path& file) {
     const bool exists = std::filesystem::exists(file, error);
     if (rc != SQLITE_OK) {
         StoreFileOpening failure = Failure(db.get(), rc, "cannot open the file");
-        return IsAccessFault(rc) && exists ? OpenReadOnly(file, failure.reason) : failure;
+        return IsAccessFault(rc) && exists ? OpenReadOnly(file, failure.reason, wait) : failure;
     }
     // Until the file has passed its checks, closing must not checkpoint a WAL into it or delete the WAL:
     // a damaged file is moved aside exactly as it was found.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db.get(), BusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), wait == StoreFileWait::Patient ? BusyTimeoutMs : 0);
     if (sqlite3_db_readonly(db.get(), "main") == 1) {
         db.reset();
-        return OpenReadOnly(file, "the file is read-only");
+        return OpenReadOnly(file, "the file is read-only", wait);
     }
 
     // Looked at before anything is written, so that another program's database is moved aside unchanged.
@@ -322,16 +325,17 @@ StoreFileOpening OpenStoreFile(const std::filesystem::path& file) {
         // A reader in a read-only folder cannot make the -shm it needs.
         StoreFileOpening failure = Failure(db.get(), checked.rc, "cannot read the file");
         db.reset();
-        return exists ? OpenReadOnly(file, failure.reason) : failure;
+        return exists ? OpenReadOnly(file, failure.reason, wait) : failure;
     }
 
     std::string journalMode;
-    rc = SwitchToWal(db.get(), journalMode);
+    rc = SwitchToWal(db.get(), journalMode, wait);
     if (rc != SQLITE_OK) {
         StoreFileOpening failure = Failure(db.get(), rc, "cannot switch to WAL");
         db.reset();
-        return IsAccessFault(rc) && checked.state == SchemaState::Ours ? OpenReadOnly(file, failure.reason)
-                                                                       : failure;
+        return IsAccessFault(rc) && checked.state == SchemaState::Ours
+                   ? OpenReadOnly(file, failure.reason, wait)
+                   : failure;
     }
     // The synchronous setting is per connection. Where WAL is impossible (no shared memory on the file
     // system) NORMAL could corrupt the file on power loss, so only FULL is safe there.
@@ -347,6 +351,48 @@ StoreFileOpening OpenStoreFile(const std::filesystem::path& file) {
         db.release();
     }
     return opening;
+}
+
+StoreFileOpening CreateReplacementFile(const std::filesystem::path& file) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK)
+        return Failure(db.get(), rc, "cannot create the replacement");
+    // No other game opens this name, so a lock can only be a stray one: never wait long.
+    sqlite3_busy_timeout(db.get(), 100);
+    rc = Exec(db.get(), "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL");
+    if (rc != SQLITE_OK)
+        return Failure(db.get(), rc, "cannot prepare the replacement");
+    StoreFileOpening opening = EnsureSchema(db.get());
+    if (opening.verdict == StoreFileVerdict::Sound)
+        db.release();
+    return opening;
+}
+
+bool IsSoundStoreAlone(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::exists(file.string() + "-wal", error))
+        return false; // read alone means alone: a copy without its companions
+    const std::string uri = FileUri(file) + "?mode=ro&immutable=1";
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(uri.c_str(), &raw,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK)
+        return false;
+    const Checked checked = CheckContents(db.get());
+    return !checked.verdict && checked.rc == SQLITE_OK && checked.state == SchemaState::Ours;
+}
+
+bool SyncToDisk(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 std::optional<std::filesystem::path> MoveStoreFileAside(const std::filesystem::path& file,

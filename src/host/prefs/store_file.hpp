@@ -24,7 +24,21 @@ struct StoreFileOpening {
     std::string reason; ///< one line, for the log, when not Sound
 };
 
-StoreFileOpening OpenStoreFile(const std::filesystem::path& file);
+/// How long opening may wait for another game: at start a moment, on the frame path not at all.
+enum class StoreFileWait { Patient, Never };
+
+StoreFileOpening OpenStoreFile(const std::filesystem::path& file,
+                               StoreFileWait wait = StoreFileWait::Patient);
+
+/// A new, empty store at `file` (which must not exist) that commits with a rollback journal and full syncs,
+/// so that it is whole on the disk once a commit returns; the salvage builds its replacement in it.
+StoreFileOpening CreateReplacementFile(const std::filesystem::path& file);
+
+/// Whether `file` read alone, without any -wal beside it, is a sound store of this version.
+bool IsSoundStoreAlone(const std::filesystem::path& file);
+
+/// Flushes a file, or a folder's entries (renames, new names), to the disk; false when that fails.
+bool SyncToDisk(const std::filesystem::path& path);
 
 /// Renames `file` and its -wal, -shm and -journal companions to "<name>.corrupt-YYYYMMDD-HHMMSS..." in the
 /// same folder. All or nothing: on failure every rename already done is undone and `error` says why.

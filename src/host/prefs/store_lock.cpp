@@ -43,13 +43,22 @@ bool StoreLock::Take(int operation, int attempts) {
 }
 
 bool StoreLock::TryExclusive() {
-    if (!_shared)
+    if (_fd < 0)
         return false;
     // Converting may drop the shared lock before failing, so on failure it is taken again.
-    if (Take(LOCK_EX, 1))
+    if (Take(LOCK_EX, 1)) {
+        _shared = false;
         return true;
-    _shared = Take(LOCK_SH, SharedAttempts);
+    }
+    if (_shared)
+        _shared = Take(LOCK_SH, SharedAttempts);
     return false;
+}
+
+void StoreLock::Release() {
+    if (_fd >= 0)
+        ::flock(_fd, LOCK_UN);
+    _shared = false;
 }
 
 void StoreLock::Share() {

@@ -15,11 +15,17 @@ public:
     StoreLock& operator=(const StoreLock&) = delete;
     ~StoreLock();
 
-    /// Makes the lock exclusive when no other game holds it; false when one does (the lock is then shared
-    /// again, as far as that can be had).
+    /// Makes the lock exclusive when no other game holds it; false when one does (the lock is then as it
+    /// was: shared again as far as that can be had, or none).
     bool TryExclusive();
-    /// Back from exclusive to shared, letting waiting games in.
+    /// Back from exclusive (or from none) to shared, letting waiting games in.
     void Share();
+    /// Holds nothing: a game that found the file damaged has nothing open that another game could break.
+    void Release();
+    /// Whether a lock file could be had at all; without one the file is never moved or replaced.
+    bool Usable() const { return _fd >= 0; }
+    /// Whether the shared lock is held now (it may not be, after a game held the exclusive one too long).
+    bool Shared() const { return _shared; }
 
 private:
     bool Take(int operation, int attempts);

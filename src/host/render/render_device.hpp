@@ -43,19 +43,29 @@ public:
     virtual bool ReadPixels(Image& out) = 0;
     virtual void Present() = 0;
 
-    // A cached layer: one offscreen copy of the output that drawing can be sent into and that can be
-    // put back over the whole output in one copy. Devices where redrawing is cheap (a GPU) need none.
+    // Kept layers: offscreen pictures that drawing can be sent into and that are copied back to the
+    // output unscaled in one copy each.
 
+    using LayerId = std::uint64_t;
     /// Whether BeginLayer can succeed at all.
     virtual bool SupportsLayer() const { return false; }
-    /// Sends Clear and DrawGeometry into the layer (sized to the output) until EndLayer; false, changing
-    /// nothing, when the device cannot.
-    virtual bool BeginLayer() { return false; }
+    /// Whether the device draws vertices at whole pixels anyway (SDL's software renderer truncates
+    /// them), so a caller may round them first and shift a picture by whole pixels without changing it.
+    virtual bool DrawsWholePixels() const { return false; }
+    /// A layer handle no other caller of this device holds; 0 when the device has no layers.
+    virtual LayerId NewLayerId() { return 0; }
+    /// Sends Clear and DrawGeometry into the layer (made, or made again at a new size, as needed) until
+    /// EndLayer; false, changing nothing, when the device cannot.
+    virtual bool BeginLayer(LayerId /*layer*/, SizeInt /*size*/) { return false; }
     virtual void EndLayer() {}
-    /// Replaces the whole output with the layer as last drawn; false when there is none.
-    virtual bool DrawLayer() { return false; }
-    /// Counts BeginLayer calls, so a caller can tell that someone else has drawn into the layer since.
-    virtual std::uint64_t LayerGeneration() const { return 0; }
+    /// Copies the layer as last drawn, unscaled and replacing what is there, onto the output with its
+    /// top-left corner at (x, y); false when there is none.
+    virtual bool DrawLayer(LayerId /*layer*/, int /*x*/, int /*y*/) { return false; }
+    /// Copies the output as drawn so far into the layer (made, or made again at the output's size, as
+    /// needed); false when the device cannot.
+    virtual bool CaptureLayer(LayerId /*layer*/) { return false; }
+    /// Frees the layer's pixels; the handle is not used again.
+    virtual void ReleaseLayer(LayerId /*layer*/) {}
 };
 
 } // namespace host

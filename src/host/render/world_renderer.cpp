@@ -24,26 +24,9 @@ float WorldDepth(const GameObject& object) {
     return std::isnan(z) ? 0.0f : z;
 }
 
-/// False when the vertices miss the screen entirely (or are not numbers); otherwise the on-screen part
-/// of their bounding box, in pixels, goes to `area`.
-bool Overlaps(const Vertex2D* vertices, std::size_t count, float width, float height, float& area) {
-    float x0 = vertices[0].position.x, x1 = x0;
-    float y0 = vertices[0].position.y, y1 = y0;
-    for (std::size_t i = 1; i < count; ++i) {
-        x0 = std::min(x0, vertices[i].position.x);
-        x1 = std::max(x1, vertices[i].position.x);
-        y0 = std::min(y0, vertices[i].position.y);
-        y1 = std::max(y1, vertices[i].position.y);
-    }
-    if (!(x1 >= 0.0f && x0 <= width && y1 >= 0.0f && y0 <= height && std::isfinite(x0 + x1 + y0 + y1)))
-        return false;
-    area = (std::min(x1, width) - std::max(x0, 0.0f)) * (std::min(y1, height) - std::max(y0, 0.0f));
-    return true;
-}
-
 /// Whether an opaque quad hides the whole output (with a pixel to spare on every side, so no edge
 /// pixel is left to the rasteriser's rounding).
-bool CoversOutput(const Vertex2D* quad, const Texture2D* texture, float width, float height) {
+bool CoversOutput(const Vertex2D* quad, Vec2 offset, const Texture2D* texture, float width, float height) {
     if (texture == nullptr || !texture->IsOpaque())
         return false;
     for (int k = 0; k < 4; ++k)
@@ -55,8 +38,8 @@ bool CoversOutput(const Vertex2D* quad, const Texture2D* texture, float width, f
     for (const Vec2& p : corners) {
         int positive = 0, negative = 0;
         for (int k = 0; k < 4; ++k) {
-            const Vec2 a = quad[k].position;
-            const Vec2 b = quad[(k + 1) % 4].position;
+            const Vec2 a = quad[k].position + offset;
+            const Vec2 b = quad[(k + 1) % 4].position + offset;
             const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
             positive += cross > 0.0f ? 1 : 0;
             negative += cross < 0.0f ? 1 : 0;
@@ -67,9 +50,33 @@ bool CoversOutput(const Vertex2D* quad, const Texture2D* texture, float width, f
     return true;
 }
 
-// A kept layer replaces drawing its renderers with one copy of the whole output, which costs about
-// as much as blending this share of the screen once more.
+// Kept tiles replace drawing their renderers with copies of the whole output, which cost about as much
+// as blending this share of the screen once more.
 constexpr float LayerWorthScreens = 0.5f;
+// A tile out of view this many frames running is let go; until then a camera turning back finds it.
+constexpr std::uint64_t TileKeepFrames = 30;
+
+std::uint64_t TileKey(std::int64_t column, std::int64_t row) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32) |
+           static_cast<std::uint32_t>(row);
+}
+
+/// Clips an axis-aligned flat-colour quad to a pixel beyond the target: every pixel of it has the same
+/// colour, so the pixels inside do not change at all, and a quad many screens long costs only its part
+/// in view.
+void ClipSolidQuad(Vertex2D* quad, float width, float height) {
+    const bool across = quad[0].position.y == quad[1].position.y &&
+                        quad[1].position.x == quad[2].position.x &&
+                        quad[2].position.y == quad[3].position.y && quad[3].position.x == quad[0].position.x;
+    const bool down = quad[0].position.x == quad[1].position.x && quad[1].position.y == quad[2].position.y &&
+                      quad[2].position.x == quad[3].position.x && quad[3].position.y == quad[0].position.y;
+    if (!across && !down)
+        return;
+    for (int k = 0; k < 4; ++k) {
+        quad[k].position.x = std::clamp(quad[k].position.x, -1.0f, width + 1.0f);
+        quad[k].position.y = std::clamp(quad[k].position.y, -1.0f, height + 1.0f);
+    }
+}
 
 static_assert(sizeof(Vertex2D) == 8 * sizeof(float), "vertices are compared as bytes");
 
@@ -111,29 +118,60 @@ bool AppendQuad(const SpriteRenderer& renderer, const Affine2D& worldToDevice, s
 
 } // namespace
 
-void WorldRenderer::Render(Scene& scene, const Screen& screen) {
+WorldRenderer::~WorldRenderer() {
+    DropTiles(true);
+}
+
+void WorldRenderer::Prepare(Scene& scene, const Screen& screen) {
     _stats = {};
+    const Picture lastPicture = _picture;
+    const Color lastClear = _clear;
+    const SizeInt lastSize = _size;
+    const Vec2 lastOffset = _offset;
+    const bool comparable = _drawnBefore;
+    _drawnBefore = true;
+    _items.clear();
+    _textures.clear();
+    _offset = {};
+    _picture = Picture::Black;
+    _clear = {0.0f, 0.0f, 0.0f, 1.0f};
+    _size = _device.OutputSize();
     Camera* camera = Camera::Main(scene);
     if (camera == nullptr) {
-        _device.Clear({0.0f, 0.0f, 0.0f, 1.0f});
+        _sameAsLastFrame = comparable && lastPicture == _picture && lastClear == _clear && lastSize == _size;
+        _previous.Assign(*this, 0, _clear, _size);
         return;
     }
-    SizeInt size = _device.OutputSize();
-    if (size.width <= 0 || size.height <= 0)
-        size = {screen.Width(), screen.Height()};
+    if (_size.width <= 0 || _size.height <= 0)
+        _size = {screen.Width(), screen.Height()};
+    const SizeInt size = _size;
     camera->_drawnSize = size;
+    _clear = camera->BackgroundColor();
+    _picture = Picture::Clear;
     const RenderList* list = scene.FindSystem<RenderList>();
     if (list == nullptr || size.width <= 0 || size.height <= 0) {
-        _device.Clear(camera->BackgroundColor());
-        _layerItems = 0;
+        _sameAsLastFrame = comparable && lastPicture == _picture && lastClear == _clear && lastSize == _size;
+        _previous.Assign(*this, 0, _clear, _size);
         return;
     }
+    _picture = Picture::Items;
 
     // Screen pixels count up from the bottom; the device's count down from the top.
     const float width = static_cast<float>(size.width);
     const float height = static_cast<float>(size.height);
-    const Affine2D worldToDevice =
+    Affine2D worldToPixels =
         Affine2D::FromTrs({0.0f, height}, 0.0f, {1.0f, -1.0f}) * camera->WorldToScreenMatrix(size);
+    // Where the device rounds vertices to whole pixels anyway, the camera moves by whole pixels and the
+    // world's vertices are rounded before the offset is added: a world that stands still then lands on
+    // the same pixels wherever the camera is, and kept tiles of it can simply be copied.
+    _wholePixels = _device.DrawsWholePixels();
+    _offset = {};
+    if (_wholePixels) {
+        const Vec2 rounded{std::round(worldToPixels.t.x), std::round(worldToPixels.t.y)};
+        if (std::isfinite(rounded.x) && std::isfinite(rounded.y))
+            _offset = rounded;
+        worldToPixels.t = {};
+    }
 
     _items.clear();
     _vertices.clear();
@@ -145,22 +183,46 @@ void WorldRenderer::Render(Scene& scene, const Screen& screen) {
         bool added = false;
         if (renderer->GetKind() == Renderer::Kind::Sprite) {
             const auto& sprite = static_cast<const SpriteRenderer&>(*renderer);
-            added = AppendQuad(sprite, worldToDevice, _vertices);
-            if (added)
+            added = AppendQuad(sprite, worldToPixels, _vertices);
+            if (added) {
                 item.texture = sprite.Sprite()->texture.get();
+                _textures.push_back(sprite.Sprite()->texture);
+            }
         } else {
-            added = static_cast<const LineRenderer&>(*renderer).AppendStrip(worldToDevice, _vertices,
+            added = static_cast<const LineRenderer&>(*renderer).AppendStrip(worldToPixels, _vertices,
                                                                             _lineIndices);
         }
         if (!added)
             continue;
         item.vertexCount = static_cast<std::uint32_t>(_vertices.size()) - item.firstVertex;
         item.indexCount = static_cast<std::uint32_t>(_lineIndices.size()) - item.firstIndex;
-        if (!Overlaps(&_vertices[item.firstVertex], item.vertexCount, width, height, item.area)) {
-            _vertices.resize(item.firstVertex);
-            _lineIndices.resize(item.firstIndex);
+        Vertex2D* const first = &_vertices[item.firstVertex];
+        if (_wholePixels)
+            for (std::uint32_t k = 0; k < item.vertexCount; ++k)
+                first[k].position = {std::floor(first[k].position.x), std::floor(first[k].position.y)};
+        item.left = item.right = first[0].position.x;
+        item.top = item.bottom = first[0].position.y;
+        for (std::uint32_t k = 1; k < item.vertexCount; ++k) {
+            item.left = std::min(item.left, first[k].position.x);
+            item.right = std::max(item.right, first[k].position.x);
+            item.top = std::min(item.top, first[k].position.y);
+            item.bottom = std::max(item.bottom, first[k].position.y);
+        }
+        const float x0 = item.left + _offset.x, x1 = item.right + _offset.x;
+        const float y0 = item.top + _offset.y, y1 = item.bottom + _offset.y;
+        const bool finite = std::isfinite(x0 + x1 + y0 + y1);
+        item.visible = finite && x1 >= 0.0f && x0 <= width && y1 >= 0.0f && y0 <= height;
+        if (!item.visible) {
             ++_stats.culled;
-            continue;
+            // Kept tiles need the whole still world, in view or not.
+            if (!finite || !_wholePixels) {
+                _vertices.resize(item.firstVertex);
+                _lineIndices.resize(item.firstIndex);
+                continue;
+            }
+        } else {
+            item.area =
+                (std::min(x1, width) - std::max(x0, 0.0f)) * (std::min(y1, height) - std::max(y0, 0.0f));
         }
         item.order = renderer->SortingOrder();
         item.depth = WorldDepth(renderer->Object());
@@ -178,58 +240,128 @@ void WorldRenderer::Render(Scene& scene, const Screen& screen) {
     // the topmost such quad.
     for (std::size_t i = _items.size(); i-- > 1;) {
         const DrawItem& item = _items[i];
-        if (item.indexCount == 0 && CoversOutput(&_vertices[item.firstVertex], item.texture, width, height)) {
-            _stats.hidden = static_cast<int>(i);
+        if (item.visible && item.indexCount == 0 &&
+            CoversOutput(&_vertices[item.firstVertex], _offset, item.texture, width, height)) {
+            for (std::size_t k = 0; k < i; ++k)
+                _stats.hidden += _items[k].visible ? 1 : 0;
             _items.erase(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
     }
-    Draw(camera->BackgroundColor(), size);
+    const std::size_t lastCount = _previous.items.size();
+    _common = _previous.CommonPrefix(*this, _clear, size);
+    _sameAsLastFrame = comparable && lastPicture == _picture && _common == _items.size() &&
+                       lastCount == _items.size() && lastClear == _clear && lastSize == size &&
+                       lastOffset.x == _offset.x && lastOffset.y == _offset.y;
+    _previous.Assign(*this, _items.size(), _clear, size);
 }
 
-void WorldRenderer::Draw(Color clear, SizeInt size) {
-    const std::size_t count = _items.size();
-    if (!_layerEnabled || !_device.SupportsLayer()) {
-        _layerItems = 0;
-        _device.Clear(clear);
-        Submit(0, count);
+void WorldRenderer::Draw() {
+    if (_picture == Picture::Items) {
+        DrawItems();
         return;
     }
-    const std::size_t common = _previous.CommonPrefix(*this, clear, size);
-    // Another renderer on the same device may have drawn into the layer since.
-    if (_layerItems > 0 && _device.LayerGeneration() != _layerGeneration)
+    _device.Clear(_clear);
+    _layerItems = 0;
+    DropTiles(true);
+}
+
+void WorldRenderer::DrawItems() {
+    const Color clear = _clear;
+    const SizeInt size = _size;
+    const std::size_t count = _items.size();
+    const Target output{_offset, static_cast<float>(size.width), static_cast<float>(size.height), true};
+    // Tiles rely on a still world landing on the same whole pixels wherever the camera is.
+    if (!_layerEnabled || !_device.SupportsLayer() || !_wholePixels) {
         _layerItems = 0;
+        DropTiles(true);
+        _device.Clear(clear);
+        Submit(0, count, output);
+        return;
+    }
+    const std::size_t common = _common;
     const std::size_t held = _layerItems;
     const bool holds = held > 0 && common >= held;
-    // A longer run that has now looked the same three frames running is worth drawing into the layer.
+    // A longer run that has now looked the same three frames running is worth drawing into the tiles.
     const bool grow = holds && common > held && common == _lastCommon && WorthKeeping(held, common, size);
-    std::size_t shown = 0; // leading items the layer shows
+    std::size_t shown = 0; // leading items the tiles show
     if (holds && !grow) {
         shown = held;
-        _stats.fromLayer = static_cast<int>(held);
-    } else if (common > 0 && (grow || WorthKeeping(0, common, size)) && _device.BeginLayer()) {
-        _device.Clear(clear);
-        Submit(0, common);
-        _device.EndLayer();
+    } else if (common > 0 && (grow || WorthKeeping(0, common, size))) {
+        // The same tiles, drawn again as they come into view.
+        DropTiles(false);
         _layerItems = common;
-        _layerGeneration = _device.LayerGeneration();
         _stats.layerRedrawn = true;
         shown = common;
     } else {
         _layerItems = 0;
+        DropTiles(true);
     }
-    if (shown > 0 && !_device.DrawLayer()) {
+    if (shown > 0 && !ShowTiles(shown, clear, size)) {
         _layerItems = 0;
+        DropTiles(true);
         _stats.fromLayer = 0;
+        _stats.tilesShown = 0;
         shown = 0;
     }
     if (shown == 0)
         _device.Clear(clear);
-    else if (!_stats.layerRedrawn)
-        _stats.drawn += static_cast<int>(shown);
-    Submit(shown, count);
+    Submit(shown, count, output);
     _lastCommon = common;
-    _previous.Assign(*this, count, clear, size);
+}
+
+bool WorldRenderer::ShowTiles(std::size_t count, Color clear, SizeInt size) {
+    constexpr float T = static_cast<float>(TileSize);
+    const auto firstColumn = static_cast<std::int64_t>(std::floor(-_offset.x / T));
+    const auto lastColumn = static_cast<std::int64_t>(std::floor((-_offset.x + size.width - 1) / T));
+    const auto firstRow = static_cast<std::int64_t>(std::floor(-_offset.y / T));
+    const auto lastRow = static_cast<std::int64_t>(std::floor((-_offset.y + size.height - 1) / T));
+    ++_tileFrame;
+    for (std::int64_t row = firstRow; row <= lastRow; ++row) {
+        for (std::int64_t column = firstColumn; column <= lastColumn; ++column) {
+            Tile& tile = _tiles[TileKey(column, row)];
+            const Vec2 origin{static_cast<float>(column) * T, static_cast<float>(row) * T};
+            if (!tile.drawn) {
+                if (tile.layer == 0)
+                    tile.layer = _device.NewLayerId();
+                if (tile.layer == 0 || !_device.BeginLayer(tile.layer, {TileSize, TileSize}))
+                    return false;
+                _device.Clear(clear);
+                Submit(0, count, {{-origin.x, -origin.y}, T, T, false});
+                _device.EndLayer();
+                tile.drawn = true;
+                ++_stats.tilesDrawn;
+            }
+            if (!_device.DrawLayer(tile.layer, static_cast<int>(origin.x + _offset.x),
+                                   static_cast<int>(origin.y + _offset.y)))
+                return false;
+            tile.lastShown = _tileFrame;
+            ++_stats.tilesShown;
+        }
+    }
+    for (auto it = _tiles.begin(); it != _tiles.end();) {
+        if (_tileFrame - it->second.lastShown > TileKeepFrames) {
+            _device.ReleaseLayer(it->second.layer);
+            it = _tiles.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        _stats.fromLayer += _items[i].visible ? 1 : 0;
+    _stats.drawn += _stats.fromLayer;
+    return true;
+}
+
+void WorldRenderer::DropTiles(bool release) {
+    if (!release) {
+        for (auto& [key, tile] : _tiles)
+            tile.drawn = false;
+        return;
+    }
+    for (auto& [key, tile] : _tiles)
+        _device.ReleaseLayer(tile.layer);
+    _tiles.clear();
 }
 
 bool WorldRenderer::WorthKeeping(std::size_t begin, std::size_t end, SizeInt size) const {
@@ -285,26 +417,54 @@ std::size_t WorldRenderer::Look::CommonPrefix(const WorldRenderer& from, Color c
     return n;
 }
 
-void WorldRenderer::Submit(std::size_t begin, std::size_t end) {
+void WorldRenderer::Submit(std::size_t begin, std::size_t end, const Target& target) {
     _batchVertices.clear();
     _batchIndices.clear();
     const Texture2D* batchTexture = nullptr;
+    bool batchOpaque = false;
     for (std::size_t i = begin; i < end; ++i) {
         const DrawItem& item = _items[i];
-        if (item.texture != batchTexture && !_batchVertices.empty())
+        if (target.onlyVisible) {
+            if (!item.visible)
+                continue;
+        } else if (item.right + target.shift.x < -1.0f || item.left + target.shift.x > target.width + 1.0f ||
+                   item.bottom + target.shift.y < -1.0f || item.top + target.shift.y > target.height + 1.0f) {
+            continue;
+        }
+        // A quad of a one-texel texture is that texel's colour under the tint: on the software renderer it
+        // goes as flat colour, which SDL fills many times faster than it scales a one-texel copy.
+        const bool solid = _wholePixels && item.indexCount == 0 && item.texture != nullptr &&
+                           item.texture->Width() == 1 && item.texture->Height() == 1;
+        const Texture2D* texture = solid ? nullptr : item.texture;
+        const Color texel = solid ? item.texture->GetPixel(0, 0) : Color{};
+        // Opaque flat colour goes in calls of its own, which the device may draw without blending.
+        bool opaque = texture == nullptr;
+        for (std::uint32_t k = 0; k < item.vertexCount && opaque; ++k)
+            opaque = _vertices[item.firstVertex + k].color.a * texel.a >= 1.0f;
+        if ((texture != batchTexture || opaque != batchOpaque) && !_batchVertices.empty())
             Flush(batchTexture);
-        batchTexture = item.texture;
+        batchTexture = texture;
+        batchOpaque = opaque;
         const int base = static_cast<int>(_batchVertices.size());
-        _batchVertices.insert(_batchVertices.end(), _vertices.begin() + item.firstVertex,
-                              _vertices.begin() + item.firstVertex + item.vertexCount);
+        for (std::uint32_t k = 0; k < item.vertexCount; ++k) {
+            Vertex2D v = _vertices[item.firstVertex + k];
+            v.position = v.position + target.shift;
+            if (solid)
+                v.color = {v.color.r * texel.r, v.color.g * texel.g, v.color.b * texel.b,
+                           v.color.a * texel.a};
+            _batchVertices.push_back(v);
+        }
         if (item.indexCount == 0) {
+            if (solid)
+                ClipSolidQuad(&_batchVertices[static_cast<std::size_t>(base)], target.width, target.height);
             _batchIndices.insert(_batchIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         } else {
             const int shift = base - static_cast<int>(item.firstVertex);
             for (std::uint32_t k = 0; k < item.indexCount; ++k)
                 _batchIndices.push_back(_lineIndices[item.firstIndex + k] + shift);
         }
-        ++_stats.drawn;
+        if (target.onlyVisible)
+            ++_stats.drawn;
     }
     if (!_batchVertices.empty())
         Flush(batchTexture);

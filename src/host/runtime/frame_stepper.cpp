@@ -1,6 +1,8 @@
 // The frame sequence every way of running the game shares.
 #include "host/runtime/frame_stepper.hpp"
 
+#include "host/runtime/stop_request.hpp"
+
 #include <cassert>
 
 namespace host {
@@ -8,7 +10,9 @@ namespace host {
 FrameStepper::FrameStepper(Platform& platform, SceneLoader& scenes, Log& log, Resources& resources,
                            PreferenceStore* prefs)
     : _platform(platform), _scenes(scenes), _log(log), _resources(resources), _prefs(prefs),
-      _gui(platform.Device(), _input, _screen), _world(platform.Device()) {
+      _clipboard(platform.SystemClipboard() != nullptr ? platform.SystemClipboard() : &_memoryClipboard),
+      _frameLayer(platform.Device()), _gui(_frameLayer, _input, _screen), _world(platform.Device()),
+      _audio(platform.IsHeadless() ? AudioOut::Mode::Off : AudioOut::Mode::Device) {
     if (_prefs == nullptr) {
         _ownPrefs.emplace(PreferenceStore::OpenInMemory());
         _prefs = &*_ownPrefs;
@@ -32,8 +36,12 @@ HostServices FrameStepper::Services() {
     s.resources = &_resources;
     s.gui = &_gui;
     s.prefs = _prefs;
+    s.audio = &_audio;
+    s.session = &_session;
+    s.clipboard = _clipboard;
     // Components rely on every service being there in a running scene; they do not check.
-    assert(s.time && s.input && s.screen && s.log && s.loader && s.resources && s.gui && s.prefs);
+    assert(s.time && s.input && s.screen && s.log && s.loader && s.resources && s.gui && s.prefs && s.audio &&
+           s.session && s.clipboard);
     return s;
 }
 
@@ -47,6 +55,11 @@ bool FrameStepper::Start(const std::string& sceneName) {
 void FrameStepper::SwitchTo(const std::string& name) {
     // The old scene goes first so that nothing of it sees the new one.
     _scene.reset();
+    // A scene change is a moment the player expects a pause: changes still unsaved (another game held the
+    // store) get another try, and the store tidies its log.
+    if (_prefs->HasUnsavedChanges())
+        _prefs->Save();
+    _prefs->Checkpoint();
     _input.SetTouchTracking(false);
     _scene = std::make_unique<Scene>(name, Services());
     if (const SceneBuilder* builder = _scenes.Builder(name))
@@ -58,24 +71,33 @@ void FrameStepper::ApplyPendingSwitch() {
         SwitchTo(*next);
 }
 
+void FrameStepper::PauseForBackground() {
+    if (_scene)
+        _scene->RunApplicationPause();
+    if (_prefs->HasUnsavedChanges())
+        _prefs->Save();
+}
+
 bool FrameStepper::Step(FrameDrawing drawing, Image* capture) {
     _events.clear();
     const bool open = _platform.PollEvents(_events);
     if (_script != nullptr)
         _script->TakeFrame(_frameIndex, _events);
     _input.BeginFrame(_events);
+    for (const InputEvent& e : _events)
+        if (e.kind == InputEvent::Kind::FingerDown || e.kind == InputEvent::Kind::MouseDown ||
+            e.kind == InputEvent::Kind::KeyDown)
+            _audio.UserGesture();
     const SizeInt size = _platform.DrawableSize();
     _screen.SetSize(size.width, size.height);
     _platform.SetKeepAwake(_screen.KeepAwake());
+    _gui.SetMinimumTouchTarget(_platform.TouchTargetPixels());
 
-    const int steps = _time.BeginFrame(_platform.FrameSeconds());
+    const float frameSeconds = _platform.FrameSeconds();
+    const int steps = _time.BeginFrame(frameSeconds);
     if (_scene) {
-        for (int i = 0; i < steps; ++i) {
-            _time.BeginFixedStep();
-            _scene->RunFixedUpdate(_time.FixedDeltaTime());
-            _time.EndFixedStep();
-            _scene->FlushDestroyed();
-        }
+        for (int i = 0; i < steps; ++i)
+            _scene->RunFixedStep();
         _scene->RunUpdate();
         _scene->FlushDestroyed();
     }
@@ -84,8 +106,12 @@ bool FrameStepper::Step(FrameDrawing drawing, Image* capture) {
         _scene->RunStart();
         _scene->RunBeforeRender(_time.InterpolationAlpha());
         if (drawing == FrameDrawing::Draw) {
-            _world.Render(*_scene, _screen);
+            // The GUI's draws are held until the end of its passes, so that a frame whose world and
+            // leading GUI draws are the same as before can show them as one kept picture.
+            _world.Prepare(*_scene, _screen);
+            _frameLayer.BeginRecording();
             _gui.RunPasses(*_scene);
+            _frameLayer.Finish(_world.SameAsLastFrame(), [this] { _world.Draw(); });
         } else {
             _gui.RunPointerPasses(*_scene);
         }
@@ -97,10 +123,14 @@ bool FrameStepper::Step(FrameDrawing drawing, Image* capture) {
         *capture = Image{};
     if (drawing == FrameDrawing::Draw)
         _platform.Device().Present();
+    _audio.EndFrame(frameSeconds);
     // A switch asked for during the GUI passes happens before the next frame begins.
     ApplyPendingSwitch();
+    // Changes a save could not write (the store was locked, read-only or full) are tried again now and
+    // then, never waiting.
+    _prefs->SaveIfDue();
     ++_frameIndex;
-    return open;
+    return open && !StopRequest::Requested();
 }
 
 } // namespace host

@@ -2,15 +2,18 @@
 // fixed steps, updates, scene switch, start, world, GUI passes, present, releases, scene switch.
 #pragma once
 
+#include "host/audio/audio_out.hpp"
 #include "host/gui/gui.hpp"
 #include "host/input/input.hpp"
 #include "host/input/input_script.hpp"
 #include "host/log/log.hpp"
 #include "host/platform/platform.hpp"
 #include "host/prefs/preference_store.hpp"
+#include "host/render/frame_layer.hpp"
 #include "host/render/world_renderer.hpp"
 #include "host/resources/resources.hpp"
 #include "host/runtime/scene_loader.hpp"
+#include "host/runtime/session_values.hpp"
 #include "host/scene/scene.hpp"
 #include "host/screen/screen.hpp"
 #include "host/time/time.hpp"
@@ -43,6 +46,10 @@ public:
     /// is read back into it before it is presented (left empty when the device cannot).
     bool Step(FrameDrawing drawing = FrameDrawing::Draw, Image* capture = nullptr);
 
+    /// The game goes out of sight: the scene hears it (a running test pauses) and unsaved progress is
+    /// saved, since the player may never come back.
+    void PauseForBackground();
+
     /// Scripted input joins the platform's events, by frame number.
     void SetInputScript(InputScript* script) { _script = script; }
 
@@ -51,8 +58,18 @@ public:
     Input& GetInput() { return _input; }
     Screen& GetScreen() { return _screen; }
     Gui& GetGui() { return _gui; }
+    /// The world's renderer, to see what the last drawn frame did.
+    const WorldRenderer& World() const { return _world; }
+    /// The whole frame's kept picture, to see what the last drawn frame did.
+    const FrameLayer& Layer() const { return _frameLayer; }
     Platform& GetPlatform() { return _platform; }
     PreferenceStore& Prefs() { return *_prefs; }
+    /// The sound output: the system's device on a window, nothing headless unless a render is asked for.
+    AudioOut& GetAudio() { return _audio; }
+    /// This run's cross-scene values, its own and no other stepper's.
+    SessionValues& Session() { return _session; }
+    /// The platform's clipboard, or this run's own in memory when the platform has none.
+    Clipboard& GetClipboard() { return *_clipboard; }
     Log& GetLog() { return _log; }
     /// Frames stepped so far; the frame being stepped has this number.
     long FrameIndex() const { return _frameIndex; }
@@ -68,11 +85,16 @@ private:
     Resources& _resources;
     std::optional<PreferenceStore> _ownPrefs;
     PreferenceStore* _prefs;
+    SessionValues _session;
+    MemoryClipboard _memoryClipboard;
+    Clipboard* _clipboard;
     Time _time;
     Input _input;
     Screen _screen;
+    FrameLayer _frameLayer; // the GUI draws through it
     Gui _gui;
     WorldRenderer _world;
+    AudioOut _audio; // outlives the scene, whose components reach it until the end
     InputScript* _script = nullptr;
     std::unique_ptr<Scene> _scene;
     std::vector<InputEvent> _events;

@@ -76,6 +76,10 @@ Key KeyFromName(std::string_view name) {
 }
 
 PlayScriptParse ParsePlayScript(std::string_view text) {
+    // Editors on some systems put one in front of UTF-8 text; the first command would read as unknown.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        return {std::nullopt, "line 1: a byte order mark before the first command (save the script as UTF-8 "
+                              "without one)"};
     PlayScript script;
     int lineNumber = 0;
     std::size_t start = 0;
@@ -106,12 +110,14 @@ PlayScriptParse ParsePlayScript(std::string_view text) {
             return ParseFloat(words[i], p.x) && ParseFloat(words[i + 1], p.y);
         };
 
-        if (verb == "press" || verb == "expect") {
+        if (verb == "press" || verb == "expect" || verb == "absent") {
             // The text is everything after the verb and one space, inner and trailing spaces included.
             const std::size_t at = line.find(verb) + verb.size();
             if (at >= line.size() || line.size() == at + 1)
                 return fail(std::string(verb) + " needs a text");
-            c.kind = verb == "press" ? PlayCommand::Kind::Press : PlayCommand::Kind::Expect;
+            c.kind = verb == "press"    ? PlayCommand::Kind::Press
+                     : verb == "expect" ? PlayCommand::Kind::Expect
+                                        : PlayCommand::Kind::Absent;
             c.text = std::string(line.substr(at + 1));
         } else if (verb == "wait") {
             if (args != 1 || !ParseCount(words[1], 0, c.count))
@@ -140,6 +146,10 @@ PlayScriptParse ParsePlayScript(std::string_view text) {
                 return fail("key needs a key name (a letter, a digit, Escape, Return, Space, Backspace, Tab, "
                             "Left, Right, Up, Down, Delete)");
             c.kind = PlayCommand::Kind::KeyPress;
+        } else if (verb == "focus-lost") {
+            if (args != 0)
+                return fail("focus-lost takes nothing after it");
+            c.kind = PlayCommand::Kind::FocusLost;
         } else if (verb == "screenshot" || verb == "dump") {
             if (args != 1)
                 return fail(std::string(verb) + " needs one file name");

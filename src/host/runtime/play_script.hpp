@@ -22,8 +22,10 @@ struct PlayCommand {
         Pinch,      // two fingers about a, their distance from `from` to `to` over `count` frames
         Wheel,      // `from` notches at the pointer
         KeyPress,   // key down, up a frame later
+        FocusLost,  // the window loses the focus, as when the player switches away or minimises
         Press,      // down and up at the centre of the topmost element showing exactly `text`
         Expect,     // some element of the last GUI pass shows a text containing `text`
+        Absent,     // no element of the last GUI pass shows a text containing `text`
         Screenshot, // the next frame, drawn into the PNG file `text`
         Dump,       // the last GUI pass as JSON into the file `text`
     };
@@ -47,8 +49,8 @@ struct PlayScriptParse {
     std::string error; // "line N: reason" when the text is not a script
 };
 
-/// Parses a script text; `#` starts a comment, blank lines are skipped. The text of `press` and
-/// `expect` is the rest of the line after one space, verbatim.
+/// Parses a script text; `#` starts a comment, blank lines are skipped. The text of `press`, `expect`
+/// and `absent` is the rest of the line after one space, verbatim.
 PlayScriptParse ParsePlayScript(std::string_view text);
 
 /// A key by its script name: a letter, a digit, or Escape, Return, Space, Backspace, Tab, Left, Right,

@@ -109,8 +109,8 @@ Vec2 PlayScriptRunner::ToScreen(Vec2 guiPoint) const {
 void PlayScriptRunner::Frames(int count) {
     // Nobody sees the frames in between: only the last one is drawn, so what the next line presses,
     // expects or dumps is the GUI as it stands, and a long wait on a large screen stays quick.
-    for (int i = 0; i < count; ++i)
-        _stepper.Step(i + 1 < count ? FrameDrawing::Skip : FrameDrawing::Draw);
+    for (int i = 0; i < count && !_closed; ++i)
+        _closed = !_stepper.Step(i + 1 < count ? FrameDrawing::Skip : FrameDrawing::Draw);
 }
 
 void PlayScriptRunner::QueueTap(Vec2 at, bool touch) {
@@ -189,6 +189,17 @@ int PlayScriptRunner::Run(const PlayScript& script, std::ostream& err) {
             _input.Add(f + 1, InputEvent::KeyEvent(InputEvent::Kind::KeyUp, c.key));
             Frames(2);
             break;
+        case Kind::FocusLost:
+            _input.Add(f, InputEvent::FocusLoss());
+            Frames(1);
+            break;
+        case Kind::Absent:
+            if (FindShownTextContaining(_stepper.GetGui().LastPaintRecords(), c.text) != nullptr) {
+                err << "script line " << c.line << ": absent found \"" << c.text << "\" on screen\n";
+                ListShownTexts(err);
+                return NotOnScreen;
+            }
+            break;
         case Kind::Press:
         case Kind::Expect: {
             const auto records = _stepper.GetGui().LastPaintRecords();
@@ -226,7 +237,7 @@ int PlayScriptRunner::Run(const PlayScript& script, std::ostream& err) {
             break;
         }
         }
-        if (_stepper.CurrentScene() == nullptr)
+        if (_closed || _stepper.CurrentScene() == nullptr)
             break;
     }
     return Finished;

@@ -14,7 +14,7 @@ public:
     /// Exit codes of a scripted run.
     static constexpr int Finished = 0;
     static constexpr int Failed = 1;      // a file could not be written
-    static constexpr int NotOnScreen = 3; // a press or expect found nothing
+    static constexpr int NotOnScreen = 3; // a press or expect found nothing, or an absent text showed
 
     /// The stepper must have its first scene started; the runner feeds it input through its own script.
     explicit PlayScriptRunner(FrameStepper& stepper);
@@ -34,6 +34,8 @@ private:
     FrameStepper& _stepper;
     InputScript _input;
     std::int64_t _nextFinger = 1;
+    // The game was closed (or asked to stop) during the script: the rest of it is not run.
+    bool _closed = false;
 };
 
 /// The last paint pass as a JSON list of its elements (kind, text, rect, style).

@@ -41,6 +41,8 @@ protected:
     virtual void Update() { _hasUpdate = false; }
     /// Runs once per GUI pass; the runtime runs several passes per frame.
     virtual void OnGui() { _hasGui = false; }
+    /// The game went out of sight (a hidden browser page): no frames run until it is back.
+    virtual void OnApplicationPause() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 

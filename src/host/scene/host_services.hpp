@@ -11,6 +11,9 @@ class SceneLoader;
 class Resources;
 class Gui;
 class PreferenceStore;
+class AudioOut;
+class SessionValues;
+class Clipboard;
 
 /// Non-owning; the frame stepper owns every facility and outlives its scenes, and a running scene has
 /// every one of them, so components use them without checking. Only a test that builds a scene by hand
@@ -24,6 +27,11 @@ struct HostServices {
     Resources* resources = nullptr;
     Gui* gui = nullptr;
     PreferenceStore* prefs = nullptr;
+    AudioOut* audio = nullptr;
+    /// What the run carries from one scene to the next; owned by the frame stepper.
+    SessionValues* session = nullptr;
+    /// The system's clipboard in a window, one in memory headless and in tests.
+    Clipboard* clipboard = nullptr;
 };
 
 } // namespace host

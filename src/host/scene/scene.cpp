@@ -1,6 +1,8 @@
 // Object creation and deferred destruction, and the lifecycle dispatch of a scene's components.
 #include "host/scene/scene.hpp"
 
+#include "host/time/time.hpp"
+
 #include <algorithm>
 #include <cassert>
 #include <unordered_set>
@@ -150,6 +152,15 @@ template <class Fn> void Scene::Dispatch(Fn&& fn) {
     }
 }
 
+void Scene::RunFixedStep() {
+    assert(_services.time != nullptr);
+    Time& time = *_services.time;
+    time.BeginFixedStep();
+    RunFixedUpdate(time.FixedDeltaTime());
+    time.EndFixedStep();
+    FlushDestroyed();
+}
+
 void Scene::RunFixedUpdate(float deltaTime) {
     Dispatch([](Component& c) {
         if (c._hasFixedUpdate)
@@ -171,6 +182,10 @@ void Scene::RunGui() {
         if (c._hasGui)
             c.OnGui();
     });
+}
+
+void Scene::RunApplicationPause() {
+    Dispatch([](Component& c) { c.OnApplicationPause(); });
 }
 
 void Scene::RunBeforeRender(float alpha) {

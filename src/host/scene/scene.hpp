@@ -74,8 +74,12 @@ public:
     void RunUpdate();
     void RunGui();
     void RunBeforeRender(float alpha);
+    void RunApplicationPause();
     /// Releases what was destroyed since the last safe point.
     void FlushDestroyed();
+    /// One fixed step as every loop runs it: the components' FixedUpdate and the physics step inside the
+    /// time service's fixed step, then the safe point. The scene must have its time service.
+    void RunFixedStep();
 
 private:
     friend class GameObject;

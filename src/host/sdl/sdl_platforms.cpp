@@ -3,7 +3,7 @@
 #include "host/sdl/sdl_platforms.hpp"
 
 #include "host/sdl/frame_pacer.hpp"
-#include "host/sdl/sdl_keys.hpp"
+#include "host/sdl/sdl_events.hpp"
 #include "host/sdl/sdl_render_device.hpp"
 
 #include <SDL.h>
@@ -79,65 +79,7 @@ public:
     }
 
     bool PollEvents(std::vector<InputEvent>& out) override {
-        bool open = true;
-        SDL_Event e;
-        const SizeInt pixels = DrawableSize();
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(_window, &ww, &wh);
-        const float sx = static_cast<float>(pixels.width) / static_cast<float>(std::max(ww, 1));
-        const float sy = static_cast<float>(pixels.height) / static_cast<float>(std::max(wh, 1));
-        // Window points to drawable pixels, and y flipped so the origin is the bottom left.
-        auto mousePoint = [&](int x, int y) {
-            return Vec2{static_cast<float>(x) * sx,
-                        static_cast<float>(pixels.height) - static_cast<float>(y) * sy};
-        };
-        auto fingerPoint = [&](float x, float y) {
-            return Vec2{x * static_cast<float>(pixels.width), (1.0f - y) * static_cast<float>(pixels.height)};
-        };
-        using K = InputEvent::Kind;
-        while (SDL_PollEvent(&e) != 0) {
-            switch (e.type) {
-            case SDL_QUIT:
-                open = false;
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                const K kind = e.type == SDL_FINGERDOWN ? K::FingerDown
-                               : e.type == SDL_FINGERUP ? K::FingerUp
-                                                        : K::FingerMove;
-                out.push_back(
-                    InputEvent::Finger(kind, e.tfinger.fingerId, fingerPoint(e.tfinger.x, e.tfinger.y)));
-                break;
-            }
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    out.push_back(InputEvent::Mouse(K::MouseMove, mousePoint(e.motion.x, e.motion.y)));
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    out.push_back(InputEvent::Mouse(e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp,
-                                                    mousePoint(e.button.x, e.button.y)));
-                break;
-            case SDL_MOUSEWHEEL:
-                if (e.wheel.which != SDL_TOUCH_MOUSEID) {
-                    const float notches =
-                        e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
-                    out.push_back(InputEvent::WheelBy(notches));
-                }
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (e.key.repeat == 0)
-                    out.push_back(InputEvent::KeyEvent(e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp,
-                                                       KeyFromSdl(e.key.keysym.sym)));
-                break;
-            default:
-                break;
-            }
-        }
-        return open;
+        return PollSdlEvents(_window, DrawableSize(), out);
     }
 
     RenderDevice& Device() override { return _device; }
@@ -169,12 +111,32 @@ public:
         on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
     }
     bool IsHeadless() const override { return false; }
+    Clipboard* SystemClipboard() override { return &_clipboard; }
+
+    float TouchTargetPixels() const override {
+        if (SDL_GetNumTouchDevices() <= 0)
+            return 0.0f;
+        // A device-independent pixel is 1/160 inch; SDL's DPI is in window points, the GUI in drawable
+        // pixels. Without a DPI the window's points stand in for device-independent pixels.
+        float dpi = 0.0f;
+        const int display = SDL_GetWindowDisplayIndex(_window);
+        if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 0.0f))
+            dpi = 160.0f;
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(_window, &ww, &wh);
+        const float pixelsPerPoint =
+            static_cast<float>(DrawableSize().width) / static_cast<float>(std::max(ww, 1));
+        return TouchTargetDp * dpi / 160.0f * pixelsPerPoint;
+    }
 
 private:
+    static constexpr float TouchTargetDp = 44.0f;
+
     SDL_Window* _window;
     SdlRenderDevice _device;
     bool _vsync;
     bool _keepAwake = false;
+    host::SystemClipboard _clipboard;
     FramePacer _pacer;
     std::uint64_t _last;
 };

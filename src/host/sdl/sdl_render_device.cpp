@@ -15,7 +15,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(_renderer, &info) == 0) {
-        _layerSupported = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && SDL_RenderTargetSupported(_renderer);
+        _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        _layerSupported = SDL_RenderTargetSupported(_renderer) == SDL_TRUE;
         _layerAllowed = _layerSupported;
     }
 }
@@ -23,50 +24,83 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : _renderer(renderer) {
 SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [id, cached] : _textures)
         SDL_DestroyTexture(cached.texture);
-    if (_layer != nullptr)
-        SDL_DestroyTexture(_layer);
+    for (auto& [id, layer] : _layers)
+        SDL_DestroyTexture(layer.texture);
     SDL_DestroyRenderer(_renderer);
 }
 
-bool SdlRenderDevice::BeginLayer() {
-    if (!_layerAllowed)
-        return false;
-    const SizeInt size = OutputSize();
-    if (size.width <= 0 || size.height <= 0)
-        return false;
-    if (_layer != nullptr && (size.width != _layerSize.width || size.height != _layerSize.height)) {
-        SDL_DestroyTexture(_layer);
-        _layer = nullptr;
+SdlRenderDevice::Layer* SdlRenderDevice::LayerOf(LayerId id, SizeInt size, bool captured) {
+    if (!_layerAllowed || id == 0 || id > _lastLayerId || size.width <= 0 || size.height <= 0)
+        return nullptr;
+    Layer& layer = _layers[id];
+    if (layer.texture != nullptr && (!(layer.size == size) || layer.captured != captured)) {
+        SDL_DestroyTexture(layer.texture);
+        layer.texture = nullptr;
     }
-    if (_layer == nullptr) {
+    if (layer.texture == nullptr) {
         // The headless output's own format, so a copy back changes no pixel.
-        _layer = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, size.width,
-                                   size.height);
-        if (_layer == nullptr)
-            return false;
-        SDL_SetTextureBlendMode(_layer, SDL_BLENDMODE_NONE);
-        _layerSize = size;
+        layer.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
+                                          captured ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET,
+                                          size.width, size.height);
+        if (layer.texture == nullptr) {
+            _layers.erase(id);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_NONE);
+        layer.size = size;
+        layer.captured = captured;
     }
-    _layerDrawn = false;
-    ++_layerGeneration;
-    if (SDL_SetRenderTarget(_renderer, _layer) != 0)
+    layer.drawn = false;
+    return &layer;
+}
+
+bool SdlRenderDevice::BeginLayer(LayerId id, SizeInt size) {
+    Layer* layer = LayerOf(id, size, false);
+    if (layer == nullptr || SDL_SetRenderTarget(_renderer, layer->texture) != 0)
         return false;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _drawingInto = id;
     return true;
+}
+
+bool SdlRenderDevice::CaptureLayer(LayerId id) {
+    Layer* layer = LayerOf(id, OutputSize(), true);
+    if (layer == nullptr)
+        return false;
+    // The software renderer's streaming texture is its pixels themselves: the output is read straight
+    // into it.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(layer->texture, nullptr, &pixels, &pitch) != 0)
+        return false;
+    const bool read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels, pitch) == 0;
+    SDL_UnlockTexture(layer->texture);
+    layer->drawn = read;
+    return read;
 }
 
 void SdlRenderDevice::EndLayer() {
     SDL_SetRenderTarget(_renderer, nullptr);
-    _layerDrawn = _layer != nullptr;
+    const auto it = _layers.find(_drawingInto);
+    if (it != _layers.end())
+        it->second.drawn = true;
+    _drawingInto = 0;
 }
 
-bool SdlRenderDevice::DrawLayer() {
-    if (_layer == nullptr || !_layerDrawn)
+bool SdlRenderDevice::DrawLayer(LayerId id, int x, int y) {
+    const auto it = _layers.find(id);
+    if (it == _layers.end() || !it->second.drawn)
         return false;
-    const SizeInt size = OutputSize();
-    if (size.width != _layerSize.width || size.height != _layerSize.height)
-        return false;
-    return SDL_RenderCopy(_renderer, _layer, nullptr, nullptr) == 0;
+    const SDL_Rect to{x, y, it->second.size.width, it->second.size.height};
+    return SDL_RenderCopy(_renderer, it->second.texture, nullptr, &to) == 0;
+}
+
+void SdlRenderDevice::ReleaseLayer(LayerId id) {
+    const auto it = _layers.find(id);
+    if (it == _layers.end())
+        return;
+    SDL_DestroyTexture(it->second.texture);
+    _layers.erase(it);
 }
 
 SizeInt SdlRenderDevice::OutputSize() const {
@@ -126,8 +160,17 @@ void SdlRenderDevice::DrawGeometry(const Texture2D* texture, std::span<const Ver
         out.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
         out.tex_coord = {v.uv.x, v.uv.y};
     }
+    // Opaque flat colour replaces what is under it whether blended or not; unblended, the software
+    // renderer fills it as plain memory instead of blending every pixel.
+    bool opaqueFlat = sdlTexture == nullptr && _software;
+    for (std::size_t i = 0; i < n && opaqueFlat; ++i)
+        opaqueFlat = _sdlVertices[i].color.a == 255;
+    if (opaqueFlat)
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(_renderer, sdlTexture, _sdlVertices.data(), static_cast<int>(n),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    if (opaqueFlat)
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderDevice::SetClip(std::optional<RectInt> clip) {

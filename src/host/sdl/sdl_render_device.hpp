@@ -29,15 +29,22 @@ public:
     bool ReadPixels(Image& out) override;
     void Present() override;
 
-    /// Only SDL's software renderer keeps a layer: there one copy of the output costs far less than
-    /// blending large textured triangles again, while a GPU redraws them for next to nothing.
+    /// Layers wherever the renderer can draw into textures. One copy of a kept picture costs far less
+    /// than blending the layers under it again on the software renderer and on a rasteriser that runs
+    /// on the CPU behind OpenGL (a virtual display); only the software renderer draws at whole pixels,
+    /// which the world's kept tiles need.
     bool SupportsLayer() const override { return _layerAllowed; }
-    /// Turns the layer off (for comparisons) or back on where the renderer supports it.
+    /// Turns the layers off (for comparisons) or back on where the renderer supports them.
     void SetLayerAllowed(bool on) { _layerAllowed = on && _layerSupported; }
-    bool BeginLayer() override;
+    bool DrawsWholePixels() const override { return _software; }
+    LayerId NewLayerId() override { return _layerSupported ? ++_lastLayerId : 0; }
+    bool BeginLayer(LayerId layer, SizeInt size) override;
     void EndLayer() override;
-    bool DrawLayer() override;
-    std::uint64_t LayerGeneration() const override { return _layerGeneration; }
+    bool DrawLayer(LayerId layer, int x, int y) override;
+    bool CaptureLayer(LayerId layer) override;
+    void ReleaseLayer(LayerId layer) override;
+    /// Layers currently held.
+    std::size_t LayerCount() const { return _layers.size(); }
 
     /// Number of textures uploaded so far (each new texture or changed version counts once).
     std::uint64_t UploadCount() const { return _uploads; }
@@ -59,12 +66,20 @@ private:
     std::vector<SDL_Vertex> _sdlVertices;
     std::uint64_t _frame = 0;
     std::uint64_t _uploads = 0;
+    bool _software = false; // SDL's software renderer
     bool _layerSupported = false;
     bool _layerAllowed = false;
-    SDL_Texture* _layer = nullptr;
-    SizeInt _layerSize{};
-    bool _layerDrawn = false;
-    std::uint64_t _layerGeneration = 0;
+    struct Layer {
+        SDL_Texture* texture = nullptr;
+        SizeInt size{};
+        bool drawn = false;
+        bool captured = false; // a copy of the output (written directly) rather than drawn into
+    };
+    /// The layer's texture at that size and kind, made (again) as needed; null when SDL cannot.
+    Layer* LayerOf(LayerId id, SizeInt size, bool captured);
+    std::unordered_map<LayerId, Layer> _layers;
+    LayerId _lastLayerId = 0;
+    LayerId _drawingInto = 0;
 };
 
 } // namespace host

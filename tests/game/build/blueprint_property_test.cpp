@@ -5,6 +5,7 @@
 #include "game/build/blueprint_operations.hpp"
 #include "game/domain/blueprint_json.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -111,6 +112,15 @@ private:
             ASSERT_NE(beam.nodeA, beam.nodeB) << where;
         ASSERT_EQ(d.Clone(), d) << where;
         const BlueprintReadResult read = BlueprintJson::Read(BlueprintJson::Write(d));
+        // The operations take any size as large, but a text only carries the two sizes there are.
+        const bool oddSize = std::any_of(d.wheels.begin(), d.wheels.end(), [](const EditableWheel& wheel) {
+            return wheel.size != WheelSize::Small && wheel.size != WheelSize::Large;
+        });
+        if (oddSize) {
+            ASSERT_FALSE(read) << where;
+            ASSERT_NE(read.error.find(" has size "), std::string::npos) << where << ": " << read.error;
+            return;
+        }
         ASSERT_TRUE(read) << where << ": " << read.error;
         ASSERT_EQ(*read.blueprint, d) << where;
     }

@@ -2,6 +2,8 @@
 // object, building a small one with localedef when the machine has none installed.
 #pragma once
 
+#include "fixtures/temp_folder.hpp"
+
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -44,10 +46,9 @@ private:
     }
 
     void Build() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-locale-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
+        _folder = fixtures::MakeTempFolder("locale");
+        if (_folder.empty())
             return;
-        _folder = pattern;
         std::ofstream(_folder / "comma")
             << "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\n"
                "grouping 3\nEND LC_NUMERIC\n";

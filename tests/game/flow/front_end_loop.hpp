@@ -2,8 +2,10 @@
 // a store file of its own and presses found by their text, as a player finds a button.
 #pragma once
 
+#include "fixtures/loop_services.hpp"
 #include "game/flow/s2_front_end_controller.hpp"
 #include "game/flow/s2_progress.hpp"
+#include "game/flow/s2_session.hpp"
 #include "host/gui/gui_record_lookup.hpp"
 #include "host/log/log.hpp"
 #include "host/platform/null_platform.hpp"
@@ -22,27 +24,26 @@ namespace game::test {
 
 class FrontEndLoop {
 public:
-    /// `store` must outlive the loop; it is bound as the game's progress for the loop's life. With
+    /// `store` must outlive the loop; it is the progress of the loop's game. With
     /// `withEditor` a bare "S1_BuildEditor" scene exists for the front end to switch to.
     FrontEndLoop(host::PreferenceStore& store, host::SizeInt screen = {1280, 720}, bool withEditor = true,
                  std::vector<std::filesystem::path> resourceFolders = {})
-        : _platform(screen), _resources(std::move(resourceFolders)) {
-        S2Progress::Bind(&store);
-        _loader.Register(S2FrontEndController::SceneName, [this](host::Scene& scene) {
+        : _services(std::move(resourceFolders), &store), _platform(screen) {
+        _services.loader.Register(S2FrontEndController::SceneName, [this](host::Scene& scene) {
             controller = &scene.CreateObject("S2 FrontEnd").AddComponent<S2FrontEndController>();
         });
         if (withEditor)
-            _loader.Register(S2FrontEndController::EditorSceneName,
-                             [this](host::Scene&) { controller = nullptr; });
-        _stepper.emplace(_platform, _loader, _log, _resources, &store);
+            _services.loader.Register(S2FrontEndController::EditorSceneName,
+                                      [this](host::Scene&) { controller = nullptr; });
+        _stepper.emplace(_platform, _services.loader, _services.log, _services.resources, &_services.Store());
         _stepper->Start(S2FrontEndController::SceneName);
-        _stepper->SetInputScript(&_script);
+        _stepper->SetInputScript(&_services.script);
         Frame();
     }
-    ~FrontEndLoop() {
-        _stepper.reset();
-        S2Progress::Bind(nullptr);
-    }
+    ~FrontEndLoop() { _stepper.reset(); }
+
+    /// The level this loop's run carries into the editor.
+    S2Session Session() { return S2Session(&_stepper->Session()); }
 
     void Frame() { _stepper->Step(host::FrameDrawing::Draw); }
     void SetInsets(int left, int top, int right, int bottom) {
@@ -71,12 +72,12 @@ public:
         const host::Vec2 p{gui.x, static_cast<float>(_stepper->GetScreen().Height()) - gui.y};
         const long frame = _stepper->FrameIndex();
         if (touch) {
-            _script.Add(frame, host::InputEvent::Finger(K::FingerDown, ++_finger, p));
-            _script.Add(frame + 1, host::InputEvent::Finger(K::FingerUp, _finger, p));
+            _services.script.Add(frame, host::InputEvent::Finger(K::FingerDown, ++_finger, p));
+            _services.script.Add(frame + 1, host::InputEvent::Finger(K::FingerUp, _finger, p));
         } else {
-            _script.Add(frame, host::InputEvent::Mouse(K::MouseMove, p));
-            _script.Add(frame, host::InputEvent::Mouse(K::MouseDown, p));
-            _script.Add(frame + 1, host::InputEvent::Mouse(K::MouseUp, p));
+            _services.script.Add(frame, host::InputEvent::Mouse(K::MouseMove, p));
+            _services.script.Add(frame, host::InputEvent::Mouse(K::MouseDown, p));
+            _services.script.Add(frame + 1, host::InputEvent::Mouse(K::MouseUp, p));
         }
         Frame();
         Frame();
@@ -99,12 +100,8 @@ public:
     S2FrontEndController* controller = nullptr;
 
 private:
-    std::vector<std::string> _logLines;
-    host::Log _log = host::Log::Capturing(_logLines);
+    fixtures::LoopServices _services;
     host::NullPlatform _platform;
-    host::Resources _resources;
-    host::SceneLoader _loader;
-    host::InputScript _script;
     std::int64_t _finger = 0;
     mutable std::optional<host::FrameStepper>
         _stepper; // mutable: the stepper only hands out its GUI non-const

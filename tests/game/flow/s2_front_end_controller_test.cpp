@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <string>
 #include <variant>
 #include <vector>
@@ -24,7 +26,6 @@ protected:
     void SetUp() override {
         PrefsTestFolder::SetUp();
         store.emplace(Open());
-        S2Session::SetSelectedLevelId(1);
     }
     void TearDown() override {
         store.reset();
@@ -63,7 +64,7 @@ TEST_F(FrontEndTest, FreshProgressOpensOnTheHomePageOfferingTheFirstLevel) {
     EXPECT_EQ(loop.Textures("LeftVignette")[0].rect, (host::Rect{0, 0, 0.72f * 1280, 720}));
 
     ASSERT_TRUE(loop.Press(FirstBuild));
-    EXPECT_EQ(S2Session::SelectedLevelId(), 1);
+    EXPECT_EQ(loop.Session().SelectedLevelId(), 1);
     EXPECT_EQ(loop.SceneName(), S2FrontEndController::EditorSceneName);
 }
 
@@ -124,9 +125,9 @@ TEST_F(FrontEndTest, TheRecommendationFollowsTheStoredProgress) {
         EXPECT_TRUE(loop.Shows(c.panelTitle));
         EXPECT_TRUE(loop.Shows(c.panelStats));
         EXPECT_TRUE(loop.Shows(c.archive));
-        const int expected = S2FrontEndController::RecommendedLevel().id;
+        const int expected = S2FrontEndController::RecommendedLevel(S2Progress(&*store)).id;
         ASSERT_TRUE(loop.Press(c.mainButton));
-        EXPECT_EQ(S2Session::SelectedLevelId(), expected);
+        EXPECT_EQ(loop.Session().SelectedLevelId(), expected);
     }
 }
 
@@ -209,7 +210,7 @@ TEST_F(FrontEndTest, ALockedCardSelectsButCannotBeEntered) {
     // A finger does what the mouse does.
     ASSERT_TRUE(loop.Press("02", true));
     ASSERT_TRUE(loop.Press("进入造车  ▶", true));
-    EXPECT_EQ(S2Session::SelectedLevelId(), 2);
+    EXPECT_EQ(loop.Session().SelectedLevelId(), 2);
     EXPECT_EQ(loop.SceneName(), S2FrontEndController::EditorSceneName);
 }
 
@@ -217,10 +218,28 @@ TEST_F(FrontEndTest, WithoutTheEditorSceneTheChoiceIsKeptAndTheFrontEndStays) {
     test::FrontEndLoop loop(*store, {1280, 720}, false);
     ASSERT_TRUE(loop.Press("选择测试"));
     ASSERT_TRUE(loop.Press("进入造车  ▶"));
-    EXPECT_EQ(S2Session::SelectedLevelId(), 1);
+    EXPECT_EQ(loop.Session().SelectedLevelId(), 1);
     EXPECT_EQ(loop.SceneName(), S2FrontEndController::SceneName);
     ASSERT_TRUE(loop.Press("← 首页"));
     EXPECT_TRUE(loop.Shows(FirstBuild));
+}
+
+TEST_F(FrontEndTest, TheGhostCarSwitchIsStoredAtOnce) {
+    test::FrontEndLoop loop(*store);
+    ASSERT_TRUE(loop.Press("设置"));
+    EXPECT_TRUE(loop.Shows("幽灵车"));
+    const host::GuiDrawRecord* shown = loop.Find("显示");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->styleName, "levelSelected");
+    EXPECT_EQ(shown->rect, (host::Rect{400 + 290, 180 + 154, 150, 54}));
+    ASSERT_TRUE(loop.Press("显示"));
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    EXPECT_EQ(store->GetInt("S2.Ghosts"), 0);
+    EXPECT_FALSE(S2Progress(&*store).GhostsEnabled());
+    EXPECT_EQ(loop.Find("隐藏")->styleName, "secondary");
+    ASSERT_TRUE(loop.Press("隐藏"));
+    EXPECT_TRUE(S2Progress(&*store).GhostsEnabled());
+    EXPECT_EQ(store->GetInt("S2.Sound"), std::nullopt) << "the sound switch is its own";
 }
 
 TEST_F(FrontEndTest, TheSoundSwitchIsStoredAtOnceAndTheOverlayHoldsThePageBeneath) {
@@ -231,8 +250,9 @@ TEST_F(FrontEndTest, TheSoundSwitchIsStoredAtOnceAndTheOverlayHoldsThePageBeneat
     const host::GuiDrawRecord* on = loop.Find("开启");
     ASSERT_NE(on, nullptr);
     EXPECT_EQ(on->styleName, "levelSelected");
-    // The panel is centred: (1280/2 − 240, 720/2 − 150), the switch at (+290, +92).
-    EXPECT_EQ(on->rect, (host::Rect{400 + 290, 210 + 92, 150, 58}));
+    // The panel (480 × 360, room for the sound and ghost switches and the save state) is centred:
+    // (1280/2 − 240, 720/2 − 180), the switch at (+290, +92).
+    EXPECT_EQ(on->rect, (host::Rect{400 + 290, 180 + 92, 150, 58}));
 
     ASSERT_TRUE(loop.Press("开启"));
     EXPECT_FALSE(store->HasUnsavedChanges()) << "saved the moment it was pressed";
@@ -300,7 +320,7 @@ TEST_F(FrontEndTest, PagesSitInTheSafeAreaAndScaleWithTheScreen) {
         ASSERT_TRUE(loop.Press("设置"));
         const host::Rect done = loop.Find("完成")->rect;
         EXPECT_NEAR(done.x, l + w / 2 - 240 * s + 36 * s, 1e-3f);
-        EXPECT_NEAR(done.y, t + h / 2 - 150 * s + 214 * s, 1e-3f);
+        EXPECT_NEAR(done.y, t + h / 2 - 180 * s + 274 * s, 1e-3f);
         ASSERT_TRUE(loop.Press("完成"));
 
         ASSERT_TRUE(loop.Press("选择测试"));
@@ -411,6 +431,49 @@ TEST_F(FrontEndTest, DamagedProgressGivesSanePagesAndIsLeftAsItWas) {
                 EXPECT_EQ(reopened.GetString(key), std::get<std::string>(value));
         }
     }
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+// "本地保存" only while the progress reaches the device; otherwise the page says what happens to it.
+TEST_F(FrontEndTest, TheArchiveLabelAndSettingsSayWhetherProgressIsSaved) {
+    sqlite3* holder = nullptr;
+    const struct {
+        const char* what;
+        std::function<host::PreferenceStore()> open;
+        const char* label;
+        const char* detail;
+    } cases[] = {
+        {"a sound store on disk", [this] { return Open(); }, "工程档案  0000   ·   本地保存",
+         "进度保存在这台设备上"},
+        {"no store at all", [] { return host::PreferenceStore::OpenInMemory(); },
+         "工程档案  0000   ·   未存档", "没有可用的存档，关闭后进度不会保留"},
+        {"a store another program holds",
+         [&] {
+             sqlite3_open(StoreFile().c_str(), &holder);
+             sqlite3_exec(holder,
+                          "PRAGMA locking_mode = EXCLUSIVE; BEGIN IMMEDIATE; "
+                          "INSERT OR REPLACE INTO preferences VALUES('held', 0, 1); COMMIT",
+                          nullptr, nullptr, nullptr);
+             return Open();
+         },
+         "工程档案  0000   ·   保存暂缓", "暂时读不到存档，能读到时自动合并"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.reset();
+        store.emplace(c.open());
+        test::FrontEndLoop loop(*store);
+        EXPECT_TRUE(loop.Shows(c.label));
+        ASSERT_TRUE(loop.Press("设置"));
+        loop.Frame();
+        EXPECT_TRUE(loop.Shows(c.detail));
+    }
+    sqlite3_close(holder);
 }
 
 } // namespace

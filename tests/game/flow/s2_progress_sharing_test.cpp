@@ -4,6 +4,7 @@
 #include "host/prefs/child_process.hpp"
 #include "host/prefs/prefs_test_folder.hpp"
 
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -23,20 +24,18 @@ TEST_F(S2ProgressSharingTest, TwoGamesOnOneFolderLoseNoUpdate) {
         games.push_back(host::RunChild([&, game] {
             gate.Pass();
             host::PreferenceStore store = host::PreferenceStore::Open(StoreFile(), [](std::string_view) {});
-            S2Progress::Bind(&store);
             for (int i = 1; i <= Adds; ++i) {
-                S2Progress::AddEngineeringPoints(1);
+                S2Progress(&store).AddEngineeringPoints(1);
                 if (i % 100 == 0) {
                     const float time = (game == 0 ? 40.0f : 60.0f) - static_cast<float>(i) / 100.0f;
                     // Game 0 earns 2 stars (slow, cheap); game 1 earns 1 (slow, dear), until its last run.
-                    S2Progress::CompleteLevel(1, time, game == 0 || i == Adds ? 60.0f : 80.0f, 90.0f, 18.0f,
-                                              70.0f);
+                    S2Progress(&store).CompleteLevel(1, time, game == 0 || i == Adds ? 60.0f : 80.0f, 90.0f,
+                                                     18.0f, 70.0f);
                 }
             }
-            bool saved = false;
-            for (int attempt = 0; attempt < 50 && !saved; ++attempt)
-                saved = store.Save();
-            S2Progress::Bind(nullptr);
+            // Saves never wait for the other game's lock; at the end this one waits, as the game does at
+            // exit.
+            const bool saved = store.SaveWithin(std::chrono::seconds(10));
             return saved ? 0 : 1;
         }));
     }
@@ -45,21 +44,10 @@ TEST_F(S2ProgressSharingTest, TwoGamesOnOneFolderLoseNoUpdate) {
         ASSERT_EQ(host::WaitChild(game), 0);
 
     host::PreferenceStore store = Open();
-    S2Progress::Bind(&store);
-    EXPECT_EQ(S2Progress::EngineeringPoints(), 2 * Adds);
-    EXPECT_EQ(S2Progress::BestTime(1), 30.0f);
-    EXPECT_EQ(S2Progress::Stars(1), 2);
-    EXPECT_EQ(S2Progress::HighestUnlocked(), 2);
-    S2Progress::Bind(nullptr);
-}
-
-std::optional<std::size_t> FindLeaf(const std::string& bytes, std::string_view marker) {
-    for (std::size_t at = bytes.find(marker); at != std::string::npos; at = bytes.find(marker, at + 1)) {
-        const std::size_t page = at / 4096;
-        if (page > 0 && bytes[page * 4096] == '\x0a')
-            return page;
-    }
-    return std::nullopt;
+    EXPECT_EQ(S2Progress(&store).EngineeringPoints(), 2 * Adds);
+    EXPECT_EQ(S2Progress(&store).BestTime(1), 30.0f);
+    EXPECT_EQ(S2Progress(&store).Stars(1), 2);
+    EXPECT_EQ(S2Progress(&store).HighestUnlocked(), 2);
 }
 
 void WritePage(const std::filesystem::path& file, std::size_t page, const std::string& bytes) {
@@ -82,8 +70,7 @@ void CommitElsewhere(const std::filesystem::path& file, const char* key) {
 // stands and the run's unlock is saved.
 TEST_F(S2ProgressSharingTest, ARecordThatCannotBeReadIsNeverLowered) {
     host::PreferenceStore store = Open();
-    S2Progress::Bind(&store);
-    ASSERT_EQ(S2Progress::CompleteLevel(1, 17.5f, 69.5f, 90.0f, 18.0f, 70.0f), 3);
+    ASSERT_EQ(S2Progress(&store).CompleteLevel(1, 17.5f, 69.5f, 90.0f, 18.0f, 70.0f), 3);
     // Enough other keys that level 1's record has a leaf page of its own kind.
     for (int i = 0; i < 300; ++i)
         store.SetString("zz." + std::to_string(1000 + i), std::string(40, 'z'));
@@ -95,28 +82,25 @@ TEST_F(S2ProgressSharingTest, ARecordThatCannotBeReadIsNeverLowered) {
         sqlite3_close(db);
     }
     const std::string bytes = ReadBytes(StoreFile());
-    const std::optional<std::size_t> page = FindLeaf(bytes, "S2.Level.1.Stars");
+    const std::optional<std::size_t> page = host::FindLeaf(bytes, "S2.Level.1.Stars");
     ASSERT_TRUE(page.has_value());
     const std::string good = bytes.substr(*page * 4096, 4096);
     WritePage(StoreFile(), *page, std::string(4096, '\xa5'));
     CommitElsewhere(StoreFile(), "zz.9999");
     ASSERT_TRUE(store.LookupInt("S2.Level.1.Stars").unreadable) << "the damage must show to the game";
 
-    EXPECT_EQ(S2Progress::CompleteLevel(1, 25.0f, 80.0f, 90.0f, 18.0f, 70.0f), 1);
+    EXPECT_EQ(S2Progress(&store).CompleteLevel(1, 25.0f, 80.0f, 90.0f, 18.0f, 70.0f), 1);
     EXPECT_FALSE(store.Save()) << "nothing may be written on a guess";
     EXPECT_EQ(ReadBytes(StoreFile()).substr(*page * 4096, 4096), std::string(4096, '\xa5'));
 
     WritePage(StoreFile(), *page, good);
     CommitElsewhere(StoreFile(), "zz.9998");
-    EXPECT_EQ(S2Progress::Stars(1), 3);
+    EXPECT_EQ(S2Progress(&store).Stars(1), 3);
     EXPECT_TRUE(store.Save());
-    S2Progress::Bind(nullptr);
     store = Open();
-    S2Progress::Bind(&store);
-    EXPECT_EQ(S2Progress::Stars(1), 3);
-    EXPECT_EQ(S2Progress::BestTime(1), 17.5f);
-    EXPECT_EQ(S2Progress::HighestUnlocked(), 2);
-    S2Progress::Bind(nullptr);
+    EXPECT_EQ(S2Progress(&store).Stars(1), 3);
+    EXPECT_EQ(S2Progress(&store).BestTime(1), 17.5f);
+    EXPECT_EQ(S2Progress(&store).HighestUnlocked(), 2);
 }
 
 } // namespace

@@ -1,39 +1,40 @@
-// The level choice carried from the front end into the editor: level 1 in a fresh process, any id kept,
-// an id outside the table read as level 1. Every test leaves the choice as it found it, so the order the
-// tests run in does not matter.
+// The level choice carried from the front end into the editor: level 1 in a fresh run, any id kept, an id
+// outside the table read as level 1, and each run's choice its own.
 #include "game/flow/s2_level_catalog.hpp"
 #include "game/flow/s2_session.hpp"
+#include "host/runtime/session_values.hpp"
 
 #include <gtest/gtest.h>
 
 namespace game {
 namespace {
 
-// Read while the program starts, before any test can have chosen a level.
-const std::int32_t LevelAtStart = S2Session::SelectedLevelId();
-
-class S2SessionTest : public ::testing::Test {
-protected:
-    void SetUp() override { _before = S2Session::SelectedLevelId(); }
-    void TearDown() override { S2Session::SetSelectedLevelId(_before); }
-
-private:
-    std::int32_t _before = 0;
-};
-
-TEST_F(S2SessionTest, AFreshProcessStartsOnLevelOne) {
-    EXPECT_EQ(LevelAtStart, 1);
+TEST(S2Session, AFreshRunStartsOnLevelOne) {
+    host::SessionValues values;
+    EXPECT_EQ(S2Session(&values).SelectedLevelId(), 1);
+    EXPECT_EQ(S2Session().SelectedLevelId(), 1) << "without session values";
 }
 
-TEST_F(S2SessionTest, KeepsAnyIdAndReadsOnesOutsideTheTableAsLevelOne) {
+TEST(S2Session, KeepsAnyIdAndReadsOnesOutsideTheTableAsLevelOne) {
+    host::SessionValues values;
+    const S2Session session(&values);
     for (std::int32_t id : {0, 42, -1, S2LevelCatalog::Count() + 1}) {
-        S2Session::SetSelectedLevelId(id);
-        EXPECT_EQ(S2Session::SelectedLevelId(), id);
-        EXPECT_EQ(&S2Session::CurrentLevel(), &S2LevelCatalog::Get(1)) << id;
+        session.SetSelectedLevelId(id);
+        EXPECT_EQ(session.SelectedLevelId(), id);
+        EXPECT_EQ(&session.CurrentLevel(), &S2LevelCatalog::Get(1)) << id;
     }
-    S2Session::SetSelectedLevelId(4);
-    EXPECT_EQ(S2Session::CurrentLevel().id, 4);
-    EXPECT_EQ(S2Session::CurrentLevel().title, "高台接力");
+    session.SetSelectedLevelId(4);
+    EXPECT_EQ(session.CurrentLevel().id, 4);
+    EXPECT_EQ(session.CurrentLevel().title, "高台接力");
+}
+
+TEST(S2Session, TwoRunsChooseApart) {
+    host::SessionValues first;
+    host::SessionValues second;
+    S2Session(&first).SetSelectedLevelId(3);
+    EXPECT_EQ(S2Session(&second).SelectedLevelId(), 1);
+    S2Session(&second).SetSelectedLevelId(2);
+    EXPECT_EQ(S2Session(&first).SelectedLevelId(), 3);
 }
 
 } // namespace

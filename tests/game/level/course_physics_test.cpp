@@ -47,12 +47,8 @@ TEST(CoursePhysics, BallsRestOnTheSurfacesAndFallThroughTheGaps) {
         ball.SetPosition({c.x, c.restY < -1.0f ? 2.0f : c.restY + 0.3f, 0.0f});
         auto& body = ball.AddComponent<host::Rigidbody2D>();
         ball.AddComponent<host::CircleCollider2D>().SetRadius(Radius);
-        for (int i = 0; i < 100; ++i) {
-            time.BeginFixedStep();
-            scene.RunFixedUpdate(time.FixedDeltaTime());
-            time.EndFixedStep();
-            scene.FlushDestroyed();
-        }
+        for (int i = 0; i < 100; ++i)
+            scene.RunFixedStep();
         const float y = body.Object().Position().y;
         if (c.restY < -1.0f)
             EXPECT_LT(y, -1.0f);

@@ -2,6 +2,7 @@
 // tests and the determinism goldens.
 #pragma once
 
+#include "fixtures/loop_services.hpp"
 #include "game/domain/s0_prototype_config.hpp"
 #include "game/level/s0_scenario.hpp"
 #include "game/level/s0_scene_controller.hpp"
@@ -23,16 +24,16 @@ namespace game::test {
 class S0SceneLoop {
 public:
     explicit S0SceneLoop(std::vector<std::filesystem::path> resourceFolders = {})
-        : _resources(std::move(resourceFolders)) {
-        _loader.Register("S0_Prototype", [](host::Scene&) {});
+        : _services(std::move(resourceFolders)) {
+        _services.loader.Register("S0_Prototype", [](host::Scene&) {});
         _stepper.Start("S0_Prototype");
-        _stepper.SetInputScript(&_script);
+        _stepper.SetInputScript(&_services.script);
     }
 
     host::Scene& GetScene() { return *_stepper.CurrentScene(); }
     host::Time& GetTime() { return _stepper.GetTime(); }
     host::FrameStepper& Stepper() { return _stepper; }
-    const std::vector<std::string>& LogLines() const { return _logLines; }
+    const std::vector<std::string>& LogLines() const { return _services.logLines; }
 
     host::Camera& AddCamera(host::Vec3 position = {6.0f, 1.6f, -10.0f}, float orthographicSize = 6.0f) {
         host::GameObject& object = GetScene().CreateObject("Main Camera");
@@ -54,8 +55,10 @@ public:
     void RunFrame(bool pressR = false) {
         if (pressR) {
             const long frame = _stepper.FrameIndex();
-            _script.Add(frame, host::InputEvent::KeyEvent(host::InputEvent::Kind::KeyDown, host::Key::R));
-            _script.Add(frame + 1, host::InputEvent::KeyEvent(host::InputEvent::Kind::KeyUp, host::Key::R));
+            _services.script.Add(frame,
+                                 host::InputEvent::KeyEvent(host::InputEvent::Kind::KeyDown, host::Key::R));
+            _services.script.Add(frame + 1,
+                                 host::InputEvent::KeyEvent(host::InputEvent::Kind::KeyUp, host::Key::R));
         }
         _stepper.Step(host::FrameDrawing::Skip);
     }
@@ -65,13 +68,10 @@ public:
     }
 
 private:
-    std::vector<std::string> _logLines;
-    host::Log _log = host::Log::Capturing(_logLines);
-    host::Resources _resources;
-    host::SceneLoader _loader;
+    fixtures::LoopServices _services;
     host::NullPlatform _platform;
-    host::InputScript _script;
-    host::FrameStepper _stepper{_platform, _loader, _log, _resources};
+    host::FrameStepper _stepper{_platform, _services.loader, _services.log, _services.resources,
+                                &_services.Store()};
 };
 
 } // namespace game::test

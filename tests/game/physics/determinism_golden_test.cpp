@@ -1,9 +1,10 @@
 // Golden signatures of the standard car on each course, and run-to-run repeatability of the hash.
 //
-// The goldens pin this binary's arithmetic: a different Box2D release, compiler, optimisation level or
-// floating-point flags may legitimately move them. When one moves for such a reason, check that the
-// repeatability test still passes and record the new value; when it moves after a game change, the
-// change altered the simulation.
+// The goldens pin the game's arithmetic, which the browser build shares bit for bit (its own
+// trigonometry, no fused multiply-adds; tests/golden_signatures.txt holds the same values for both). A
+// different Box2D release may legitimately move them: then check that the repeatability test still passes
+// and record the new value in both places; when one moves after a game change, the change altered the
+// simulation.
 #include "game/level/s0_scene_loop.hpp"
 #include "game/physics/determinism_signature.hpp"
 #include "game/vehicle/vehicle_runtime.hpp"
@@ -40,7 +41,7 @@ TEST(DeterminismGolden, StandardCarOnEachCourse) {
     };
     const Case cases[] = {
         {S0Scenario::Flat, 0xF49002F7u},
-        {S0Scenario::Slope, 0x93966501u},
+        {S0Scenario::Slope, 0x77CABEECu},
         {S0Scenario::Pit, 0x41E28D62u},
     };
     for (const Case& c : cases) {

@@ -40,12 +40,7 @@ protected:
             World().Step(config.fixedDeltaTime);
     }
     /// One fixed step as the loop runs it: every component's FixedUpdate, then the physics step.
-    void FixedStep() {
-        _time.BeginFixedStep();
-        _scene.RunFixedUpdate(_time.FixedDeltaTime());
-        _time.EndFixedStep();
-        _scene.FlushDestroyed();
-    }
+    void FixedStep() { _scene.RunFixedStep(); }
 
     S0PrototypeConfig config;
 

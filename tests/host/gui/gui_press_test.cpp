@@ -58,6 +58,69 @@ TEST_F(GuiPressTest, TheTopmostControlTakesThePress) {
     }
 }
 
+// A 30 x 30 button at (100, 100) with a 44-pixel touch target, and a box to its right drawn after it.
+TEST_F(GuiPressTest, AFingerThatJustMissesASmallButtonStillPressesIt) {
+    struct Case {
+        const char* name;
+        Vec2 press;
+        bool touch;
+        float minimum;
+        int fires;
+    };
+    const Case cases[] = {
+        {"finger on it", {115, 115}, true, 44, 1},
+        {"finger 6 px above", {115, 94}, true, 44, 1},
+        {"finger 6 px above, no target size", {115, 94}, true, 0, 0},
+        {"mouse 6 px above", {115, 94}, false, 44, 0},
+        {"finger 10 px above: out of reach", {115, 90}, true, 44, 0},
+        {"finger on the box beside it", {133, 115}, true, 44, 0},
+    };
+    for (const Case& c : cases) {
+        int fires = 0;
+        rig.gui.SetMinimumTouchTarget(c.minimum);
+        rig.probe->onGui = [&](Gui& gui) {
+            if (gui.Button({100, 100, 30, 30}, "×", gui.Skin().button))
+                ++fires;
+            gui.Box({131, 90, 60, 50}, gui.Skin().box);
+        };
+        Frame({});
+        rig.driver->PressAt(c.press, c.touch);
+        EXPECT_EQ(fires, c.fires) << c.name;
+    }
+}
+
+// Small buttons sit on panels: a finger that just misses one lands on its panel, which must not swallow
+// the press; a button the panel covers stays out of a finger's reach.
+TEST_F(GuiPressTest, AFingerThatMissesASmallButtonOnAPanelPressesItButNothingBeneathThePanel) {
+    struct Case {
+        const char* name;
+        Vec2 press;
+        int onPanel;
+        int beneath;
+    };
+    const Case cases[] = {
+        {"6 px above the button on the panel", {115, 94}, 1, 0},
+        {"6 px left of it, in the covered button's reach too", {94, 115}, 1, 0},
+        {"on the panel, out of reach", {170, 170}, 0, 0},
+        {"on the covered button's uncovered part", {65, 115}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        int onPanel = 0, beneath = 0;
+        rig.gui.SetMinimumTouchTarget(44);
+        rig.probe->onGui = [&](Gui& gui) {
+            if (gui.Button({60, 100, 32, 30}, "下", gui.Skin().button))
+                ++beneath;
+            gui.Box({80, 80, 120, 120}, gui.Skin().box);
+            if (gui.Button({100, 100, 30, 30}, "×", gui.Skin().button))
+                ++onPanel;
+        };
+        Frame({});
+        rig.driver->PressAt(c.press, /*touch=*/true);
+        EXPECT_EQ(onPanel, c.onPanel) << c.name;
+        EXPECT_EQ(beneath, c.beneath) << c.name;
+    }
+}
+
 TEST_F(GuiPressTest, AModalCardDrawnLastBlocksEverythingBeneath) {
     bool modal = false;
     int behind = 0, confirm = 0;

@@ -4,8 +4,9 @@
 #include "host/gui/gui_fixture.hpp"
 #include "host/gui/text_cache.hpp"
 #include "host/gui/text_renderer.hpp"
-#include "host/gui/utf8.hpp"
+#include "host/text/utf8.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
 #include <fstream>
@@ -86,6 +87,31 @@ TEST(GuiFontsTest, EverySymbolAndPunctuationMarkHasARealGlyph) {
     }
 }
 
+// Each face is opened once and its size set for every use: text drawn at sizes in any order, with a
+// fallback face among them, is the text a face opened at that very size draws.
+TEST(GuiFontsTest, AFaceSetToASizeDrawsWhatAFaceOpenedAtThatSizeDraws) {
+    std::string error;
+    auto shared = FontSet::Open(error);
+    ASSERT_TRUE(shared) << error;
+    TextRenderer sharedText(*shared);
+    const std::string text = "工程分 +60 ✔ 已到达终点";
+    for (int size : {14, 72, 14, 30, 22, 30}) {
+        for (bool bold : {false, true}) {
+            auto fresh = FontSet::Open(error);
+            ASSERT_TRUE(fresh) << error;
+            TextRenderer freshText(*fresh);
+            const RenderedText a = sharedText.Render(text, size, bold, 0);
+            const RenderedText b = freshText.Render(text, size, bold, 0);
+            ASSERT_TRUE(a.texture && b.texture) << size;
+            EXPECT_EQ(a.width, b.width) << size;
+            EXPECT_EQ(a.height, b.height) << size;
+            EXPECT_TRUE(std::equal(a.texture->Pixels().begin(), a.texture->Pixels().end(),
+                                   b.texture->Pixels().begin(), b.texture->Pixels().end()))
+                << "size " << size << (bold ? " bold" : " regular");
+        }
+    }
+}
+
 TEST(GuiFontsTest, TheCacheReusesRenderedStringsAndForgetsTheLeastRecentlyUsed) {
     std::string error;
     auto fonts = FontSet::Open(error);
@@ -156,25 +182,6 @@ TEST(GuiFontsTest, ASteadyScreenRendersNoTextAndBoldIsTheBoldFace) {
 }
 
 TEST(GuiFontsTest, HostileTextRendersWithoutHarm) {
-    struct Case {
-        std::string bytes;
-        std::u32string decoded;
-    };
-    const Case cases[] = {
-        {"ab", U"ab"},
-        {"\xe5\xb7\xa5", U"工"},
-        {"\xff", U"\ufffd"},
-        {"\xc0\x80", U"\ufffd"},     // overlong NUL
-        {"\xed\xa0\x80", U"\ufffd"}, // a surrogate
-        {"\xe5\xb7", U"\ufffd"},     // cut short at the end
-        {"\xe5"
-         "a",
-         U"\ufffda"},                    // cut short by a plain byte, which survives
-        {"\xf4\x90\x80\x80", U"\ufffd"}, // past U+10FFFF
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DecodeUtf8(c.bytes), c.decoded) << ::testing::PrintToString(c.bytes);
-
     std::string error;
     auto fonts = FontSet::Open(error);
     ASSERT_TRUE(fonts) << error;

@@ -30,12 +30,8 @@ struct PhysicsTestScene {
 
     /// Fixed steps as the frame loop runs them: components, physics, then the safe point.
     void Steps(int count) {
-        for (int i = 0; i < count; ++i) {
-            time.BeginFixedStep();
-            scene.RunFixedUpdate(time.FixedDeltaTime());
-            time.EndFixedStep();
-            scene.FlushDestroyed();
-        }
+        for (int i = 0; i < count; ++i)
+            scene.RunFixedStep();
     }
 
     /// A static box whose top face lies at y = top.

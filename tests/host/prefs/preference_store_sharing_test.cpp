@@ -5,6 +5,7 @@
 #include "host/prefs/preference_store.hpp"
 #include "host/prefs/prefs_test_folder.hpp"
 
+#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -30,11 +31,9 @@ void AddOne(PreferenceStore& store, const char* key) {
     });
 }
 
+// Saves never wait for another game's write lock; a game retries instead.
 bool SaveSoon(PreferenceStore& store) {
-    for (int attempt = 0; attempt < 20; ++attempt)
-        if (store.Save())
-            return true;
-    return false;
+    return store.SaveWithin(std::chrono::seconds(10));
 }
 
 // Six games started at once on a new folder: one creates the store while the others read its schema or
@@ -176,7 +175,7 @@ TEST_F(PreferenceStoreSharingTest, AReadOnlyStoreShowsItsValuesAndSavesOnceWrita
             char byte = 0;
             if (write(toParent[1], &byte, 1) != 1 || read(toChild[0], &byte, 1) != 1)
                 return 50;
-            if (code == 0 && !store.Save())
+            if (code == 0 && !store.SaveWithin(std::chrono::seconds(5)))
                 code = 60;
             if (code == 0 && lines != 1)
                 code = 70;

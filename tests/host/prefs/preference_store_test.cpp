@@ -3,6 +3,7 @@
 #include "host/prefs/prefs_test_folder.hpp"
 
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
@@ -208,7 +209,8 @@ TEST_F(PreferenceStoreTest, ASaveThatCannotWriteKeepsTheChangesAndALaterSaveRetr
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(store.GetInt("k"), 2);
     EXPECT_TRUE(store.HasUnsavedChanges());
-    EXPECT_EQ(logLines.size(), 1u) << "a run of failed saves logs once";
+    EXPECT_TRUE(logLines.empty()) << "another game's lock is no failure worth a line: the next save retries";
+    EXPECT_EQ(store.SaveStatus(), PreferenceSaveStatus::Saving);
     sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(blocker);
 
@@ -242,6 +244,22 @@ TEST(PreferenceStoreInMemory, KeepsValuesButNeverClaimsToHaveSaved) {
     EXPECT_EQ(store.GetFloat("S2.Level.1.BestTime"), 17.5f);
     store.DeleteAll();
     EXPECT_FALSE(store.HasKey("S2.Level.1.BestTime"));
+}
+
+// A folder that could not be made at start (something stood in its way) is made by a later save.
+TEST_F(PreferenceStoreTest, AFolderThatCouldNotBeMadeIsMadeByALaterSave) {
+    const std::filesystem::path blocker = Folder() / "data";
+    WriteBytes(blocker, "not a folder");
+    const std::filesystem::path file = blocker / "vantorel" / "preferences.db";
+    PreferenceStore store = PreferenceStore::Open(file, [](std::string_view) {});
+    EXPECT_EQ(store.State(), PreferenceStoreState::InMemory);
+    EXPECT_EQ(store.SaveStatus(), PreferenceSaveStatus::WaitingForFile);
+    store.SetInt("S2.EngineeringPoints", 30);
+    EXPECT_FALSE(store.Save());
+    std::filesystem::remove(blocker);
+    EXPECT_TRUE(store.SaveWithin(std::chrono::seconds(5)));
+    EXPECT_EQ(store.SaveStatus(), PreferenceSaveStatus::Saving);
+    EXPECT_EQ(PreferenceStore::Open(file, [](std::string_view) {}).GetInt("S2.EngineeringPoints"), 30);
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // A scratch folder for one preference test, removed afterwards, and a log that records its lines.
 #pragma once
 
+#include "fixtures/temp_folder.hpp"
 #include "host/prefs/preference_store.hpp"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <stdlib.h>
 #include <string>
 #include <string_view>
@@ -14,12 +16,22 @@
 
 namespace host {
 
+/// The first 4096-byte page of a store file's `bytes` holding `marker` that is a leaf of the key index
+/// (page type 0x0A); nothing when there is none.
+inline std::optional<std::size_t> FindLeaf(const std::string& bytes, std::string_view marker) {
+    for (std::size_t at = bytes.find(marker); at != std::string::npos; at = bytes.find(marker, at + 1)) {
+        const std::size_t page = at / 4096;
+        if (page > 0 && bytes[page * 4096] == '\x0a')
+            return page;
+    }
+    return std::nullopt;
+}
+
 class PrefsTestFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _folder = pattern;
+        _folder = fixtures::MakeTempFolder("prefs");
+        ASSERT_FALSE(_folder.empty());
     }
 
     void TearDown() override {
@@ -37,17 +49,24 @@ protected:
                                      [this](std::string_view line) { logLines.emplace_back(line); });
     }
 
-    static std::string ReadBytes(const std::filesystem::path& file) {
+    static std::string ReadBytes(const std::filesystem::path& file) { return ReadBytesOf(file); }
+
+    static void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
+        WriteBytesTo(file, bytes);
+    }
+
+    std::vector<std::string> logLines;
+
+public:
+    static std::string ReadBytesOf(const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    static void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
+    static void WriteBytesTo(const std::filesystem::path& file, std::string_view bytes) {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-
-    std::vector<std::string> logLines;
 
 private:
     std::filesystem::path _folder;

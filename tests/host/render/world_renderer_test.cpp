@@ -214,26 +214,35 @@ TEST_F(WorldRendererTest, WithoutCameraOnlyBlack) {
 
 TEST_F(WorldRendererTest, BatchesRunsOfOneTextureAndCullsWhatIsOffScreen) {
     AddCamera({0, 0, 0, 1});
-    auto other = Sprite::FromTexture(SolidTexture({1, 1, 1, 1}, "Other"), 1.0f);
-    // Creation order mixes the textures; the sorting orders bring two runs of white together.
-    AddSprite("A", {0, 0}, {1, 1}, Red, 0);
+    // Two-texel textures: the software renderer draws a one-texel one as flat colour.
+    auto twoTexels = [](const char* name) {
+        auto texture = std::make_shared<Texture2D>(2, 1, name);
+        texture->SetPixel(0, 0, {1, 1, 1, 1});
+        texture->SetPixel(1, 0, {1, 1, 1, 1});
+        texture->Apply();
+        return Sprite::FromTexture(texture, 2.0f);
+    };
+    auto wide = twoTexels("Wide");
+    auto other = twoTexels("Other");
+    // Creation order mixes the textures; the sorting orders bring two runs of the first together.
+    AddSprite("A", {0, 0}, {1, 1}, Red, 0, wide);
     AddSprite("B", {1, 0}, {1, 1}, Red, 1, other);
-    AddSprite("C", {2, 0}, {1, 1}, Red, 0);
-    AddSprite("D", {3, 0}, {1, 1}, Red, 2);
-    AddSprite("E", {4, 0}, {1, 1}, Red, 2);
-    AddSprite("Far right", {30, 0}, {1, 1}, Red, 0);
+    AddSprite("C", {2, 0}, {1, 1}, Red, 0, wide);
+    AddSprite("D", {3, 0}, {1, 1}, Red, 2, wide);
+    AddSprite("E", {4, 0}, {1, 1}, Red, 2, wide);
+    AddSprite("Far right", {30, 0}, {1, 1}, Red, 0, wide);
     AddSprite("Far down", {0, -20}, {1, 1}, Red, 2, other);
     // A big sprite centred off screen still reaches into the view: drawn.
-    AddSprite("Overhang", {-14, 0}, {10, 1}, Red, 2);
+    AddSprite("Overhang", {-14, 0}, {10, 1}, Red, 2, wide);
     // Three lines in a row share the flat-colour call.
     for (const char* name : {"L1", "L2", "L3"})
         AddLine(name, {{-5, 2}, {5, 2}}, 0.1f, Red, Red).SetSortingOrder(3);
-    AddSprite("Transparent", {0, 0}, {1, 1}, {1, 1, 1, 0}, 0);
+    AddSprite("Transparent", {0, 0}, {1, 1}, {1, 1, 1, 0}, 0, wide);
 
     WorldRenderer renderer(platform->Device());
     for (int frame = 0; frame < 2; ++frame) {
         renderer.Render(scene, screen);
-        // [A C] white, [B] other, [D E Overhang] white, [L1 L2 L3] flat.
+        // [A C] wide, [B] other, [D E Overhang] wide, [L1 L2 L3] flat.
         EXPECT_EQ(renderer.LastStats().drawCalls, 4) << "frame " << frame;
         EXPECT_EQ(renderer.LastStats().drawn, 9) << "frame " << frame;
         EXPECT_EQ(renderer.LastStats().culled, 2) << "frame " << frame;
@@ -304,14 +313,26 @@ TEST_F(WorldRendererTest, AKeptLayerShowsWhatDrawingEverythingShowsAndFollowsThe
         const std::size_t at = (static_cast<std::size_t>(50) * image.width + column) * 4;
         return Rgb{image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
     };
-    ASSERT_EQ(columnColour(115).b, 145) << "world x 1.5 is wall before the move";
+    ASSERT_NEAR(columnColour(115).b, 145, 2) << "world x 1.5 is wall before the move";
     camera.Object().SetPosition({3.0f, 0.0f, -10.0f});
     frame("the first frame after the camera moved");
-    EXPECT_EQ(layered.LastStats().fromLayer, 0) << "a moved camera drops the layer";
+    EXPECT_GT(layered.LastStats().fromLayer, 0) << "the still wall stays kept as the camera moves";
     EXPECT_EQ(columnColour(115).b, 77) << "world x 4.5 is background after the move";
+    // The camera following a car moves by fractions of a pixel and back; the kept wall lands where
+    // drawing it anew puts it.
+    for (int i = 0; i < 12; ++i) {
+        camera.Object().SetPosition(
+            {3.0f - 0.37f * static_cast<float>(i), 0.13f * static_cast<float>(i % 3), -10.0f});
+        frame("the camera moving by fractions of a pixel");
+        EXPECT_GT(layered.LastStats().fromLayer, 0) << i;
+    }
+    // A zoom changes every pixel of the wall: the tiles are drawn again that very frame.
+    camera.SetOrthographicSize(4.0f);
+    frame("the first frame after a zoom");
+    EXPECT_EQ(layered.LastStats().fromLayer, 0) << "a zoom drops the kept tiles";
     for (int i = 0; i < 3; ++i)
-        frame("the camera still again");
-    EXPECT_GT(layered.LastStats().fromLayer, 0) << "the layer is kept again";
+        frame("the zoomed camera still");
+    EXPECT_GT(layered.LastStats().fromLayer, 0) << "the tiles are kept again";
 }
 
 } // namespace

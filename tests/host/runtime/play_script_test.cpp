@@ -28,10 +28,12 @@ TEST(PlayScriptParse, ReadsEveryCommand) {
                                         "press 进入造车  ▶\n"
                                         "expect 工程分 \n"
                                         "screenshot a.png\n"
-                                        "dump gui.json");
+                                        "dump gui.json\n"
+                                        "focus-lost\n"
+                                        "absent 设置");
     ASSERT_TRUE(parsed.script) << parsed.error;
     const auto& c = parsed.script->commands;
-    ASSERT_EQ(c.size(), 12u);
+    ASSERT_EQ(c.size(), 14u);
     using K = PlayCommand::Kind;
     EXPECT_EQ(c[0].kind, K::Wait);
     EXPECT_EQ(c[0].count, 3);
@@ -55,6 +57,9 @@ TEST(PlayScriptParse, ReadsEveryCommand) {
     EXPECT_EQ(c[10].text, "a.png");
     EXPECT_EQ(c[11].kind, K::Dump);
     EXPECT_EQ(c[11].line, 14);
+    EXPECT_EQ(c[12].kind, K::FocusLost);
+    EXPECT_EQ(c[13].kind, K::Absent);
+    EXPECT_EQ(c[13].text, "设置");
 }
 
 TEST(PlayScriptParse, BadLinesNameTheirNumberAndReason) {
@@ -74,6 +79,7 @@ TEST(PlayScriptParse, BadLinesNameTheirNumberAndReason) {
         {"press ", "line 1: press needs a text"},
         {"screenshot shot.bmp", "line 1: screenshot needs a file name ending in .png"},
         {"# ok\n\njump 1 2", "line 3: unknown command \"jump\""},
+        {"\xEF\xBB\xBFwait 1", "line 1: a byte order mark"},
     };
     for (const auto& c : cases) {
         const auto parsed = ParsePlayScript(c.text);

@@ -1,6 +1,11 @@
 // The build drawer: the dock row with the drawer switch, the material line and the launch control, and
-// the open drawer "车辆改造舱" with the assist switch, the part rows, the tool and utility buttons.
-#include "game/build/blueprint_operations.hpp"
+// the open drawer "车辆改造舱" with the assist switch, the part rows, the tool and utility buttons, the
+// share and import buttons and the advice row.
+#include "game/build/editor/build_drawer.hpp"
+
+#include "game/build/advice/editor_advice.hpp"
+#include "game/build/editor/design_session.hpp"
+#include "game/build/editor/frame_tool.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
 #include "game/domain/text_format.hpp"
 #include "host/gui/gui.hpp"
@@ -19,50 +24,65 @@ Rect OnWholePixels(Rect r) {
     return {std::round(r.x), std::round(r.y), std::round(r.width), 2.0f * std::round(r.height / 2.0f)};
 }
 
+/// Everything in the open drawer but its four part rows, before scaling: the heading, the assist switch,
+/// the tool, utility and share rows and the advice row at its least.
+constexpr float DrawerFixedHeight = 322.0f;
+/// The advice row's tallest, before scaling: a tall screen gives it room, not bulk.
+constexpr float AdviceRowMaxHeight = 96.0f;
+
 } // namespace
 
-void S1BuildEditorController::DrawBuildDrawer(Rect safe, float drawerY, float scale) {
-    host::Gui& gui = ActiveGui();
+BuildDrawer::BuildDrawer(host::Gui& gui, const EditorView& view) : _gui(gui), _view(view) {}
+
+EditorPress BuildDrawer::Draw(Rect safe, float drawerY, const EditorLayout& layout) {
+    DrawDrawer(safe, drawerY, layout.Scale(), layout.ScreenHeight());
+    return _press;
+}
+
+void BuildDrawer::DrawDrawer(Rect safe, float drawerY, float scale, float screenHeight) {
+    host::Gui& gui = _gui;
     const float s = scale;
     const float L = safe.x;
     const float W = safe.width;
-    const float T = ScreenHeight() - (safe.y + safe.height);
+    const float T = screenHeight - (safe.y + safe.height);
     const float D = drawerY;
 
     // The dock row, drawn whether the drawer is open or not.
     {
-        const DesignReadout& r = Readout();
+        const DesignReadout& r = _view.session.Readout();
         const float cost = r.metrics.Cost();
-        const bool overBudget = cost > rules.budget + BuildRules::BudgetTolerance;
-        const bool overLimit = r.beams > rules.maxBeams || r.nodes > rules.maxNodes ||
-                               r.wheels > rules.maxWheels || overBudget || r.engines > rules.maxEngines;
+        const bool overBudget = cost > _view.session.Rules().budget + BuildRules::BudgetTolerance;
+        const bool overLimit = r.beams > _view.session.Rules().maxBeams ||
+                               r.nodes > _view.session.Rules().maxNodes ||
+                               r.wheels > _view.session.Rules().maxWheels || overBudget ||
+                               r.engines > _view.session.Rules().maxEngines;
 
         const Rect drawerSwitch{L + 22.0f * s, D + 14.0f * s, 250.0f * s, 54.0f * s};
-        if (_drawerExpanded ? gui.Button(drawerSwitch, "关闭车辆改造舱  →", _styles.toolSelectedStyle)
-                            : gui.Button(drawerSwitch, "打开车辆改造舱  ←", _styles.quietDrawerStyle)) {
-            _drawerExpanded = !_drawerExpanded;
-            _message = _drawerExpanded ? "车辆改造舱已打开：选择零件后在大画布中安装"
-                                       : "车辆改造舱已收起：保留画布观察车辆";
-        }
+        if (_view.panels.drawerExpanded
+                ? gui.Button(drawerSwitch, "关闭车辆改造舱  →", _view.styles.toolSelectedStyle)
+                : gui.Button(drawerSwitch, "打开车辆改造舱  ←", _view.styles.quietDrawerStyle))
+            _press.Set(EditorCommand::ToggleDrawer);
 
         if (!overLimit) {
             gui.Label({L + 292.0f * s, D + 16.0f * s, W - 570.0f * s, 48.0f * s},
                       Format("材料  ·  梁 {0}/{1}   节点 {2}/{3}   轮胎 {4}/{5}   发动机 {6}/{7}",
-                             {r.beams, rules.maxBeams, r.nodes, rules.maxNodes, r.wheels, rules.maxWheels,
-                              r.engines, rules.maxEngines}),
-                      _styles.materialStyle);
+                             {r.beams, _view.session.Rules().maxBeams, r.nodes,
+                              _view.session.Rules().maxNodes, r.wheels, _view.session.Rules().maxWheels,
+                              r.engines, _view.session.Rules().maxEngines}),
+                      _view.styles.materialStyle);
         } else {
-            gui.Box({L + 292.0f * s, D + 23.0f * s, 32.0f * s, 32.0f * s}, "!", _styles.dangerBadgeStyle,
+            gui.Box({L + 292.0f * s, D + 23.0f * s, 32.0f * s, 32.0f * s}, "!", _view.styles.dangerBadgeStyle,
                     host::BoxPresses::PassThrough);
             gui.Label({L + 334.0f * s, D + 16.0f * s, W - 612.0f * s, 48.0f * s},
-                      overBudget ? Format("材料超出  {0:F1} C  ·  当前 {1:F1}/{2:F0} C",
-                                          {cost - rules.budget, cost, rules.budget})
-                                 : std::string("材料数量超过关卡上限"),
-                      _styles.dangerStyle);
+                      overBudget
+                          ? Format("材料超出  {0:F1} C  ·  当前 {1:F1}/{2:F0} C",
+                                   {cost - _view.session.Rules().budget, cost, _view.session.Rules().budget})
+                          : std::string("材料数量超过关卡上限"),
+                      _view.styles.dangerStyle);
         }
         DrawLaunchButton({L + W - 242.0f * s, D + 14.0f * s, 220.0f * s, 54.0f * s});
     }
-    if (!_drawerExpanded)
+    if (!_view.panels.drawerExpanded)
         return;
 
     // The panel reaches from under the top bar down to the dock.
@@ -72,43 +92,43 @@ void S1BuildEditorController::DrawBuildDrawer(Rect safe, float drawerY, float sc
     const float cx = px + 20.0f * s;
     const float contentWidth = 350.0f * s;
 
-    gui.Box({px, py, EditorLayout::DrawerWidth * s, ph}, _styles.dockStyle);
-    gui.Box({px, py, 5.0f * s, ph}, _styles.railStyle, host::BoxPresses::PassThrough);
-    gui.Label({cx, py + 14.0f * s, 230.0f * s, 38.0f * s}, "车辆改造舱", _styles.titleStyle);
+    gui.Box({px, py, EditorLayout::DrawerWidth * s, ph}, _view.styles.dockStyle);
+    gui.Box({px, py, 5.0f * s, ph}, _view.styles.railStyle, host::BoxPresses::PassThrough);
+    gui.Label({cx, py + 14.0f * s, 230.0f * s, 38.0f * s}, "车辆改造舱", _view.styles.titleStyle);
     if (gui.Button({px + 278.0f * s, py + 12.0f * s, 92.0f * s, 38.0f * s}, "收起  →",
-                   _styles.quietDrawerStyle)) {
-        _drawerExpanded = false;
-        _message = "车辆改造舱已收起";
-    }
+                   _view.styles.quietDrawerStyle))
+        _press.Set(EditorCommand::CollapseDrawer);
     gui.Label({cx, py + 52.0f * s, contentWidth, 24.0f * s}, "选择模块，在左侧大画布中安装与调整",
-              _styles.materialStyle);
+              _view.styles.materialStyle);
     DrawSmartAssistToggle({cx, py + 82.0f * s, contentWidth, 40.0f * s}, s);
 
     // The rows share what the panel has left; a short screen keeps them usable, a tall one not bloated.
-    const float rh = std::clamp((ph - 312.0f * s) / 4.0f, 50.0f * s, 78.0f * s);
+    const float rh = std::clamp((ph - DrawerFixedHeight * s) / 4.0f, 50.0f * s, 78.0f * s);
     const float step = rh + 7.0f * s;
     float y = py + 132.0f * s;
     {
-        const DesignReadout& r = Readout();
+        const DesignReadout& r = _view.session.Readout();
         const std::string frame =
-            Format("梁 {0}/{1}  ·  {2:F0} C/m", {r.beams, rules.maxBeams, config.beamCostPerUnit});
+            Format("梁 {0}/{1}  ·  {2:F0} C/m",
+                   {r.beams, _view.session.Rules().maxBeams, _view.session.Config().beamCostPerUnit});
         const std::string small =
-            Format("已装 {0}  ·  轻巧  ·  {1:F0} C", {r.smallWheels, config.smallWheelCost});
-        const std::string large =
-            Format("已装 {0}  ·  越障强  ·  {1:F0} C", {r.largeWheels, config.largeWheelCost});
+            Format("已装 {0}  ·  轻巧  ·  {1:F0} C", {r.smallWheels, _view.session.Config().smallWheelCost});
+        const std::string large = Format("已装 {0}  ·  越障强  ·  {1:F0} C",
+                                         {r.largeWheels, _view.session.Config().largeWheelCost});
         const std::string engine =
-            Format("已装 {0}/{1}  ·  动力 {2:F0}", {r.engines, rules.maxEngines, config.engineMaxPower});
+            Format("已装 {0}/{1}  ·  动力 {2:F0}",
+                   {r.engines, _view.session.Rules().maxEngines, _view.session.Config().engineMaxPower});
         PartDrawerRow(cx, y, contentWidth, rh, s, "车架模块", frame, BuildTool::Frame,
-                      _styles.framePartIcon.get());
+                      _view.styles.framePartIcon.get());
         y += step;
         PartDrawerRow(cx, y, contentWidth, rh, s, "小型轮组", small, BuildTool::SmallWheel,
-                      _styles.smallWheelPartIcon.get());
+                      _view.styles.smallWheelPartIcon.get());
         y += step;
         PartDrawerRow(cx, y, contentWidth, rh, s, "大型轮组", large, BuildTool::LargeWheel,
-                      _styles.largeWheelPartIcon.get());
+                      _view.styles.largeWheelPartIcon.get());
         y += step;
         PartDrawerRow(cx, y, contentWidth, rh, s, "动力模块", engine, BuildTool::Engine,
-                      _styles.enginePartIcon.get());
+                      _view.styles.enginePartIcon.get());
     }
 
     const float toolY = y + rh + 12.0f * s;
@@ -122,93 +142,130 @@ void S1BuildEditorController::DrawBuildDrawer(Rect safe, float drawerY, float sc
     const float utilityStep = utilityWidth + 3.0f * s;
     auto utility = [&](int index, std::string_view text) {
         return gui.Button({cx + static_cast<float>(index) * utilityStep, utilityY, utilityWidth, 42.0f * s},
-                          text, _styles.utilityStyle);
+                          text, _view.styles.utilityStyle);
     };
-    // Undo and redo say what they did even when there was nothing to take back or bring again.
-    if (utility(0, "撤销")) {
-        _history->Undo();
-        _message = "已撤销";
-    }
-    if (utility(1, "重做")) {
-        _history->Redo();
-        _message = "已重做";
-    }
+    if (utility(0, "撤销"))
+        _press.Set(EditorCommand::Undo);
+    if (utility(1, "重做"))
+        _press.Set(EditorCommand::Redo);
     if (utility(2, "示例车"))
-        LoadExampleCar();
+        _press.Set(EditorCommand::LoadExampleCar);
     if (utility(3, "清空"))
-        Execute([](EditableBlueprint& blueprint) { return BlueprintOperations::Clear(blueprint); },
-                "已清空：从车架开始", "当前已经是空的");
+        _press.Set(EditorCommand::Clear);
+
+    // Sharing sits on a row of its own under the edits. Below it, tested advice takes what the panel has
+    // left; where nothing is left (a short screen) its button joins the share row and its progress shows
+    // on the button alone.
+    const float shareY = utilityY + 50.0f * s;
+    const float adviceY = shareY + 46.0f * s;
+    const float adviceHeight = std::min(py + ph - adviceY - 4.0f * s, AdviceRowMaxHeight * s);
+    const bool adviceRow = adviceHeight >= 40.0f * s;
+    const float shareWidth = adviceRow ? 2.0f * utilityWidth + 3.0f * s : utilityWidth;
+    const float shareStep = shareWidth + 3.0f * s;
+    if (gui.Button({cx, shareY, shareWidth, 42.0f * s}, "分享", _view.styles.utilityStyle))
+        _press.Set(EditorCommand::ShareDesign);
+    if (gui.Button({cx + shareStep, shareY, shareWidth, 42.0f * s}, "导入", _view.styles.utilityStyle))
+        _press.Set(EditorCommand::ImportDesign);
+    if (adviceRow)
+        DrawAdviceRow({cx, adviceY, contentWidth, adviceHeight}, s);
+    else
+        DrawAdviceButton({cx + 2.0f * shareStep, shareY, contentWidth - 2.0f * shareStep, 42.0f * s});
 }
 
-void S1BuildEditorController::PartDrawerRow(float x, float y, float width, float height, float scale,
-                                            std::string_view title, std::string_view detail, BuildTool tool,
-                                            const host::Texture2D* icon) {
-    host::Gui& gui = ActiveGui();
+void BuildDrawer::DrawAdviceRow(Rect rect, float scale) {
+    host::Gui& gui = _gui;
+    const float s = scale;
+    const EditorAdvice& advice = _view.advice;
+    const float buttonWidth = 96.0f * s;
+    const Rect card{rect.x, rect.y, rect.width - buttonWidth - 6.0f * s, rect.height};
+    const Rect button{rect.x + rect.width - buttonWidth, rect.y, buttonWidth, rect.height};
+    gui.Box(card, _view.styles.partCardStyle, host::BoxPresses::PassThrough);
+    gui.Box({card.x, card.y, 5.0f * s, card.height}, _view.styles.railStyle, host::BoxPresses::PassThrough);
+    const std::string progress = advice.AdviceLine();
+    gui.Label({card.x + 12.0f * s, card.y + 3.0f * s, card.width - 18.0f * s, card.height - 6.0f * s},
+              progress.empty() ? std::string("在测试跑道上试几种小改动，找更快或更省的方案") : progress,
+              _view.styles.adviceStyle);
+    DrawAdviceButton(button);
+}
+
+void BuildDrawer::DrawAdviceButton(Rect button) {
+    host::Gui& gui = _gui;
+    const EditorAdvice& advice = _view.advice;
+    if (advice.Suggestion() != nullptr) {
+        if (gui.Button(button, "采用改动", _view.styles.launchStyle))
+            _press.Set(EditorCommand::ApplyAdvice);
+    } else if (advice.Searching()) {
+        gui.Box(button, "试验中…", _view.styles.disabledLaunchStyle);
+    } else if (!advice.AdviceLine().empty()) {
+        // The same design would give the same runs: asking again waits for a change.
+        gui.Box(button, "已试过", _view.styles.disabledLaunchStyle);
+    } else if (gui.Button(button, "试验小改动", _view.styles.utilityStyle)) {
+        _press.Set(EditorCommand::RequestAdvice);
+    }
+}
+
+void BuildDrawer::PartDrawerRow(float x, float y, float width, float height, float scale,
+                                std::string_view title, std::string_view detail, BuildTool tool,
+                                const host::Texture2D* icon) {
+    host::Gui& gui = _gui;
     const float s = scale;
     if (gui.Button({x, y, width, height}, "",
-                   tool == _tool ? _styles.partCardSelectedStyle : _styles.partCardStyle)) {
-        _tool = tool;
-        if (host::GameObject* ghost = _ghost.Get())
-            ghost->SetActive(false);
-        HideSnapFeedback();
-        _message = ToolInstruction(tool);
+                   tool == _view.panels.tool ? _view.styles.partCardSelectedStyle
+                                             : _view.styles.partCardStyle)) {
+        _press.Set(EditorCommand::SelectPart, tool);
     }
     gui.DrawTexture({x + 10.0f * s, y + 8.0f * s, 48.0f * s, height - 16.0f * s}, icon,
                     host::ScaleMode::ScaleToFit);
-    gui.Label({x + 70.0f * s, y + 7.0f * s, width - 82.0f * s, 28.0f * s}, title, _styles.partTitleStyle);
-    gui.Label({x + 70.0f * s, y + 34.0f * s, width - 82.0f * s, height - 38.0f * s}, detail,
-              _styles.partDataStyle);
-    gui.Box({x, y, 5.0f * s, height}, _styles.railStyle, host::BoxPresses::PassThrough);
+    gui.Label({x + 70.0f * s, y + 7.0f * s, width - 82.0f * s, 28.0f * s}, title,
+              _view.styles.partTitleStyle);
+    // Rows squeezed below 54 px (before scaling) lift the detail line, so its glyphs keep their height.
+    const float lift = std::max(54.0f * s - height, 0.0f);
+    gui.Label({x + 70.0f * s, y + 34.0f * s - lift, width - 82.0f * s, height - 38.0f * s + lift}, detail,
+              _view.styles.partDataStyle);
+    gui.Box({x, y, 5.0f * s, height}, _view.styles.railStyle, host::BoxPresses::PassThrough);
 }
 
-void S1BuildEditorController::ToolButton(float& x, float y, float width, float height, float scale,
-                                         std::string_view label, BuildTool tool) {
-    if (ActiveGui().Button({x, y, width, height}, label,
-                           tool == _tool ? _styles.toolSelectedStyle : _styles.toolStyle)) {
-        _tool = tool;
-        if (host::GameObject* ghost = _ghost.Get())
-            ghost->SetActive(false);
-        _message = ToolInstruction(tool);
+void BuildDrawer::ToolButton(float& x, float y, float width, float height, float scale,
+                             std::string_view label, BuildTool tool) {
+    if (_gui.Button({x, y, width, height}, label,
+                    tool == _view.panels.tool ? _view.styles.toolSelectedStyle : _view.styles.toolStyle)) {
+        _press.Set(EditorCommand::SelectTool, tool);
     }
     x += width + 8.0f * scale;
 }
 
-void S1BuildEditorController::DrawSmartAssistToggle(Rect rect, float scale) {
-    host::Gui& gui = ActiveGui();
+void BuildDrawer::DrawSmartAssistToggle(Rect rect, float scale) {
+    host::Gui& gui = _gui;
     const float s = scale;
     const host::BoxPresses paint = host::BoxPresses::PassThrough;
-    gui.Box(rect, _styles.partCardStyle, paint);
+    gui.Box(rect, _view.styles.partCardStyle, paint);
     gui.Label({rect.x + 14.0f * s, rect.y + 2.0f * s, 150.0f * s, 22.0f * s}, "智能校正",
-              _styles.partTitleStyle);
+              _view.styles.partTitleStyle);
     gui.Label({rect.x + 14.0f * s, rect.y + 20.0f * s, 210.0f * s, 18.0f * s}, "角度 15°  ·  长度 0.25m",
-              _styles.partDataStyle);
+              _view.styles.partDataStyle);
     const float tx = rect.x + rect.width - 68.0f * s;
     gui.Box(OnWholePixels({tx, rect.y + 7.0f * s, 54.0f * s, 26.0f * s}),
-            _smartFrameAssist ? _styles.toggleOnStyle : _styles.toggleOffStyle, paint);
-    gui.Box(OnWholePixels({_smartFrameAssist ? tx + 30.0f * s : tx + 2.0f * s, rect.y + 9.0f * s, 22.0f * s,
-                           22.0f * s}),
-            _styles.toggleKnobStyle, paint);
+            _view.frame.SmartAssist() ? _view.styles.toggleOnStyle : _view.styles.toggleOffStyle, paint);
+    gui.Box(OnWholePixels({_view.frame.SmartAssist() ? tx + 30.0f * s : tx + 2.0f * s, rect.y + 9.0f * s,
+                           22.0f * s, 22.0f * s}),
+            _view.styles.toggleKnobStyle, paint);
     // The whole card is the switch; the button over it draws nothing.
-    if (gui.Button(rect, "", gui.Skin().none)) {
-        _smartFrameAssist = !_smartFrameAssist;
-        _drawWorld.clear();
-        UpdatePreview();
-        _message = ToolInstruction(BuildTool::Frame);
-    }
+    if (gui.Button(rect, "", gui.Skin().none))
+        _press.Set(EditorCommand::ToggleSmartAssist);
 }
 
-void S1BuildEditorController::DrawLaunchButton(Rect rect) {
-    host::Gui& gui = ActiveGui();
-    if (!Readout().problems.empty()) {
-        gui.Box(rect, "还不能发车\n" + NextRequirement(), _styles.disabledLaunchStyle);
+void BuildDrawer::DrawLaunchButton(Rect rect) {
+    host::Gui& gui = _gui;
+    if (!_view.session.Readout().problems.empty()) {
+        gui.Box(rect, "还不能发车\n" + NextRequirement(_view.session.Readout()),
+                _view.styles.disabledLaunchStyle);
         return;
     }
-    if (gui.Button(rect, "发车测试  ▶", _styles.launchStyle))
-        Launch();
+    if (gui.Button(rect, "发车测试  ▶", _view.styles.launchStyle))
+        _press.Set(EditorCommand::Launch);
 }
 
-std::string S1BuildEditorController::NextRequirement() {
-    const DesignReadout& r = Readout();
+std::string BuildDrawer::NextRequirement(const DesignReadout& r) {
     if (r.beams == 0)
         return "先画一根车架";
     if (r.wheels < 2)
@@ -220,11 +277,11 @@ std::string S1BuildEditorController::NextRequirement() {
     return "检查车辆";
 }
 
-std::string_view S1BuildEditorController::ToolInstruction(BuildTool tool) const {
+std::string_view BuildDrawer::ToolInstruction(BuildTool tool, bool smartFrameAssist) {
     switch (tool) {
     case BuildTool::Frame:
-        return _smartFrameAssist ? "智能校正：一次拖出一根直梁，角度 15°、长度 0.25m 吸附，端点优先连接"
-                                 : "自由绘制：沿手势生成多段车架，端点对齐 0.25m 网格";
+        return smartFrameAssist ? "智能校正：一次拖出一根直梁，角度 15°、长度 0.25m 吸附，端点优先连接"
+                                : "自由绘制：沿手势生成多段车架，端点对齐 0.25m 网格";
     case BuildTool::SmallWheel:
         return "拖到车架接口；出现蓝色连接线和“松手安装”时松手";
     case BuildTool::LargeWheel:

@@ -2,6 +2,7 @@
 #include "game/build/editor/design_readout.hpp"
 
 #include "game/build/blueprint_operations.hpp"
+#include "game/build/frame_snap.hpp"
 #include "game/domain/blueprint_metrics_calculator.hpp"
 #include "game/domain/preflight_validator.hpp"
 
@@ -9,9 +10,9 @@ namespace game {
 
 namespace {
 
-bool Mounted(const EditableBlueprint& design, Vec2 position) {
+bool Mounted(const FrameSnap& frame, Vec2 position) {
     Vec2 snapped;
-    return BlueprintOperations::TrySnapToFrame(design, position, DesignReadout::MountTolerance, snapped);
+    return frame.Snap(position, DesignReadout::MountTolerance, snapped);
 }
 
 } // namespace
@@ -24,16 +25,17 @@ DesignReadout DesignReadout::Of(const EditableBlueprint& design, const S0Prototy
     r.beams = static_cast<int>(design.beams.size());
     r.nodes = static_cast<int>(design.nodes.size());
     r.wheels = static_cast<int>(design.wheels.size());
+    const FrameSnap frame(design);
     for (const EditableWheel& wheel : design.wheels) {
         if (wheel.size == WheelSize::Small)
             ++r.smallWheels;
-        if (!Mounted(design, wheel.position))
+        if (!Mounted(frame, wheel.position))
             ++r.unmountedWheels;
     }
     r.largeWheels = r.wheels - r.smallWheels;
     r.engines = static_cast<int>(design.engines.size());
     for (const EditableEngine& engine : design.engines)
-        if (!Mounted(design, engine.position))
+        if (!Mounted(frame, engine.position))
             ++r.unmountedEngines;
     r.disconnectedBeams = static_cast<int>(BlueprintOperations::DisconnectedBeamIds(design).size());
     r.wheelInterferences = BlueprintOperations::CountWheelInterferences(design, rules, &config);

@@ -1,5 +1,7 @@
 // The editor's assembly camera: its start pose, the clamp to the course, one-finger pan and zoom.
-#include "game/build/editor/s1_build_editor_controller.hpp"
+#include "game/build/editor/editor_camera.hpp"
+
+#include "game/build/editor/test_run_judge.hpp"
 #include "game/level/s0_scenario_factory.hpp"
 #include "host/render/camera.hpp"
 #include "host/scene/game_object.hpp"
@@ -16,30 +18,39 @@ constexpr float PastSuccessLine = 4.0f;
 constexpr float RightLimitAtLeast = 12.0f;
 constexpr float LowestY = 1.2f;
 constexpr float HighestY = 5.5f;
+constexpr float OverviewHeight = 1.8f;
+constexpr float OverviewMargin = 0.8f;
+constexpr float OverviewMinSize = 5.5f;
 
 } // namespace
 
-void S1BuildEditorController::ResetEditorCamera() {
+void EditorCamera::Attach(host::Camera* camera, const S2LevelDefinition& level,
+                          const S0PrototypeConfig& config) {
+    _camera = camera;
+    _level = &level;
+    _config = &config;
+}
+
+void EditorCamera::ResetEditorCamera(const Rect& buildBounds) {
     host::Camera* camera = _camera.Get();
     if (camera == nullptr)
         return;
     // The build area sits left of centre, leaving the right-hand side to the drawer.
     if (!_assemblyCameraX)
-        _assemblyCameraX = rules.buildBounds.x + rules.buildBounds.width * 0.5f + RightOfBuildArea;
+        _assemblyCameraX = buildBounds.x + buildBounds.width * 0.5f + RightOfBuildArea;
     camera->Object().SetPosition({*_assemblyCameraX, AssemblyHeight, CameraDepth});
     camera->SetOrthographicSize(AssemblyOrthographicSize);
     _levelOverview = false;
-    _drawerExpanded = true;
 }
 
-float S1BuildEditorController::CourseRightLimit() const {
-    return std::max(S0ScenarioFactory::SuccessX(_level.scenario, config, _level.goalX) + PastSuccessLine,
+float EditorCamera::CourseRightLimit() const {
+    return std::max(S0ScenarioFactory::SuccessX(_level->scenario, *_config, _level->goalX) + PastSuccessLine,
                     RightLimitAtLeast);
 }
 
-void S1BuildEditorController::ClampEditorCamera() {
+void EditorCamera::ClampEditorCamera() {
     host::Camera* camera = _camera.Get();
-    if (camera == nullptr || _level.id <= 0)
+    if (camera == nullptr || _level->id <= 0)
         return;
     const float right = CourseRightLimit();
     const float half = camera->OrthographicSize() * std::max(camera->Aspect(), 1.0f);
@@ -56,7 +67,7 @@ void S1BuildEditorController::ClampEditorCamera() {
     camera->Object().SetPosition({x, std::clamp(position.y, LowestY, HighestY), CameraDepth});
 }
 
-void S1BuildEditorController::HandlePan(const PointerSample& pointer) {
+void EditorCamera::HandlePan(const PointerSample& pointer) {
     switch (pointer.Phase()) {
     case PointerPhase::Down:
         _panLastScreen = pointer.ScreenPosition();
@@ -71,25 +82,48 @@ void S1BuildEditorController::HandlePan(const PointerSample& pointer) {
         }
         _panLastScreen = pointer.ScreenPosition();
         ClampEditorCamera();
-        // The dressing follows in the same frame, not one frame late.
-        RefreshArtBackdrop();
-        RefreshAssemblyCurtain();
         break;
     case PointerPhase::Up:
         break;
     }
 }
 
-void S1BuildEditorController::ZoomBy(float sizeChange) {
+void EditorCamera::ZoomBy(float sizeChange) {
     host::Camera* camera = _camera.Get();
     if (camera == nullptr)
         return;
     camera->SetOrthographicSize(
         std::clamp(camera->OrthographicSize() + sizeChange, MinOrthographicSize, MaxOrthographicSize));
     ClampEditorCamera();
-    // The dressing follows in the same frame, not one frame late.
-    RefreshArtBackdrop();
-    RefreshAssemblyCurtain();
+}
+
+void EditorCamera::FitLevelOverview(float aspect) {
+    host::Camera* camera = _camera.Get();
+    if (camera == nullptr)
+        return;
+    const float right = CourseRightLimit();
+    camera->Object().SetPosition({(right + CourseLeftLimit) * 0.5f, OverviewHeight, CameraDepth});
+    const float size = (right - CourseLeftLimit) / (std::max(aspect, 1.0f) * 2.0f) + OverviewMargin;
+    camera->SetOrthographicSize(std::clamp(size, OverviewMinSize, MaxOrthographicSize));
+    _levelOverview = true;
+    ClampEditorCamera();
+}
+
+float EditorCamera::FingerLift(float screenHeight) const {
+    const host::Camera* camera = _camera.Get();
+    if (camera == nullptr)
+        return 0.0f;
+    return 2.0f * camera->OrthographicSize() * FingerLiftPixels / std::max(screenHeight, 1.0f);
+}
+
+void EditorCamera::FollowSimulationCamera(float vehicleX, float dt) {
+    host::Camera* camera = _camera.Get();
+    if (camera == nullptr)
+        return;
+    const float successX = S0ScenarioFactory::SuccessX(_level->scenario, *_config, _level->goalX);
+    host::Vec3 position = camera->Object().Position();
+    position.x = TestRunJudge::FollowCameraX(position.x, vehicleX, successX, dt);
+    camera->Object().SetPosition(position);
 }
 
 } // namespace game

@@ -1,11 +1,14 @@
 // The editor scene's dressing: the backdrop, the build area, the assembly curtain with its grid, the
 // example-car guide and the snap and stroke markers; the backdrop and the curtain follow the camera.
+#include "game/build/editor/editor_dressing.hpp"
+
+#include "game/build/editor/editor_camera.hpp"
 #include "game/build/editor/example_car.hpp"
-#include "game/build/editor/s1_build_editor_controller.hpp"
 #include "game/domain/text_format.hpp"
 #include "game/level/backdrop_art.hpp"
 #include "game/vehicle/prototype_sprites.hpp"
 #include "game/vehicle/sci_fi_visuals.hpp"
+#include "game/vehicle/sprite_child.hpp"
 #include "host/render/camera.hpp"
 #include "host/render/line_renderer.hpp"
 #include "host/render/sprite_renderer.hpp"
@@ -13,6 +16,7 @@
 #include "host/scene/scene.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 namespace game {
 
@@ -32,9 +36,29 @@ Rgba WithAlpha(Rgba color, float alpha) {
 
 } // namespace
 
-void S1BuildEditorController::CreateWorkshopBackdrop() {
-    host::Scene& scene = GetScene();
-    std::shared_ptr<host::Sprite> picture = Host().resources->LoadSprite(BackdropArt::PictureName);
+InteractionMarkers EditorDressing::Create(host::Scene& scene, host::GameObject& owner,
+                                          host::Resources& resources, const S2LevelDefinition& level,
+                                          const BuildRules& rules, float courseRight, host::Camera* camera) {
+    _scene = &scene;
+    CreateWorkshopBackdrop(owner, resources, level, courseRight, camera);
+    CreateBuildArea(rules);
+    CreateAssemblyCurtain();
+    CreateExampleGuide();
+    return CreateInteractionFeedback();
+}
+
+std::vector<host::SpriteRenderer*> EditorDressing::GridLines() const {
+    std::vector<host::SpriteRenderer*> lines;
+    for (const auto& line : _assemblyGridLines)
+        lines.push_back(line.Get());
+    return lines;
+}
+
+void EditorDressing::CreateWorkshopBackdrop(host::GameObject& owner, host::Resources& resources,
+                                            const S2LevelDefinition& level, float courseRight,
+                                            host::Camera* camera) {
+    host::Scene& scene = *_scene;
+    std::shared_ptr<host::Sprite> picture = resources.LoadSprite(BackdropArt::PictureName);
     if (picture) {
         host::GameObject& art = scene.CreateObject("Workshop Backdrop Art");
         host::SpriteRenderer& view = art.AddComponent<host::SpriteRenderer>();
@@ -43,13 +67,13 @@ void S1BuildEditorController::CreateWorkshopBackdrop() {
         view.SetSortingOrder(-100);
         _artBackdrop = &art;
         _artBackdropView = &view;
-        RefreshArtBackdrop();
+        RefreshArtBackdrop(camera);
         return;
     }
     // Without the picture a painted wall stands behind the whole course; it never moves. Its two small
     // wall panels would hang over the road in a run, so they stay dark.
-    const float g = _level.id > 0 && _level.goalX > 0.0f ? _level.goalX : DefaultGoalX;
-    host::GameObject& wall = SciFiVisuals::CreateWorkshopBackdrop(Object(), {(g - 2.0f) * 0.5f, 2.6f},
+    const float g = level.id > 0 && level.goalX > 0.0f ? level.goalX : DefaultGoalX;
+    host::GameObject& wall = SciFiVisuals::CreateWorkshopBackdrop(owner, {(g - 2.0f) * 0.5f, 2.6f},
                                                                   {std::max(g + 12.0f, 16.0f), 8.4f}, -30);
     for (std::string_view panel : {"DiagnosticPanel", "DiagnosticGlow", "WarningPanel", "WarningGlow"})
         if (host::GameObject* part = wall.FindChild(panel))
@@ -57,30 +81,29 @@ void S1BuildEditorController::CreateWorkshopBackdrop() {
     // Behind the wall, a plain sky past every view the camera allows (the widest zoom on the widest
     // screen), so no pan or zoom shows bare clear colour beside the wall or past the course's end.
     constexpr float WidestAspect = 3.0f;
-    const float reach = MaxOrthographicSize * WidestAspect;
-    const float left = CourseLeftLimit - reach;
-    const float right = CourseRightLimit() + reach;
-    host::GameObject& sky = GetScene().CreateObject("Workshop Sky");
+    const float reach = EditorCamera::MaxOrthographicSize * WidestAspect;
+    const float left = EditorCamera::CourseLeftLimit - reach;
+    const float right = courseRight + reach;
+    host::GameObject& sky = scene.CreateObject("Workshop Sky");
     sky.SetPosition({(left + right) * 0.5f, 2.6f, 0.0f});
-    sky.SetLocalScale({right - left, 2.0f * (MaxOrthographicSize + 8.0f)});
+    sky.SetLocalScale({right - left, 2.0f * (EditorCamera::MaxOrthographicSize + 8.0f)});
     host::SpriteRenderer& skyView = sky.AddComponent<host::SpriteRenderer>();
     skyView.SetSprite(PrototypeSprites::White());
     skyView.SetColor(SciFiVisuals::BackdropPanel);
     skyView.SetSortingOrder(-40);
 }
 
-void S1BuildEditorController::RefreshArtBackdrop() {
+void EditorDressing::RefreshArtBackdrop(host::Camera* camera) {
     host::GameObject* art = _artBackdrop.Get();
     host::SpriteRenderer* view = _artBackdropView.Get();
-    host::Camera* camera = _camera.Get();
     if (art == nullptr || view == nullptr || !view->GetSprite() || camera == nullptr)
         return;
     BackdropArt::FitToView(*view, *camera);
 }
 
-void S1BuildEditorController::CreateBuildArea() {
+void EditorDressing::CreateBuildArea(const BuildRules& rules) {
     const Rect& bounds = rules.buildBounds;
-    host::GameObject& area = GetScene().CreateObject("Build Area");
+    host::GameObject& area = _scene->CreateObject("Build Area");
     area.SetPosition({bounds.x + bounds.width * 0.5f, bounds.y + bounds.height * 0.5f, 0.0f});
     area.SetLocalScale({bounds.width, bounds.height});
     host::SpriteRenderer& view = area.AddComponent<host::SpriteRenderer>();
@@ -89,8 +112,8 @@ void S1BuildEditorController::CreateBuildArea() {
     view.SetSortingOrder(-5);
 }
 
-void S1BuildEditorController::CreateAssemblyCurtain() {
-    host::Scene& scene = GetScene();
+void EditorDressing::CreateAssemblyCurtain() {
+    host::Scene& scene = *_scene;
     host::GameObject& curtain = scene.CreateObject("Vehicle Assembly Curtain");
     _assemblyCurtain = &curtain;
     host::GameObject& background = scene.CreateObject("Curtain", &curtain);
@@ -107,30 +130,26 @@ void S1BuildEditorController::CreateAssemblyCurtain() {
     curtain.SetActive(false);
 }
 
-host::SpriteRenderer& S1BuildEditorController::CreateCurtainLine(std::string name, int order) {
+host::SpriteRenderer& EditorDressing::CreateCurtainLine(std::string name, int order) {
     // Made straight under the curtain, so its local placement is the one it is created with.
-    host::GameObject& line = GetScene().CreateObject(std::move(name), _assemblyCurtain.Get());
-    host::SpriteRenderer& view = line.AddComponent<host::SpriteRenderer>();
-    view.SetSprite(PrototypeSprites::White());
-    view.SetColor(WithAlpha(SciFiVisuals::Cyan, 0.11f));
-    view.SetSortingOrder(order);
-    return view;
+    host::GameObject& line =
+        AddSpriteChild(*_assemblyCurtain.Get(), std::move(name), {0.0f, 0.0f}, {1.0f, 1.0f}, 0.0f,
+                       PrototypeSprites::White(), WithAlpha(SciFiVisuals::Cyan, 0.11f), order);
+    return *line.GetComponent<host::SpriteRenderer>();
 }
 
-void S1BuildEditorController::RefreshAssemblyCurtain() {
+void EditorDressing::RefreshAssemblyCurtain(host::Camera* camera, bool show, const EditorLayout& layout,
+                                            BuildRules& rules) {
     host::GameObject* curtain = _assemblyCurtain.Get();
-    host::Camera* camera = _camera.Get();
     if (curtain == nullptr || camera == nullptr)
         return;
-    // While the player builds with the drawer open the course hides behind a plain canvas.
-    const bool show = _drawerExpanded && !_simulating && !_levelOverview;
     curtain->SetActive(show);
     if (host::GameObject* ground = _ground.Get())
         ground->SetActive(!show);
     if (!show)
         return;
 
-    ExpandBuildBoundsToAssemblyCanvas();
+    ExpandBuildBoundsToAssemblyCanvas(*camera, layout, rules);
     const float h = 2.0f * camera->OrthographicSize();
     const float w = h * std::max(camera->Aspect(), 1.0f);
     const host::Vec3 cameraPosition = camera->Object().Position();
@@ -155,15 +174,12 @@ void S1BuildEditorController::RefreshAssemblyCurtain() {
     }
 }
 
-void S1BuildEditorController::ExpandBuildBoundsToAssemblyCanvas() {
-    host::Camera* camera = _camera.Get();
-    if (camera == nullptr)
-        return;
+void EditorDressing::ExpandBuildBoundsToAssemblyCanvas(host::Camera& camera, const EditorLayout& layout,
+                                                       BuildRules& rules) {
     // The canvas the dock, the top bar and the open drawer leave visible: the same bands the pointer
     // ignores. The bounds only ever grow, and only for this scene (the rules are its own copy).
-    const EditorLayout layout = Layout();
-    const Vec2 a = camera->ScreenToWorld(layout.CanvasLowerLeft());
-    const Vec2 b = camera->ScreenToWorld(layout.CanvasUpperRight());
+    const Vec2 a = camera.ScreenToWorld(layout.CanvasLowerLeft());
+    const Vec2 b = camera.ScreenToWorld(layout.CanvasUpperRight());
     if (!(a.x < b.x && a.y < b.y))
         return;
     Rect& bounds = rules.buildBounds;
@@ -171,15 +187,11 @@ void S1BuildEditorController::ExpandBuildBoundsToAssemblyCanvas() {
     const float bottom = std::min(bounds.y, a.y);
     const float right = std::max(bounds.XMax(), b.x);
     const float top = std::max(bounds.YMax(), b.y);
-    const Rect grown{left, bottom, right - left, top - bottom};
-    // The readout judges the design against these bounds: it follows them when they grow.
-    if (!(grown == bounds))
-        _readout.reset();
-    bounds = grown;
+    bounds = {left, bottom, right - left, top - bottom};
 }
 
-void S1BuildEditorController::CreateExampleGuide() {
-    host::GameObject& guide = GetScene().CreateObject("Example Car Guide");
+void EditorDressing::CreateExampleGuide() {
+    host::GameObject& guide = _scene->CreateObject("Example Car Guide");
     _exampleGuide = &guide;
     // Where the example car's wheels and engine sit.
     FadeGuide(SciFiVisuals::CreateWheelVisual(guide, "左轮廓", ExampleCar::RearWheel, 0.9f, true, 1),
@@ -191,7 +203,7 @@ void S1BuildEditorController::CreateExampleGuide() {
         GuideAlpha);
 }
 
-void S1BuildEditorController::FadeGuide(host::GameObject& root, float alpha) {
+void EditorDressing::FadeGuide(host::GameObject& root, float alpha) {
     for (host::SpriteRenderer* view : root.GetComponentsInChildren<host::SpriteRenderer>(true)) {
         Rgba color = view->Color();
         color.a *= alpha;
@@ -199,11 +211,12 @@ void S1BuildEditorController::FadeGuide(host::GameObject& root, float alpha) {
     }
 }
 
-void S1BuildEditorController::CreateInteractionFeedback() {
-    _snapPoint = &CreateMarker("Snap Point", 0.28f, SciFiVisuals::Cyan, 32);
-    _snapPoint->SetActive(false);
+InteractionMarkers EditorDressing::CreateInteractionFeedback() {
+    InteractionMarkers markers;
+    markers.snapPoint = &CreateMarker("Snap Point", 0.28f, SciFiVisuals::Cyan, 32);
+    markers.snapPoint->SetActive(false);
 
-    host::GameObject& lineObject = GetScene().CreateObject("Snap Connection");
+    host::GameObject& lineObject = _scene->CreateObject("Snap Connection");
     host::LineRenderer& line = lineObject.AddComponent<host::LineRenderer>();
     line.SetStartWidth(0.045f);
     line.SetEndWidth(0.045f);
@@ -211,18 +224,18 @@ void S1BuildEditorController::CreateInteractionFeedback() {
     line.SetEndColor(SciFiVisuals::CyanSoft);
     line.SetSortingOrder(31);
     lineObject.SetActive(false);
-    _snapLine = &line;
+    markers.snapLine = &line;
 
-    _drawStartMarker = &CreateMarker("Draw Start", 0.24f, SciFiVisuals::Cyan, 29);
-    _drawEndMarker = &CreateMarker("Draw End", 0.2f, SciFiVisuals::Orange, 30);
-    _editMarker = &CreateMarker("Edit Handle", 0.34f, WithAlpha(SciFiVisuals::Orange, 0.72f), 30);
-    for (host::GameObject* marker : {_drawStartMarker.Get(), _drawEndMarker.Get(), _editMarker.Get()})
+    markers.drawStart = &CreateMarker("Draw Start", 0.24f, SciFiVisuals::Cyan, 29);
+    markers.drawEnd = &CreateMarker("Draw End", 0.2f, SciFiVisuals::Orange, 30);
+    markers.editHandle = &CreateMarker("Edit Handle", 0.34f, WithAlpha(SciFiVisuals::Orange, 0.72f), 30);
+    for (host::GameObject* marker : {markers.drawStart, markers.drawEnd, markers.editHandle})
         marker->SetActive(false);
+    return markers;
 }
 
-host::GameObject& S1BuildEditorController::CreateMarker(std::string name, float diameter, Rgba color,
-                                                        int order) {
-    host::GameObject& marker = GetScene().CreateObject(std::move(name));
+host::GameObject& EditorDressing::CreateMarker(std::string name, float diameter, Rgba color, int order) {
+    host::GameObject& marker = _scene->CreateObject(std::move(name));
     marker.SetLocalScale({diameter, diameter});
     host::SpriteRenderer& view = marker.AddComponent<host::SpriteRenderer>();
     view.SetSprite(PrototypeSprites::Circle());

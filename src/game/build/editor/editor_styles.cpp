@@ -78,6 +78,8 @@ bool EditorStyles::EnsureStyles(GuiScale scale, const host::GuiSkin& skin) {
         dangerMetaStyle = text(14, DangerText, Right, true, "dangerMetaStyle");
         statusStyle = text(13, StatusCyan, Left, true, "statusStyle");
         materialStyle = text(14, {0.64f, 0.8f, 0.9f, 1.0f}, Left, true, "materialStyle");
+        adviceStyle = r.Text(12, Ice, Top, false, TextOverflow::Wrap, "adviceStyle");
+        adviceStyle.clipping = host::TextClipping::Clip;
 
         stepStyle = button(Slate, Ice, 14, Centre, true, "stepStyle");
         stepDoneStyle = button({0.08f, 0.38f, 0.55f, 1.0f}, White, 14, Centre, true, "stepDoneStyle");

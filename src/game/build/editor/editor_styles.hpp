@@ -31,6 +31,8 @@ struct EditorStyles {
     host::GuiStyle dangerMetaStyle;
     host::GuiStyle statusStyle;
     host::GuiStyle materialStyle;
+    /// The drawer's advice text: it wraps, and clips what still does not fit.
+    host::GuiStyle adviceStyle;
     // Buttons; they also serve as boxes and labels, which show only their normal state.
     host::GuiStyle stepStyle;
     host::GuiStyle stepDoneStyle;

@@ -1,8 +1,10 @@
 // The frame drawing tool: one press-drag-release becomes frame beams, as one straight assisted beam or as
 // a freehand stroke on the 0.25 m grid, with a live preview and end markers.
+#include "game/build/editor/frame_tool.hpp"
+
 #include "game/build/blueprint_operations.hpp"
 #include "game/build/build_geometry.hpp"
-#include "game/build/editor/s1_build_editor_controller.hpp"
+#include "game/build/editor/design_session.hpp"
 #include "game/domain/text_format.hpp"
 #include "host/render/line_renderer.hpp"
 #include "host/scene/game_object.hpp"
@@ -15,8 +17,6 @@ namespace game {
 
 namespace {
 
-constexpr float AngleStep = 15.0f;
-constexpr float LengthStep = 0.25f;
 constexpr float RadiansToDegrees = 57.29578f;
 /// A press that moved less than this (screen pixels) before its release is a tap: a finger or a mouse
 /// always jiggles a little.
@@ -36,15 +36,22 @@ void Hide(const host::Ref<host::GameObject>& marker) {
 
 } // namespace
 
-Vec2 S1BuildEditorController::SnapToGrid(Vec2 point) {
+Vec2 FrameTool::SnapToGrid(Vec2 point) {
     // nearbyint sends exact halves to the even neighbour under the default rounding mode.
     return {std::nearbyint(point.x / GridStep) * GridStep, std::nearbyint(point.y / GridStep) * GridStep};
 }
 
-Vec2 S1BuildEditorController::SnapDrawEndpoint(Vec2 point) const {
+void FrameTool::Attach(host::LineRenderer* preview, host::GameObject* startMarker,
+                       host::GameObject* endMarker) {
+    _preview = preview;
+    _drawStartMarker = startMarker;
+    _drawEndMarker = endMarker;
+}
+
+Vec2 FrameTool::SnapDrawEndpoint(const EditableBlueprint& design, const BuildRules& rules, Vec2 point) {
     Vec2 result = SnapToGrid(point);
     float best = rules.snapRadius * NodeSnapFactor;
-    for (const EditableNode& node : _history->Current().nodes) {
+    for (const EditableNode& node : design.nodes) {
         const float d = Distance(point, node.position);
         if (d < best) {
             result = node.position;
@@ -54,10 +61,11 @@ Vec2 S1BuildEditorController::SnapDrawEndpoint(Vec2 point) const {
     return result;
 }
 
-Vec2 S1BuildEditorController::SnapSmartBeamEnd(Vec2 start, Vec2 point) const {
+Vec2 FrameTool::SnapSmartBeamEnd(const EditableBlueprint& design, const BuildRules& rules, Vec2 start,
+                                 Vec2 point) {
     float best = rules.snapRadius * NodeSnapFactor;
     std::optional<Vec2> candidate;
-    for (const EditableNode& node : _history->Current().nodes) {
+    for (const EditableNode& node : design.nodes) {
         // A beam cannot end on the node it starts from.
         if (Distance(node.position, start) <= DuplicateDistance)
             continue;
@@ -70,11 +78,13 @@ Vec2 S1BuildEditorController::SnapSmartBeamEnd(Vec2 start, Vec2 point) const {
     return candidate ? *candidate : BuildGeometry::SnapStraightBeam(start, point, AngleStep, LengthStep);
 }
 
-void S1BuildEditorController::HandleDraw(const PointerSample& pointer, Vec2 world) {
+void FrameTool::HandleDraw(const PointerSample& pointer, Vec2 world, DesignSession& session) {
+    const EditableBlueprint& design = session.Current();
+    const BuildRules& rules = session.Rules();
     switch (pointer.Phase()) {
     case PointerPhase::Down: {
         // A press always starts afresh, so a stroke whose release was lost is simply replaced.
-        const Vec2 p = SnapDrawEndpoint(world);
+        const Vec2 p = SnapDrawEndpoint(design, rules, world);
         _drawWorld.assign(1, p);
         _lastScreen = pointer.ScreenPosition();
         _drawPressScreen = pointer.ScreenPosition();
@@ -88,7 +98,7 @@ void S1BuildEditorController::HandleDraw(const PointerSample& pointer, Vec2 worl
             return;
         Vec2 q;
         if (_smartFrameAssist) {
-            q = SnapSmartBeamEnd(_drawWorld.front(), world);
+            q = SnapSmartBeamEnd(design, rules, _drawWorld.front(), world);
             _drawWorld.resize(1);
             _drawWorld.push_back(q);
         } else {
@@ -111,7 +121,8 @@ void S1BuildEditorController::HandleDraw(const PointerSample& pointer, Vec2 worl
             return;
         }
         const Vec2 first = _drawWorld.front();
-        Vec2 end = _smartFrameAssist ? SnapSmartBeamEnd(first, world) : SnapDrawEndpoint(world);
+        Vec2 end = _smartFrameAssist ? SnapSmartBeamEnd(design, rules, first, world)
+                                     : SnapDrawEndpoint(design, rules, world);
         // The straight snap never gives less than one length step, which would turn a mere tap beside
         // a grid point, or its jiggle, into a stub beam.
         if (Distance(pointer.ScreenPosition(), _drawPressScreen) < TapSlopPixels)
@@ -127,10 +138,10 @@ void S1BuildEditorController::HandleDraw(const PointerSample& pointer, Vec2 worl
         Hide(_drawStartMarker);
         Hide(_drawEndMarker);
         UpdatePreview();
-        const std::string failure = FramePlacementFailure();
-        Execute(
-            [this, &points](EditableBlueprint& design) {
-                return BlueprintOperations::AddPolyline(design, points, rules);
+        const std::string failure = FramePlacementFailure(design, rules);
+        session.Execute(
+            [&points, &rules](EditableBlueprint& edited) {
+                return BlueprintOperations::AddPolyline(edited, points, rules);
             },
             "车架已添加", failure);
         break;
@@ -138,7 +149,12 @@ void S1BuildEditorController::HandleDraw(const PointerSample& pointer, Vec2 worl
     }
 }
 
-void S1BuildEditorController::UpdatePreview() {
+void FrameTool::Cancel() {
+    _drawWorld.clear();
+    UpdatePreview();
+}
+
+void FrameTool::UpdatePreview() {
     _drawLength = 0.0f;
     _drawAngle = 0.0f;
     for (std::size_t i = 1; i < _drawWorld.size(); ++i)
@@ -157,8 +173,7 @@ void S1BuildEditorController::UpdatePreview() {
     }
 }
 
-std::string S1BuildEditorController::FramePlacementFailure() const {
-    const EditableBlueprint& design = _history->Current();
+std::string FrameTool::FramePlacementFailure(const EditableBlueprint& design, const BuildRules& rules) {
     const int beams = static_cast<int>(design.beams.size());
     const int nodes = static_cast<int>(design.nodes.size());
     if (beams >= rules.maxBeams)

@@ -1,81 +1,66 @@
 // The test run: launching a copy of the design onto the level's course, judging it every frame, its end
-// with stars and banked points, pause, restart, back to editing, the way out to the level list, and the
-// level overview camera.
-#include "game/build/blueprint_view.hpp"
+// with stars and banked points, pause, restart and the stop before going back to editing.
+#include "game/build/editor/test_run.hpp"
+
+#include "game/build/advice/editor_advice.hpp"
+#include "game/build/editor/design_session.hpp"
+#include "game/build/editor/editor_camera.hpp"
+#include "game/build/editor/editor_rewards.hpp"
 #include "game/build/editor/launch_pose.hpp"
-#include "game/build/editor/s1_build_editor_controller.hpp"
 #include "game/build/editor/test_run_judge.hpp"
 #include "game/domain/blueprint_metrics_calculator.hpp"
 #include "game/domain/preflight_validator.hpp"
-#include "game/flow/s2_front_end_controller.hpp"
-#include "game/flow/s2_progress.hpp"
-#include "game/flow/s2_session.hpp"
-#include "game/level/s0_scenario_factory.hpp"
 #include "game/vehicle/drive_controller.hpp"
 #include "game/vehicle/prototype_vehicle_factory.hpp"
 #include "game/vehicle/vehicle_runtime.hpp"
 #include "host/physics/physics_world.hpp"
-#include "host/render/camera.hpp"
-#include "host/runtime/scene_loader.hpp"
 #include "host/scene/scene.hpp"
-#include "host/screen/screen.hpp"
 #include "host/time/time.hpp"
-
-#include <algorithm>
 
 namespace game {
 
-namespace {
+void TestRun::Attach(const S2LevelDefinition& level, DesignSession& session, S2Progress progress,
+                     EditorAdvice& advice) {
+    _level = &level;
+    _session = &session;
+    _progress = progress;
+    _advice = &advice;
+}
 
-constexpr float OverviewHeight = 1.8f;
-constexpr float OverviewMargin = 0.8f;
-constexpr float OverviewMinSize = 5.5f;
-
-} // namespace
-
-VehicleRuntime* S1BuildEditorController::Runtime() const {
+VehicleRuntime* TestRun::Runtime() const {
     return _runtime.Get();
 }
 
-TestRunStatus S1BuildEditorController::RunStatus() const {
+TestRunStatus TestRun::RunStatus() const {
     return TestRunStatus{_simulating,        _paused,           _simulationFinished, _simulationSuccess,
                          _simulationElapsed, _simulationResult, _runRewardPoints,    _checkpointIndex,
                          _earnedStars};
 }
 
-void S1BuildEditorController::Launch() {
+bool TestRun::TakeLaunchCopy() {
     const std::vector<std::string> problems =
-        PreflightValidator::Validate(_history->Current(), config, rules);
+        PreflightValidator::Validate(_session->Current(), _session->Config(), _session->Rules());
     if (!problems.empty()) {
-        _message = TestRunJudge::LaunchRefusalText(problems);
-        return;
+        _session->SetMessage(TestRunJudge::LaunchRefusalText(problems));
+        return false;
     }
-    _launchBlueprint = _history->Current().Clone();
+    _launchBlueprint = _session->Current().Clone();
     _simulating = true;
-    if (host::GameObject* curtain = _assemblyCurtain.Get())
-        curtain->SetActive(false);
-    if (host::GameObject* ground = _ground.Get())
-        ground->SetActive(true);
-    if (BlueprintView* view = _view.Get())
-        view->Object().SetActive(false);
-    if (host::GameObject* guide = _exampleGuide.Get())
-        guide->SetActive(false);
-    StartLaunchVehicle();
-    // The camera stays where it is; the follow camera takes it from the next frame on.
-    _message = "模拟中：观察结构、重心与通过能力";
+    return true;
 }
 
-void S1BuildEditorController::StartLaunchVehicle() {
+void TestRun::StartLaunchVehicle(host::Scene& scene, host::Time& time) {
     // One car on the course at a time, however often launch is pressed.
     if (VehicleRuntime* vehicle = _runtime.Get())
-        GetScene().Destroy(vehicle->Object());
+        scene.Destroy(vehicle->Object());
     // Every launch starts from the same physics: a fresh world with the course built again in its order,
     // and the fixed steps counted from this moment. A restart, or a launch after editing, then repeats a
     // first launch step for step, so the same design always gives the same run.
-    GetScene().System<host::PhysicsWorld>().Reset();
-    Host().time->RestartFixedSteps();
-    _runtime =
-        &PrototypeVehicleFactory::Create(GetScene(), CreateLaunchRuntime(*_launchBlueprint), config, {});
+    scene.System<host::PhysicsWorld>().Reset();
+    time.RestartFixedSteps();
+    const VehicleBlueprint launch = CreateLaunchRuntime(*_launchBlueprint);
+    _runtime = &PrototypeVehicleFactory::Create(scene, launch, _session->Config(), {});
+    StartRunGhost(scene, launch);
     _runRewardPoints = 0;
     _checkpointIndex = 0;
     _paused = false;
@@ -85,13 +70,26 @@ void S1BuildEditorController::StartLaunchVehicle() {
     _slopeFootStuckTime = 0.0f;
     _pitStuckTime = 0.0f;
     _simulationResult.clear();
+    // The advice watches this run afresh; a search of the design before it stops.
+    _advice->RunStarted();
 }
 
-VehicleBlueprint S1BuildEditorController::CreateLaunchRuntime(const EditableBlueprint& source) const {
-    return LaunchPose::Apply(source.ToRuntime(), config);
+void TestRun::StartRunGhost(host::Scene& scene, const VehicleBlueprint& launch) {
+    _ghost.Start(launch, _progress.GhostsEnabled() ? _progress.LoadGhost(_level->id) : std::nullopt);
+    if (const std::optional<GhostReplay>& best = _ghost.Best()) {
+        _ghostCar.Build(scene, best->Run(), _session->Config());
+        if (const std::optional<GhostFrame> start = _ghost.BestAt(0.0f))
+            _ghostCar.Show(*start);
+    } else {
+        _ghostCar.Destroy(scene);
+    }
 }
 
-void S1BuildEditorController::SetRuntimeSimulated(bool value) {
+VehicleBlueprint TestRun::CreateLaunchRuntime(const EditableBlueprint& source) const {
+    return LaunchPose::Apply(source.ToRuntime(), _session->Config());
+}
+
+void TestRun::SetRuntimeSimulated(bool value) {
     VehicleRuntime* vehicle = _runtime.Get();
     if (vehicle == nullptr)
         return;
@@ -102,14 +100,13 @@ void S1BuildEditorController::SetRuntimeSimulated(bool value) {
             body->SetSimulated(value);
 }
 
-void S1BuildEditorController::MonitorSimulation() {
+void TestRun::MonitorSimulation(float dt, EditorCamera& camera, EditorRewards& rewards) {
     VehicleRuntime* vehicle = _runtime.Get();
     if (vehicle == nullptr || _paused || _simulationFinished)
         return;
     const host::Rigidbody2D* body = vehicle->MainBody();
     if (body == nullptr)
         return;
-    const float dt = Host().time->DeltaTime();
     _simulationElapsed += dt;
 
     RunFrameSample sample;
@@ -123,132 +120,96 @@ void S1BuildEditorController::MonitorSimulation() {
         if (const host::Rigidbody2D* wheelBody = wheel.body.Get())
             sample.wheels.push_back(wheelBody->Position());
 
-    FollowSimulationCamera(sample.position.x);
-    ProcessCheckpoints(sample.position.x);
+    _ghost.Sample(_simulationElapsed, *vehicle);
+    if (const std::optional<GhostFrame> best = _ghost.BestAt(_simulationElapsed))
+        _ghostCar.Show(*best);
+
+    camera.FollowSimulationCamera(sample.position.x, dt);
+    ProcessCheckpoints(sample.position.x, rewards);
 
     RunStallTimers timers{_slopeFootStuckTime, _pitStuckTime};
     const std::optional<RunVerdict> verdict =
-        TestRunJudge::Judge(_level, config, sample, dt, _simulationElapsed, timers);
+        TestRunJudge::Judge(*_level, _session->Config(), sample, dt, _simulationElapsed, timers);
     _slopeFootStuckTime = timers.slopeFoot;
     _pitStuckTime = timers.pit;
     if (verdict)
-        FinishSimulation(verdict->success, verdict->result);
+        FinishSimulation(verdict->success, verdict->result, rewards);
+    else
+        _advice->ObserveRun(*vehicle, _simulationElapsed);
 }
 
-void S1BuildEditorController::FollowSimulationCamera(float vehicleX) {
-    host::Camera* camera = _camera.Get();
-    if (camera == nullptr)
-        return;
-    const float dt = Host().time->DeltaTime();
-    const float successX = S0ScenarioFactory::SuccessX(_level.scenario, config, _level.goalX);
-    host::Vec3 position = camera->Object().Position();
-    position.x = TestRunJudge::FollowCameraX(position.x, vehicleX, successX, dt);
-    camera->Object().SetPosition(position);
-}
-
-void S1BuildEditorController::ProcessCheckpoints(float vehicleX) {
-    const auto count = static_cast<std::int32_t>(_level.checkpointXs.size());
+void TestRun::ProcessCheckpoints(float vehicleX, EditorRewards& rewards) {
+    const auto count = static_cast<std::int32_t>(_level->checkpointXs.size());
     const std::int32_t reached =
-        TestRunJudge::CheckpointsReached(_level.checkpointXs, _checkpointIndex, vehicleX);
+        TestRunJudge::CheckpointsReached(_level->checkpointXs, _checkpointIndex, vehicleX);
     // Every checkpoint passed in this frame pays; the texts of the last one stay.
     while (_checkpointIndex < reached) {
         const std::string label = CheckpointLabel(_checkpointIndex);
+        _ghost.PassCheckpoint(static_cast<std::size_t>(_checkpointIndex), _simulationElapsed);
         _runRewardPoints += TestRunJudge::CheckpointPoints;
         ++_checkpointIndex;
         _simulationResult = TestRunJudge::CheckpointResultText(label, _checkpointIndex, count);
-        _rewardToastText = TestRunJudge::CheckpointToastText(label);
-        _rewardToastTime = TestRunJudge::ToastSeconds;
+        rewards.ShowToast(TestRunJudge::CheckpointToastText(label), TestRunJudge::ToastSeconds);
     }
 }
 
-std::string S1BuildEditorController::CheckpointLabel(std::int32_t index) const {
-    return TestRunJudge::CheckpointLabel(_level, index);
+std::string TestRun::CheckpointLabel(std::int32_t index) const {
+    return TestRunJudge::CheckpointLabel(*_level, index);
 }
 
-void S1BuildEditorController::FinishSimulation(bool success, std::string_view result) {
+void TestRun::FinishSimulation(bool success, std::string_view result, EditorRewards& rewards) {
     _simulationFinished = true;
     _simulationSuccess = success;
     _simulationResult = result;
     _paused = true;
     SetRuntimeSimulated(false);
-    _message = result;
+    _session->SetMessage(result);
+    // After a failure the advice starts searching changes of the design that drove.
+    _advice->RunFinished(success, *_launchBlueprint, *_level, _session->Rules(), _session->Config());
     if (success) {
         _runRewardPoints += TestRunJudge::FinishPoints;
         // The stars grade the design that drove, not whatever is on the canvas now.
         const float cost =
-            BlueprintMetricsCalculator::Calculate(_launchBlueprint->ToRuntime(), config).Cost();
-        _earnedStars = S2Progress::CompleteLevel(_level.id, _simulationElapsed, cost, _level.budget,
-                                                 _level.targetTime, _level.threeStarCost);
+            BlueprintMetricsCalculator::Calculate(_launchBlueprint->ToRuntime(), _session->Config()).Cost();
+        // A new best time keeps this run's ghost with it; the grade, the unlock, the ghost and the run's
+        // points reach the disk in one save, or none of them does.
+        const VehicleRuntime* vehicle = _runtime.Get();
+        const std::string ghost =
+            vehicle != nullptr ? _ghost.Finish(_simulationElapsed, *vehicle) : std::string{};
+        _earnedStars =
+            _progress.CompleteLevel(_level->id, _simulationElapsed, cost, _level->budget, _level->targetTime,
+                                    _level->threeStarCost, _runRewardPoints, ghost);
+        rewards.engineeringPoints = _progress.EngineeringPoints();
+    } else if (_runRewardPoints > 0) {
+        // A failed run still banks what its checkpoints earned.
+        rewards.engineeringPoints = _progress.AddEngineeringPoints(_runRewardPoints);
     }
-    // A failed run still banks what its checkpoints earned.
-    if (_runRewardPoints > 0)
-        _engineeringPoints = S2Progress::AddEngineeringPoints(_runRewardPoints);
 }
 
-void S1BuildEditorController::TogglePause() {
+void TestRun::TogglePause() {
     if (_simulationFinished)
         return;
     _paused = !_paused;
     SetRuntimeSimulated(!_paused);
-    _message = _paused ? "测试已暂停" : "测试继续";
+    _session->SetMessage(_paused ? "测试已暂停" : "测试继续");
 }
 
-void S1BuildEditorController::RestartSimulation() {
+bool TestRun::RestartSimulation(host::Scene& scene, host::Time& time) {
     if (!_launchBlueprint)
-        return;
-    StartLaunchVehicle();
-    _message = "已从发车前设计重新测试";
+        return false;
+    StartLaunchVehicle(scene, time);
+    return true;
 }
 
-void S1BuildEditorController::EditAgain() {
+void TestRun::Stop(host::Scene& scene) {
     if (VehicleRuntime* vehicle = _runtime.Get())
-        GetScene().Destroy(vehicle->Object());
+        scene.Destroy(vehicle->Object());
     _runtime = nullptr;
+    _ghostCar.Destroy(scene);
+    _ghost.Clear();
     _simulating = false;
     _paused = false;
     _simulationFinished = false;
-    if (BlueprintView* view = _view.Get())
-        view->Object().SetActive(true);
-    ResetEditorCamera();
-    RefreshView();
-    _message = "已恢复发车前蓝图，可继续调整";
-}
-
-void S1BuildEditorController::ReturnToLevels() {
-    // The edited design, not the launch copy, and in every mode, the carry-over prompt's included. A
-    // stored text that could not be read stays until the player changes something.
-    if (_level.id > 0 && !_keepUnreadableStoredDesign)
-        S2Progress::SaveBlueprint(_level.id, _history->Current());
-    // The level list opens on this level, or after a win on the next one when it is open to play.
-    const std::int32_t next = _level.id + 1;
-    const bool won = _simulating && _simulationFinished && _simulationSuccess;
-    S2Session::RequestLevelPage(won && next <= 4 && S2Progress::HighestUnlocked() >= next ? next : _level.id);
-    Host().loader->Load(S2FrontEndController::SceneName);
-}
-
-void S1BuildEditorController::GoToNextLevel() {
-    if (_level.id > 0 && !_keepUnreadableStoredDesign)
-        S2Progress::SaveBlueprint(_level.id, _history->Current());
-    S2Session::SetSelectedLevelId(_level.id + 1);
-    Host().loader->Load(SceneName);
-}
-
-void S1BuildEditorController::FitLevelOverview() {
-    host::Camera* camera = _camera.Get();
-    if (camera == nullptr)
-        return;
-    const float right = CourseRightLimit();
-    camera->Object().SetPosition({(right + CourseLeftLimit) * 0.5f, OverviewHeight, CameraDepth});
-    const host::Screen& screen = *Host().screen;
-    const float aspect =
-        static_cast<float>(screen.Width()) / static_cast<float>(std::max(screen.Height(), 1));
-    const float size = (right - CourseLeftLimit) / (std::max(aspect, 1.0f) * 2.0f) + OverviewMargin;
-    camera->SetOrthographicSize(std::clamp(size, OverviewMinSize, MaxOrthographicSize));
-    _levelOverview = true;
-    _drawerExpanded = false;
-    _tool = BuildTool::View;
-    _message = "关卡全览：单指拖动画布，双指缩放；点击“装配视角”返回造车区";
-    ClampEditorCamera();
 }
 
 } // namespace game

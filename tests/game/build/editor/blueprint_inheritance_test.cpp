@@ -9,44 +9,39 @@
 namespace game {
 namespace {
 
-using Probe = S1BuildEditorControllerProbe;
-
 TEST(ExampleCarLoad, ReplacesTheDesignAsOneUndoStepOrRefusesWhole) {
     auto store = host::PreferenceStore::OpenInMemory();
-    S2Progress::Bind(&store);
-    S2Progress::SaveBlueprint(1, fixtures::StandardDesign());
+    S2Progress(&store).SaveBlueprint(1, fixtures::StandardDesign());
     test::EditorSceneLoop loop(1, &store);
     S1BuildEditorController& editor = loop.Start();
     const EditableBlueprint before = editor.CurrentBlueprint();
 
     editor.LoadExampleCar();
-    EXPECT_EQ(Probe::Message(editor), ExampleCar::LoadedText);
+    EXPECT_EQ(editor.Session().Message(), ExampleCar::LoadedText);
     EXPECT_EQ(editor.CurrentBlueprint().wheels.size(), 2u);
     EXPECT_EQ(editor.CurrentBlueprint().wheels[0].size, WheelSize::Small);
-    EXPECT_EQ(Probe::History(editor).UndoDepth(), 1u);
-    EXPECT_EQ(S2Progress::LoadBlueprint(1), editor.CurrentBlueprint()) << "stored at once";
-    Probe::History(editor).Undo();
+    EXPECT_EQ(editor.Session().History().UndoDepth(), 1u);
+    EXPECT_EQ(loop.Progress().LoadBlueprint(1), editor.CurrentBlueprint()) << "stored at once";
+    editor.Session().History().Undo();
     EXPECT_EQ(editor.CurrentBlueprint(), before);
 
     editor.LoadExampleCar();
     editor.LoadExampleCar();
-    EXPECT_EQ(Probe::History(editor).UndoDepth(), 2u) << "loading over itself is accepted again";
+    EXPECT_EQ(editor.Session().History().UndoDepth(), 2u) << "loading over itself is accepted again";
 
-    Probe::MutableRules(editor).maxEngines = 0;
+    editor.Session().Rules().maxEngines = 0;
     const EditableBlueprint loaded = editor.CurrentBlueprint();
     editor.LoadExampleCar();
-    EXPECT_EQ(Probe::Message(editor), "示例车载入失败");
+    EXPECT_EQ(editor.Session().Message(), "示例车载入失败");
     EXPECT_EQ(editor.CurrentBlueprint(), loaded);
-    EXPECT_EQ(Probe::History(editor).UndoDepth(), 2u);
+    EXPECT_EQ(editor.Session().History().UndoDepth(), 2u);
 }
 
 class CarryOver : public ::testing::Test {
 protected:
     void SetUp() override {
-        S2Progress::Bind(&store);
-        S2Progress::SaveBlueprint(1, fixtures::StandardDesign());
-        S2Progress::SaveBlueprint(2, fixtures::StandardDesign());
-        S2Progress::Bind(nullptr);
+        S2Progress(&store).SaveBlueprint(1, fixtures::StandardDesign());
+        S2Progress(&store).SaveBlueprint(2, fixtures::StandardDesign());
     }
     host::PreferenceStore store = host::PreferenceStore::OpenInMemory();
 };
@@ -54,13 +49,25 @@ protected:
 TEST_F(CarryOver, KeepingAddsNoUndoStepAndStoresTheDesign) {
     test::EditorSceneLoop loop(3, &store);
     S1BuildEditorController& editor = loop.Start();
-    ASSERT_TRUE(Probe::AwaitingInheritanceChoice(editor));
-    EXPECT_FALSE(S2Progress::LoadBlueprint(3).has_value()) << "nothing stored while the card is open";
+    ASSERT_TRUE(editor.Session().AwaitingInheritanceChoice());
+    EXPECT_FALSE(loop.Progress().LoadBlueprint(3).has_value()) << "nothing stored while the card is open";
     editor.KeepInheritedBlueprint();
-    EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor));
-    EXPECT_EQ(Probe::Message(editor), "已带入第二关蓝图：现在调整轴距、坑口离地高度和重心");
-    EXPECT_EQ(Probe::History(editor).UndoDepth(), 0u);
-    EXPECT_EQ(S2Progress::LoadBlueprint(3), editor.CurrentBlueprint());
+    EXPECT_FALSE(editor.Session().AwaitingInheritanceChoice());
+    EXPECT_EQ(editor.Session().Message(), "已带入第二关蓝图：现在调整轴距、坑口离地高度和重心");
+    const EditableBlueprint carried = editor.CurrentBlueprint();
+    BlueprintHistory& history = editor.Session().History();
+    EXPECT_EQ(history.UndoDepth(), 0u);
+    EXPECT_EQ(history.RedoDepth(), 0u);
+    EXPECT_EQ(loop.Progress().LoadBlueprint(3), carried);
+
+    // The first edit after keeping is the first undo step, and undoing it lands on the carried design.
+    editor.LoadExampleCar();
+    EXPECT_EQ(history.UndoDepth(), 1u);
+    history.Undo();
+    EXPECT_EQ(editor.CurrentBlueprint(), carried);
+    EXPECT_FALSE(history.CanUndo()) << "nothing before the carried design";
+    EXPECT_EQ(loop.Progress().LoadBlueprint(3), carried) << "the store follows the undo";
+    EXPECT_FALSE(editor.Session().AwaitingInheritanceChoice());
 }
 
 TEST_F(CarryOver, ClearingIsOneUndoStepBackToTheCarriedDesign) {
@@ -68,34 +75,41 @@ TEST_F(CarryOver, ClearingIsOneUndoStepBackToTheCarriedDesign) {
     S1BuildEditorController& editor = loop.Start();
     const EditableBlueprint carried = editor.CurrentBlueprint();
     editor.ClearInheritedBlueprint();
-    EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor));
-    EXPECT_EQ(Probe::Message(editor), InheritanceChoice::ClearedText);
+    EXPECT_FALSE(editor.Session().AwaitingInheritanceChoice());
+    EXPECT_EQ(editor.Session().Message(), InheritanceChoice::ClearedText);
     EXPECT_TRUE(editor.CurrentBlueprint().beams.empty());
-    const std::optional<EditableBlueprint> stored = S2Progress::LoadBlueprint(3);
+    const std::optional<EditableBlueprint> stored = loop.Progress().LoadBlueprint(3);
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->beams.empty());
-    Probe::History(editor).Undo();
+    BlueprintHistory& history = editor.Session().History();
+    EXPECT_EQ(history.UndoDepth(), 1u) << "exactly one step";
+    EXPECT_EQ(history.RedoDepth(), 0u);
+    history.Undo();
     EXPECT_EQ(editor.CurrentBlueprint(), carried);
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_EQ(loop.Progress().LoadBlueprint(3), carried) << "undo stores the carried design as the level's";
+    EXPECT_FALSE(editor.Session().AwaitingInheritanceChoice()) << "undo does not bring the card back";
+    history.Redo();
+    EXPECT_TRUE(editor.CurrentBlueprint().beams.empty());
+    EXPECT_TRUE(loop.Progress().LoadBlueprint(3)->beams.empty());
 }
 
 TEST_F(CarryOver, ClearingAnEmptyCarriedDesignStillClosesTheCard) {
-    S2Progress::Bind(&store);
-    S2Progress::SaveBlueprint(3, EditableBlueprint{});
-    S2Progress::Bind(nullptr);
+    S2Progress(&store).SaveBlueprint(3, EditableBlueprint{});
     test::EditorSceneLoop loop(4, &store);
     S1BuildEditorController& editor = loop.Start();
-    ASSERT_TRUE(Probe::AwaitingInheritanceChoice(editor));
+    ASSERT_TRUE(editor.Session().AwaitingInheritanceChoice());
     editor.ClearInheritedBlueprint();
-    EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor));
-    EXPECT_EQ(Probe::Message(editor), InheritanceChoice::ClearedText);
-    EXPECT_EQ(Probe::History(editor).UndoDepth(), 0u);
+    EXPECT_FALSE(editor.Session().AwaitingInheritanceChoice());
+    EXPECT_EQ(editor.Session().Message(), InheritanceChoice::ClearedText);
+    EXPECT_EQ(editor.Session().History().UndoDepth(), 0u);
 }
 
 TEST_F(CarryOver, LeavingForTheLevelListStoresTheCarriedDesign) {
     test::EditorSceneLoop loop(3, &store);
     S1BuildEditorController& editor = loop.Start();
     editor.ReturnToLevels();
-    EXPECT_EQ(S2Progress::LoadBlueprint(3), editor.CurrentBlueprint());
+    EXPECT_EQ(loop.Progress().LoadBlueprint(3), editor.CurrentBlueprint());
 }
 
 TEST(CarryOverTexts, BodyByLevel) {

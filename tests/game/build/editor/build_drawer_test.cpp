@@ -1,17 +1,18 @@
 // The build drawer pressed as a player presses it: every button once by its text, with the state it
 // leaves and the message it shows; the launch control offered only for a clean design; the material line
-// and the next requirement.
+// and the next requirement; sharing to the clipboard and importing from it; the advice row from the
+// request to the change taken.
 #include "editor_gui_loop.hpp"
+#include "game/build/editor/design_share.hpp"
 #include "game/build/editor/example_car.hpp"
 #include "game/domain/blueprint_metrics_calculator.hpp"
 #include "game/domain/text_format.hpp"
+#include "host/clipboard/clipboard.hpp"
 
 #include <gtest/gtest.h>
 
 namespace game {
 namespace {
-
-using Probe = S1BuildEditorControllerProbe;
 
 constexpr const char* LaunchText = "发车测试  ▶";
 
@@ -21,18 +22,18 @@ TEST(BuildDrawer, SwitchAndCollapseOpenAndCloseTheDrawerWithTheirMessages) {
     EXPECT_TRUE(loop.Shows("车辆改造舱"));
 
     ASSERT_TRUE(loop.Press("关闭车辆改造舱  →")) << loop.Error();
-    EXPECT_FALSE(Probe::DrawerExpanded(editor));
-    EXPECT_EQ(Probe::Message(editor), "车辆改造舱已收起：保留画布观察车辆");
+    EXPECT_FALSE(editor.Panels().drawerExpanded);
+    EXPECT_EQ(editor.Session().Message(), "车辆改造舱已收起：保留画布观察车辆");
     EXPECT_EQ(loop.Find("收起  →"), nullptr) << "the panel is gone";
     EXPECT_EQ(loop.Find("车架模块"), nullptr);
 
     ASSERT_TRUE(loop.Press("打开车辆改造舱  ←")) << loop.Error();
-    EXPECT_TRUE(Probe::DrawerExpanded(editor));
-    EXPECT_EQ(Probe::Message(editor), "车辆改造舱已打开：选择零件后在大画布中安装");
+    EXPECT_TRUE(editor.Panels().drawerExpanded);
+    EXPECT_EQ(editor.Session().Message(), "车辆改造舱已打开：选择零件后在大画布中安装");
 
     ASSERT_TRUE(loop.Press("收起  →")) << loop.Error();
-    EXPECT_FALSE(Probe::DrawerExpanded(editor));
-    EXPECT_EQ(Probe::Message(editor), "车辆改造舱已收起");
+    EXPECT_FALSE(editor.Panels().drawerExpanded);
+    EXPECT_EQ(editor.Session().Message(), "车辆改造舱已收起");
     EXPECT_NE(loop.Find("打开车辆改造舱  ←"), nullptr);
 }
 
@@ -53,8 +54,8 @@ TEST(BuildDrawer, PartRowsAndToolButtonsChooseTheirToolAndSayHowToUseIt) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(loop.Press(c.text)) << loop.Error();
-        EXPECT_EQ(Probe::Tool(editor), c.tool) << c.text;
-        EXPECT_EQ(Probe::Message(editor), c.message) << c.text;
+        EXPECT_EQ(editor.Panels().tool, c.tool) << c.text;
+        EXPECT_EQ(editor.Session().Message(), c.message) << c.text;
     }
     // The chosen row and tool button show as chosen.
     ASSERT_TRUE(loop.Press("删除部件"));
@@ -67,17 +68,18 @@ TEST(BuildDrawer, AssistSwitchFlipsTheAssistDropsTheStrokeAndKeepsTheTool) {
     test::EditorGuiLoop loop;
     S1BuildEditorController& editor = loop.Controller();
     ASSERT_TRUE(loop.Press("动力模块"));
-    Probe::MutableDrawWorld(editor) = {{0.0f, 1.0f}, {1.0f, 1.0f}};
+    editor.Frame().SetPoints({{0.0f, 1.0f}, {1.0f, 1.0f}});
 
     ASSERT_TRUE(loop.Press("智能校正")) << loop.Error();
-    EXPECT_FALSE(Probe::SmartFrameAssist(editor));
-    EXPECT_TRUE(Probe::DrawWorld(editor).empty()) << "the unfinished stroke is dropped";
-    EXPECT_EQ(Probe::Tool(editor), BuildTool::Engine);
-    EXPECT_EQ(Probe::Message(editor), "自由绘制：沿手势生成多段车架，端点对齐 0.25m 网格");
+    EXPECT_FALSE(editor.Frame().SmartAssist());
+    EXPECT_TRUE(editor.Frame().Points().empty()) << "the unfinished stroke is dropped";
+    EXPECT_EQ(editor.Panels().tool, BuildTool::Engine);
+    EXPECT_EQ(editor.Session().Message(), "自由绘制：沿手势生成多段车架，端点对齐 0.25m 网格");
 
     ASSERT_TRUE(loop.Press("角度 15°  ·  长度 0.25m")) << "the whole card is the switch";
-    EXPECT_TRUE(Probe::SmartFrameAssist(editor));
-    EXPECT_EQ(Probe::Message(editor), "智能校正：一次拖出一根直梁，角度 15°、长度 0.25m 吸附，端点优先连接");
+    EXPECT_TRUE(editor.Frame().SmartAssist());
+    EXPECT_EQ(editor.Session().Message(),
+              "智能校正：一次拖出一根直梁，角度 15°、长度 0.25m 吸附，端点优先连接");
 }
 
 TEST(BuildDrawer, ExampleUndoRedoAndClearChangeTheDesignAsOneStepEach) {
@@ -85,31 +87,79 @@ TEST(BuildDrawer, ExampleUndoRedoAndClearChangeTheDesignAsOneStepEach) {
     S1BuildEditorController& editor = loop.Controller();
 
     ASSERT_TRUE(loop.Press("示例车")) << loop.Error();
-    EXPECT_EQ(Probe::Message(editor), ExampleCar::LoadedText);
+    EXPECT_EQ(editor.Session().Message(), ExampleCar::LoadedText);
     const EditableBlueprint example = editor.CurrentBlueprint();
     EXPECT_FALSE(example.beams.empty());
     EXPECT_EQ(example.wheels.size(), 2u);
     EXPECT_EQ(example.engines.size(), 1u);
 
     ASSERT_TRUE(loop.Press("撤销"));
-    EXPECT_EQ(Probe::Message(editor), "已撤销");
+    EXPECT_EQ(editor.Session().Message(), "已撤销");
     EXPECT_TRUE(editor.CurrentBlueprint().beams.empty());
     ASSERT_TRUE(loop.Press("重做"));
-    EXPECT_EQ(Probe::Message(editor), "已重做");
+    EXPECT_EQ(editor.Session().Message(), "已重做");
     EXPECT_EQ(editor.CurrentBlueprint(), example);
     // With nothing to bring back, redo still says what it did.
     ASSERT_TRUE(loop.Press("重做"));
-    EXPECT_EQ(Probe::Message(editor), "已重做");
+    EXPECT_EQ(editor.Session().Message(), "已重做");
     EXPECT_EQ(editor.CurrentBlueprint(), example);
 
     ASSERT_TRUE(loop.Press("清空"));
-    EXPECT_EQ(Probe::Message(editor), "已清空：从车架开始");
+    EXPECT_EQ(editor.Session().Message(), "已清空：从车架开始");
     EXPECT_TRUE(editor.CurrentBlueprint().beams.empty());
-    EXPECT_EQ(*S2Progress::LoadBlueprint(1), editor.CurrentBlueprint()) << "stored at once";
-    const std::size_t depth = Probe::History(editor).UndoDepth();
+    EXPECT_EQ(*loop.Progress().LoadBlueprint(1), editor.CurrentBlueprint()) << "stored at once";
+    const std::size_t depth = editor.Session().History().UndoDepth();
     ASSERT_TRUE(loop.Press("清空"));
-    EXPECT_EQ(Probe::Message(editor), "当前已经是空的");
-    EXPECT_EQ(Probe::History(editor).UndoDepth(), depth) << "an empty design is left as it is";
+    EXPECT_EQ(editor.Session().Message(), "当前已经是空的");
+    EXPECT_EQ(editor.Session().History().UndoDepth(), depth) << "an empty design is left as it is";
+}
+
+TEST(BuildDrawer, ShareThenImportBringsTheCarBackAsOneEditAndABadCodeIsRefusedWhole) {
+    test::EditorGuiLoop loop;
+    S1BuildEditorController& editor = loop.Controller();
+    host::Clipboard& clipboard = loop.Stepper().GetClipboard();
+    // A headless run keeps a clipboard of its own, empty until the player shares.
+    ASSERT_TRUE(loop.Press("导入")) << loop.Error();
+    EXPECT_EQ(editor.Session().Message(), DesignShare::EmptyText);
+    EXPECT_EQ(editor.Session().History().UndoDepth(), 0u);
+
+    ASSERT_TRUE(loop.Press("示例车"));
+    const EditableBlueprint example = editor.CurrentBlueprint();
+    ASSERT_TRUE(loop.Press("分享")) << loop.Error();
+    const std::optional<std::string> code = clipboard.Text();
+    ASSERT_TRUE(code);
+    EXPECT_TRUE(code->starts_with("VT1.")) << *code;
+    EXPECT_EQ(editor.Session().Message(), "分享码已复制：" + *code);
+    EXPECT_TRUE(loop.Shows(*code)) << "the code is on screen";
+
+    ASSERT_TRUE(loop.Press("清空"));
+    const std::size_t depth = editor.Session().History().UndoDepth();
+    ASSERT_TRUE(loop.Press("导入"));
+    EXPECT_EQ(editor.Session().Message(), DesignShare::ImportedText);
+    EXPECT_EQ(editor.Session().History().UndoDepth(), depth + 1);
+    EXPECT_EQ(editor.CurrentBlueprint().ToRuntime(), example.ToRuntime());
+    EXPECT_EQ(*loop.Progress().LoadBlueprint(1), editor.CurrentBlueprint()) << "stored at once";
+    ASSERT_TRUE(loop.Press("撤销"));
+    EXPECT_TRUE(editor.CurrentBlueprint().beams.empty());
+    ASSERT_TRUE(loop.Press("重做"));
+
+    // A damaged paste and a car this level cannot launch leave the design and its history as they are.
+    const EditableBlueprint before = editor.CurrentBlueprint();
+    const std::size_t kept = editor.Session().History().UndoDepth();
+    const std::string damaged = code->substr(0, code->size() - 6);
+    const std::string emptyCar = *DesignShare::Code(EditableBlueprint{}, 1).code;
+    const std::pair<std::string, std::string> refused[] = {
+        {damaged, "分享码不完整或已损坏，请重新复制"},
+        {emptyCar, "分享的车辆不适合本关：至少画一根车架梁"},
+    };
+    for (const auto& [text, message] : refused) {
+        clipboard.SetText(text);
+        ASSERT_TRUE(loop.Press("导入"));
+        EXPECT_EQ(editor.Session().Message(), message);
+        EXPECT_TRUE(loop.Shows(message));
+        EXPECT_EQ(editor.CurrentBlueprint(), before);
+        EXPECT_EQ(editor.Session().History().UndoDepth(), kept);
+    }
 }
 
 TEST(BuildDrawer, LaunchIsOfferedOnlyForACleanDesignAndStartsTheRun) {
@@ -134,16 +184,57 @@ TEST(BuildDrawer, LaunchIsOfferedOnlyForACleanDesignAndStartsTheRun) {
 
     ASSERT_TRUE(loop.Press(LaunchText));
     EXPECT_TRUE(editor.IsSimulating());
-    EXPECT_EQ(Probe::Message(editor), "模拟中：观察结构、重心与通过能力");
+    EXPECT_EQ(editor.Session().Message(), "模拟中：观察结构、重心与通过能力");
     EXPECT_FALSE(loop.Shows("车辆改造舱")) << "no drawer during a run";
+}
+
+TEST(BuildDrawer, AdviceRowAsksForTestedChangesShowsTheSearchAndTakesTheChangeAsOneStep) {
+    for (const host::SizeInt size : {host::SizeInt{1280, 720}, host::SizeInt{1920, 1080}}) {
+        SCOPED_TRACE(size.width);
+        // The example car sits on level 4's step: the search finds a change that wins.
+        test::EditorGuiLoop loop(4, size);
+        S1BuildEditorController& editor = loop.Controller();
+        ASSERT_TRUE(loop.Press("载入示例车")) << loop.Error();
+        const host::GuiDrawRecord* ask = loop.Find("试验小改动");
+        ASSERT_NE(ask, nullptr) << "the row shows under the utilities";
+        // At 1280×720 the panel has no room for the row's text card: the button joins the share row.
+        const bool card = size.width == 1920;
+        const host::Rect drawer = loop.Find("车辆改造舱")->rect;
+        const host::Rect dockRow = loop.Find(LaunchText)->rect;
+        EXPECT_GT(ask->rect.y, loop.Find("清空")->rect.YMax());
+        EXPECT_LT(ask->rect.YMax(), dockRow.y) << "inside the panel, above the dock";
+        EXPECT_GT(ask->rect.x, drawer.x);
+
+        const EditableBlueprint before = editor.CurrentBlueprint().Clone();
+        ASSERT_TRUE(loop.Press("试验小改动")) << loop.Error();
+        EXPECT_TRUE(editor.Advice().Searching());
+        loop.Frames(1);
+        EXPECT_NE(loop.Find("试验中…"), nullptr);
+        EXPECT_EQ(loop.Shows("正在试验小改动："), card);
+        for (int i = 0; i < 60 * 60 && editor.Advice().Searching(); ++i)
+            loop.Frames(1);
+        ASSERT_NE(editor.Advice().Suggestion(), nullptr);
+        loop.Frames(1);
+        EXPECT_EQ(loop.Shows(editor.Advice().AdviceLine()), card);
+        EXPECT_EQ(editor.CurrentBlueprint(), before) << "nothing changes until the player takes it";
+
+        const std::size_t undo = editor.Session().History().UndoDepth();
+        const EditableBlueprint suggested = editor.Advice().Suggestion()->Clone();
+        ASSERT_TRUE(loop.Press("采用改动")) << loop.Error();
+        EXPECT_EQ(editor.CurrentBlueprint(), suggested);
+        EXPECT_EQ(editor.Session().History().UndoDepth(), undo + 1);
+        EXPECT_NE(editor.Session().Message().find("已采用建议："), std::string::npos);
+        loop.Frames(1);
+        EXPECT_NE(loop.Find("试验小改动"), nullptr) << "the new design may be searched again";
+    }
 }
 
 TEST(BuildDrawer, NextRequirementNamesTheMostUrgentMissingPart) {
     test::EditorGuiLoop loop;
     S1BuildEditorController& editor = loop.Controller();
-    BlueprintHistory& history = Probe::History(editor);
-    const BuildRules& rules = Probe::Rules(editor);
-    const S0PrototypeConfig& config = Probe::Config(editor);
+    BlueprintHistory& history = editor.Session().History();
+    const BuildRules& rules = editor.Session().Rules();
+    const S0PrototypeConfig& config = editor.Session().Config();
     auto edit = [&](auto mutation) {
         ASSERT_TRUE(history.Execute(mutation));
         loop.Frames(1);
@@ -170,7 +261,7 @@ TEST(BuildDrawer, NextRequirementNamesTheMostUrgentMissingPart) {
 TEST(BuildDrawer, MaterialLineCountsPartsAndNamesWhatIsOverTheLimits) {
     test::EditorGuiLoop loop;
     S1BuildEditorController& editor = loop.Controller();
-    const BuildRules& rules = Probe::Rules(editor);
+    const BuildRules& rules = editor.Session().Rules();
     EXPECT_TRUE(loop.Shows(Format("材料  ·  梁 0/{0}   节点 0/{1}   轮胎 0/{2}   发动机 0/{3}",
                                   {rules.maxBeams, rules.maxNodes, rules.maxWheels, rules.maxEngines})));
     ASSERT_TRUE(loop.Press("示例车"));
@@ -182,7 +273,7 @@ TEST(BuildDrawer, MaterialLineCountsPartsAndNamesWhatIsOverTheLimits) {
     EXPECT_TRUE(loop.Shows("已装 0  ·  越障强  ·  14 C"));
 
     // Over a count only.
-    Probe::MutableRules(editor).maxBeams = 2;
+    editor.Session().Rules().maxBeams = 2;
     ASSERT_TRUE(loop.Press("撤销"));
     ASSERT_TRUE(loop.Press("重做"));
     EXPECT_TRUE(loop.Shows("材料数量超过关卡上限"));
@@ -190,7 +281,7 @@ TEST(BuildDrawer, MaterialLineCountsPartsAndNamesWhatIsOverTheLimits) {
     // Over the budget as well: the cost wins.
     const float cost =
         BlueprintMetricsCalculator::Calculate(editor.CurrentBlueprint().ToRuntime(), {}).Cost();
-    Probe::MutableRules(editor).budget = cost - 2.0f;
+    editor.Session().Rules().budget = cost - 2.0f;
     ASSERT_TRUE(loop.Press("撤销"));
     ASSERT_TRUE(loop.Press("重做"));
     EXPECT_TRUE(loop.Shows(Format("材料超出  2.0 C  ·  当前 {0:F1}/{1:F0} C", {cost, cost - 2.0f})));

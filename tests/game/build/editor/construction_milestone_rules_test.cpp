@@ -70,6 +70,13 @@ TEST(ConstructionMilestoneRules, ConditionsOnDesigns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Rules::Conditions(c.design, rules, config, c.threeStarCost), c.expected);
+        // The single conditions the editor offers judge alike.
+        EXPECT_EQ(Rules::FrameConnected(c.design), c.expected[0]);
+        EXPECT_EQ(Rules::PreflightClean(c.design, rules, config), c.expected[3]);
+        EXPECT_EQ(Rules::WheelsReady(c.design, rules, config), c.expected[1]);
+        EXPECT_EQ(Rules::EnginesReady(c.design), c.expected[2]);
+        EXPECT_EQ(Rules::CenterBetweenWheels(c.design, rules, config), c.expected[4]);
+        EXPECT_EQ(Rules::BudgetEfficient(c.design, rules, config, c.threeStarCost), c.expected[5]);
     }
 }
 

@@ -8,7 +8,6 @@
 namespace game {
 namespace {
 
-using Probe = S1BuildEditorControllerProbe;
 using Kind = host::InputEvent::Kind;
 constexpr float Eps = 1e-4f;
 
@@ -95,7 +94,7 @@ TEST(EditorCamera, TheFirstZoomStaysOnTheAssemblyViewAndTheAssemblyViewReturnsTo
 TEST(EditorCamera, PanKeepsTheWorldPointUnderTheFingerWithinTheClamp) {
     test::EditorSceneLoop loop(3);
     S1BuildEditorController& editor = loop.Start();
-    Probe::SetTool(editor, BuildTool::View);
+    editor.Panels().tool = BuildTool::View;
     host::Camera& camera = loop.Camera();
     // The assembly view starts left of the clamp's range (it shows the canvas beyond x = -4.5); the first
     // pan would pull it in. Start from inside the range.
@@ -113,7 +112,7 @@ TEST(EditorCamera, PanKeepsTheWorldPointUnderTheFingerWithinTheClamp) {
     // At the widest zoom level 1's strip fits: sideways pans change nothing.
     test::EditorSceneLoop wide(1);
     S1BuildEditorController& wideEditor = wide.Start();
-    Probe::SetTool(wideEditor, BuildTool::View);
+    wideEditor.Panels().tool = BuildTool::View;
     wide.Wheel(-100.0f);
     wide.MouseDrag({300.0f, 300.0f}, {800.0f, 300.0f}, 5);
     EXPECT_NEAR(wide.Camera().Object().Position().x, 11.75f, Eps);
@@ -122,14 +121,17 @@ TEST(EditorCamera, PanKeepsTheWorldPointUnderTheFingerWithinTheClamp) {
 TEST(EditorCamera, NoZoomWhileATestRunIsOn) {
     test::EditorSceneLoop loop;
     S1BuildEditorController& editor = loop.Start();
-    Probe::Simulating(editor) = true;
+    editor.LoadExampleCar();
+    editor.Launch();
+    ASSERT_TRUE(editor.IsSimulating());
+    const std::size_t beams = editor.CurrentBlueprint().beams.size();
     loop.Wheel(3.0f);
     loop.RunFrame({host::InputEvent::Finger(Kind::FingerDown, 1, {400.0f, 300.0f}),
                    host::InputEvent::Finger(Kind::FingerDown, 2, {500.0f, 300.0f})});
     loop.RunFrame({host::InputEvent::Finger(Kind::FingerMove, 2, {700.0f, 300.0f})});
     EXPECT_FLOAT_EQ(loop.Camera().OrthographicSize(), 5.5f);
     loop.DragWorld({-1.0f, 2.0f}, {1.0f, 2.0f});
-    EXPECT_TRUE(editor.CurrentBlueprint().beams.empty());
+    EXPECT_EQ(editor.CurrentBlueprint().beams.size(), beams);
 }
 
 } // namespace

@@ -5,12 +5,12 @@
 #include "host/render/image_io.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace game {
 namespace {
 
-using Probe = S1BuildEditorControllerProbe;
 constexpr float Eps = 1e-4f;
 
 TEST(EditorDressing, ProceduralBackdropSpansTheLevelsCourse) {
@@ -60,26 +60,28 @@ TEST(EditorDressing, BackdropPictureFollowsTheCamera) {
 TEST(EditorDressing, CurtainHidesTheCourseWhileTheDrawerIsOpen) {
     test::EditorSceneLoop loop;
     S1BuildEditorController& editor = loop.Start();
-    host::GameObject* curtain = Probe::Curtain(editor);
-    host::GameObject* ground = Probe::Ground(editor);
+    host::GameObject* curtain = editor.Dressing().Curtain();
+    host::GameObject* ground = editor.Dressing().Ground();
     EXPECT_TRUE(curtain->ActiveSelf());
     EXPECT_FALSE(ground->ActiveSelf());
-    const std::pair<const char*, bool*> hiders[] = {{"drawer collapsed", nullptr},
-                                                    {"level overview", &Probe::LevelOverview(editor)},
-                                                    {"test run", &Probe::Simulating(editor)}};
-    for (auto [what, flag] : hiders) {
-        SCOPED_TRACE(what);
-        if (flag == nullptr)
-            Probe::DrawerExpanded(editor) = false;
-        else
-            *flag = true;
+    editor.LoadExampleCar();
+    struct Hider {
+        const char* what;
+        std::function<void()> hide;
+        std::function<void()> restore;
+    };
+    const Hider hiders[] = {
+        {"drawer collapsed", [&] { editor.Panels().drawerExpanded = false; },
+         [&] { editor.Panels().drawerExpanded = true; }},
+        {"level overview", [&] { editor.FitLevelOverview(); }, [&] { editor.ResetEditorCamera(); }},
+        {"test run", [&] { editor.Launch(); }, [&] { editor.EditAgain(); }}};
+    for (const Hider& hider : hiders) {
+        SCOPED_TRACE(hider.what);
+        hider.hide();
         loop.RunFrame();
         EXPECT_FALSE(curtain->ActiveSelf());
         EXPECT_TRUE(ground->ActiveSelf());
-        if (flag == nullptr)
-            Probe::DrawerExpanded(editor) = true;
-        else
-            *flag = false;
+        hider.restore();
         loop.RunFrame();
         EXPECT_TRUE(curtain->ActiveSelf());
         EXPECT_FALSE(ground->ActiveSelf());
@@ -89,7 +91,7 @@ TEST(EditorDressing, CurtainHidesTheCourseWhileTheDrawerIsOpen) {
 TEST(EditorDressing, CurtainGridStaysPutOnTheScreen) {
     test::EditorSceneLoop loop;
     S1BuildEditorController& editor = loop.Start();
-    const std::vector<host::SpriteRenderer*> lines = Probe::GridLines(editor);
+    const std::vector<host::SpriteRenderer*> lines = editor.Dressing().GridLines();
     ASSERT_EQ(lines.size(), 24u);
     EXPECT_EQ(lines[0]->Object().Name(), "GridV_0");
     EXPECT_EQ(lines[14]->Object().Name(), "GridV_14");
@@ -110,7 +112,7 @@ TEST(EditorDressing, CurtainGridStaysPutOnTheScreen) {
 TEST(EditorDressing, BuildBoundsGrowToTheVisibleCanvasOnly) {
     test::EditorSceneLoop loop;
     S1BuildEditorController& editor = loop.Start();
-    const Rect bounds = Probe::Rules(editor).buildBounds;
+    const Rect bounds = editor.Session().Rules().buildBounds;
     // The canvas left of the 390 px drawer, between the 82 px dock and the 110 px top bar, at 720 / 11
     // pixels per metre around the camera at (3, 2.2).
     const float ppm = 720.0f / 11.0f;
@@ -125,16 +127,16 @@ TEST(EditorDressing, BuildBoundsGrowToTheVisibleCanvasOnly) {
     // Zoomed out, the canvas reaches further up: a beam above the old top edge is accepted.
     loop.Wheel(-6.0f); // size 8.5
     loop.RunFrame();
-    EXPECT_GT(Probe::Rules(editor).buildBounds.YMax(), bounds.YMax() + 1.5f);
+    EXPECT_GT(editor.Session().Rules().buildBounds.YMax(), bounds.YMax() + 1.5f);
     loop.DragWorld({0.0f, 7.0f}, {1.0f, 7.0f});
     EXPECT_EQ(editor.CurrentBlueprint().beams.size(), 1u);
 
     // With the drawer collapsed nothing grows.
-    Probe::DrawerExpanded(editor) = false;
-    const Rect grown = Probe::Rules(editor).buildBounds;
+    editor.Panels().drawerExpanded = false;
+    const Rect grown = editor.Session().Rules().buildBounds;
     loop.Wheel(-10.0f);
     loop.RunFrame();
-    EXPECT_EQ(Probe::Rules(editor).buildBounds, grown);
+    EXPECT_EQ(editor.Session().Rules().buildBounds, grown);
 }
 
 TEST(EditorDressing, FeedbackMarkersAndTheFadedExampleGuide) {
@@ -148,10 +150,10 @@ TEST(EditorDressing, FeedbackMarkersAndTheFadedExampleGuide) {
     };
     Rgba handle = SciFiVisuals::Orange;
     handle.a = 0.72f;
-    const Marker markers[] = {{Probe::SnapPoint(editor), 0.28f, SciFiVisuals::Cyan, 32},
-                              {Probe::DrawStartMarker(editor), 0.24f, SciFiVisuals::Cyan, 29},
-                              {Probe::DrawEndMarker(editor), 0.2f, SciFiVisuals::Orange, 30},
-                              {Probe::EditMarker(editor), 0.34f, handle, 30}};
+    const Marker markers[] = {{test::Named(editor, "Snap Point"), 0.28f, SciFiVisuals::Cyan, 32},
+                              {test::Named(editor, "Draw Start"), 0.24f, SciFiVisuals::Cyan, 29},
+                              {test::Named(editor, "Draw End"), 0.2f, SciFiVisuals::Orange, 30},
+                              {test::Named(editor, "Edit Handle"), 0.34f, handle, 30}};
     for (const Marker& m : markers) {
         SCOPED_TRACE(m.object->Name());
         EXPECT_EQ(m.object->LocalScale(), (host::Vec2{m.diameter, m.diameter}));
@@ -159,19 +161,19 @@ TEST(EditorDressing, FeedbackMarkersAndTheFadedExampleGuide) {
         EXPECT_EQ(view->Color(), m.color);
         EXPECT_EQ(view->SortingOrder(), m.order);
     }
-    const host::LineRenderer* line = Probe::SnapLine(editor);
+    const host::LineRenderer* line = test::NamedComponent<host::LineRenderer>(editor, "Snap Connection");
     EXPECT_EQ(line->SortingOrder(), 31);
     EXPECT_EQ(line->StartWidth(), 0.045f);
     EXPECT_EQ(line->EndColor(), SciFiVisuals::CyanSoft);
 
-    host::GameObject* guide = Probe::ExampleGuide(editor);
+    host::GameObject* guide = editor.Dressing().ExampleGuide();
     ASSERT_EQ(guide->Children().size(), 3u);
     EXPECT_EQ(guide->Children()[0]->Name(), "左轮廓");
     EXPECT_EQ(guide->Children()[2]->Name(), "发动机轮廓");
     for (const host::SpriteRenderer* view : guide->GetComponentsInChildren<host::SpriteRenderer>(true))
         EXPECT_LE(view->Color().a, 0.2f + 1e-6f);
     EXPECT_FALSE(guide->ActiveSelf());
-    Probe::ShowExampleGuide(editor) = true;
+    editor.Panels().showExampleGuide = true;
     editor.RefreshView();
     EXPECT_TRUE(guide->ActiveSelf()) << "no beams yet";
     loop.DragWorld({-1.0f, 2.0f}, {1.0f, 2.0f});

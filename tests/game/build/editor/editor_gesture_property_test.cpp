@@ -10,7 +10,6 @@
 namespace game {
 namespace {
 
-using Probe = S1BuildEditorControllerProbe;
 using Kind = host::InputEvent::Kind;
 
 class GestureSession {
@@ -29,9 +28,9 @@ public:
     void Gesture(int step) {
         const int kind = Int(0, 99);
         if (Chance(0.15f))
-            Probe::SetTool(*_editor, static_cast<BuildTool>(Int(0, 6)));
+            _editor->Panels().tool = static_cast<BuildTool>(Int(0, 6));
         if (Chance(0.05f))
-            Probe::SmartFrameAssist(*_editor) = !Probe::SmartFrameAssist(*_editor);
+            _editor->Frame().SetSmartAssist(!_editor->Frame().SmartAssist());
         std::string what;
         if (kind < 45) {
             what = "drag";
@@ -59,9 +58,9 @@ public:
         } else if (kind < 90) {
             what = "undo or redo";
             if (Chance(0.5f))
-                Probe::History(*_editor).Undo();
+                _editor->Session().History().Undo();
             else
-                Probe::History(*_editor).Redo();
+                _editor->Session().History().Redo();
             _loop.RunFrame();
         } else {
             what = "far drag";
@@ -79,17 +78,17 @@ public:
 private:
     void Check(const std::string& where) {
         const EditableBlueprint& d = _editor->CurrentBlueprint();
-        const BuildRules& rules = Probe::Rules(*_editor);
+        const BuildRules& rules = _editor->Session().Rules();
         ASSERT_EQ(BlueprintJson::FindFault(d), std::nullopt) << where;
         EXPECT_LE(static_cast<int>(d.nodes.size()), rules.maxNodes) << where;
         EXPECT_LE(static_cast<int>(d.beams.size()), rules.maxBeams) << where;
         EXPECT_LE(static_cast<int>(d.wheels.size()), rules.maxWheels) << where;
         EXPECT_LE(static_cast<int>(d.engines.size()), rules.maxEngines) << where;
-        EXPECT_EQ(BlueprintOperations::CountWheelInterferences(d, rules, &Probe::Config(*_editor)), 0)
+        EXPECT_EQ(BlueprintOperations::CountWheelInterferences(d, rules, &_editor->Session().Config()), 0)
             << where;
         for (const EditableBeam& beam : d.beams)
             ASSERT_NE(beam.nodeA, beam.nodeB) << where;
-        ASSERT_EQ(S2Progress::LoadBlueprint(1), d) << where << ": the stored copy lags behind";
+        ASSERT_EQ(_loop.Progress().LoadBlueprint(1), d) << where << ": the stored copy lags behind";
         const float size = _loop.Camera().OrthographicSize();
         ASSERT_TRUE(size >= 3.2f && size <= 18.0f) << where;
     }

@@ -13,7 +13,6 @@
 namespace game {
 namespace {
 
-using Probe = S1BuildEditorControllerProbe;
 using Kind = host::GuiElementKind;
 
 const host::GuiStyle* StyleNamed(const EditorStyles& s, std::string_view name) {
@@ -33,6 +32,7 @@ const host::GuiStyle* StyleNamed(const EditorStyles& s, std::string_view name) {
         {"dangerMetaStyle", &EditorStyles::dangerMetaStyle},
         {"statusStyle", &EditorStyles::statusStyle},
         {"materialStyle", &EditorStyles::materialStyle},
+        {"adviceStyle", &EditorStyles::adviceStyle},
         {"stepStyle", &EditorStyles::stepStyle},
         {"stepDoneStyle", &EditorStyles::stepDoneStyle},
         {"toolStyle", &EditorStyles::toolStyle},
@@ -142,7 +142,7 @@ host::Rect InkOf(host::Gui& gui, const host::GuiDrawRecord& r, host::GuiStyle st
 /// exception: it is news for two seconds and lies over whatever is there, but nothing lies over it.
 void ExpectNotPartlyCovered(test::EditorGuiLoop& loop, std::span<const host::GuiDrawRecord> records,
                             std::size_t i) {
-    const EditorStyles& styles = Probe::Styles(loop.Controller());
+    const EditorStyles& styles = loop.Controller().Styles();
     const host::GuiDrawRecord& r = records[i];
     const std::optional<host::GuiStyle> style = RecordStyle(styles, r.styleName);
     if (!style)
@@ -185,7 +185,7 @@ bool CoveredBetween(std::span<const host::GuiDrawRecord> records, std::size_t i,
 void CheckLayout(test::EditorGuiLoop& loop, const Screen& screen, const char* state) {
     SCOPED_TRACE(std::string(screen.name) + ", " + state);
     const host::Rect safe = SafeGuiRect(screen);
-    const EditorStyles& styles = Probe::Styles(loop.Controller());
+    const EditorStyles& styles = loop.Controller().Styles();
     const auto records = loop.Gui().LastPaintRecords();
     ASSERT_FALSE(records.empty());
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -213,18 +213,20 @@ TEST(EditorGuiLayout, EveryStateFitsTheSafeAreaWithoutOverlapsOrCutText) {
             CheckLayout(loop, screen, "assembly with onboarding");
             ASSERT_TRUE(loop.Press("示例车"));
             CheckLayout(loop, screen, "assembly with a car");
+            ASSERT_TRUE(loop.Press("分享"));
+            CheckLayout(loop, screen, "the car's share code on the message line");
             ASSERT_TRUE(loop.Press("全览关卡"));
             CheckLayout(loop, screen, "level overview");
             ASSERT_TRUE(loop.Press("装配视角"));
             ASSERT_TRUE(loop.Press("发车测试  ▶"));
             loop.Frames(30);
             CheckLayout(loop, screen, "run");
-            Probe::FinishRun(loop.Controller(), true, "已到达终点");
+            loop.Controller().FinishSimulation(true, "已到达终点");
             loop.Frames(1);
             CheckLayout(loop, screen, "success");
             ASSERT_TRUE(loop.Press("重新开始"));
-            Probe::FinishRun(loop.Controller(), false,
-                             "台阶落点失败：车架离地高度或轮距不足，尝试提高车架或使用大轮");
+            loop.Controller().FinishSimulation(
+                false, "台阶落点失败：车架离地高度或轮距不足，尝试提高车架或使用大轮");
             loop.Frames(1);
             CheckLayout(loop, screen, "failure");
         }
@@ -238,6 +240,17 @@ TEST(EditorGuiLayout, EveryStateFitsTheSafeAreaWithoutOverlapsOrCutText) {
         {
             test::EditorGuiLoop loop(4, screen.size, screen.insets, &store);
             CheckLayout(loop, screen, "carry-over card");
+        }
+        {
+            test::EditorGuiLoop loop(4, screen.size, screen.insets);
+            ASSERT_TRUE(loop.Press("载入示例车"));
+            ASSERT_TRUE(loop.Press("试验小改动"));
+            CheckLayout(loop, screen, "drawer searching");
+            for (int i = 0; i < 60 * 60 && loop.Controller().Advice().Searching(); ++i)
+                loop.Frames(1);
+            ASSERT_NE(loop.Controller().Advice().Suggestion(), nullptr);
+            loop.Frames(1);
+            CheckLayout(loop, screen, "drawer with tested advice");
         }
     }
 }
@@ -254,6 +267,7 @@ TEST(EditorGuiLayout, SafeAreaInsetsMoveEveryElement) {
         {"← 选关", 110.0f, 20.0f},             // top left
         {"车辆改造舱", -90.0f, 20.0f},         // the drawer, top right
         {"撤销", -90.0f, 20.0f},               // the drawer's utility row
+        {"分享", -90.0f, 20.0f},               // and its share row
         {"关闭车辆改造舱  →", 110.0f, -36.0f}, // the dock, bottom left
         {"还不能发车\n先画一根车架", -90.0f, -36.0f},
         // The onboarding card centres in the canvas between the left inset and the drawer.
@@ -319,7 +333,7 @@ TEST(EditorGuiLayout, OnAShortScreenTheDrawerStaysClearOfTheDock) {
         loop.MouseDown(at);
         loop.MouseUp(at);
         EXPECT_FALSE(editor.IsSimulating()) << "the launch beneath did not fire";
-        EXPECT_EQ(Probe::Message(editor), c.message);
+        EXPECT_EQ(editor.Session().Message(), c.message);
     }
 }
 

@@ -1,10 +1,11 @@
 // The build editor scene with its GUI, stepped by the game's own frame stepper on a screen of a chosen size
 // and safe area: buttons are pressed by their text through scripted play, the pointer is moved in GUI
-// pixels, and the controller's state is read through the probe.
+// pixels, and the editor's state is read from its parts.
 #pragma once
 
 #include "app/editor_scene.hpp"
 #include "editor_scene_loop.hpp"
+#include "fixtures/loop_services.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
 #include "game/domain/build_rules.hpp"
 #include "game/domain/s0_prototype_config.hpp"
@@ -44,7 +45,8 @@ public:
     /// The scene on `levelId` on a `size` screen; the progress store is `store` when given (so a test can
     /// fill it before the scene starts), else a fresh one in memory.
     explicit EditorGuiLoop(std::int32_t levelId = 1, host::SizeInt size = {1280, 720}, SafeInsets insets = {},
-                           host::PreferenceStore* store = nullptr, Pixels pixels = Pixels::Discard) {
+                           host::PreferenceStore* store = nullptr, Pixels pixels = Pixels::Discard)
+        : _services({}, store) {
         if (pixels == Pixels::Render) {
             std::string error;
             _platform = host::CreateHeadlessPlatform(size, error);
@@ -52,24 +54,29 @@ public:
         }
         if (!_platform)
             _platform = std::make_unique<host::NullPlatform>(size);
-        if (store == nullptr) {
-            _ownStore.emplace(host::PreferenceStore::OpenInMemory());
-            store = &*_ownStore;
-        }
-        S2Progress::Bind(store);
-        S2Session::SetSelectedLevelId(levelId);
-        _loader.Register(S1BuildEditorController::SceneName, app::BuildEditorScene);
-        _loader.Register(FrontEnd, [](host::Scene&) {});
-        _stepper = std::make_unique<host::FrameStepper>(*_platform, _loader, _log, _resources, store);
+        _services.loader.Register(S1BuildEditorController::SceneName, app::BuildEditorScene);
+        _services.loader.Register(FrontEnd, [](host::Scene&) {});
+        _stepper = std::make_unique<host::FrameStepper>(*_platform, _services.loader, _services.log,
+                                                        _services.resources, &_services.Store());
         _stepper->GetScreen().SetInsets(insets.left, insets.top, insets.right, insets.bottom);
+        S2Session(&_stepper->Session()).SetSelectedLevelId(levelId);
         _stepper->Start(S1BuildEditorController::SceneName);
-        _stepper->SetInputScript(&_script);
+        _stepper->SetInputScript(&_services.script);
         Frames(1);
     }
-    ~EditorGuiLoop() {
-        _stepper.reset();
-        S2Progress::Bind(nullptr);
-        S2Session::SetSelectedLevelId(1);
+    ~EditorGuiLoop() { _stepper.reset(); }
+
+    /// The progress this loop's game reads and writes.
+    S2Progress Progress() { return S2Progress(&_services.Store()); }
+
+    /// The screen reports itself a touch screen whose smallest fingertip target is `pixels` (the
+    /// discarding platform only; false for rendered pixels).
+    bool ActAsTouchScreen(float pixels) {
+        auto* null = dynamic_cast<host::NullPlatform*>(_platform.get());
+        if (null == nullptr)
+            return false;
+        null->SetTouchTargetPixels(pixels);
+        return true;
     }
 
     host::FrameStepper& Stepper() { return *_stepper; }
@@ -105,7 +112,7 @@ public:
             host::PlayScriptRunner runner(*_stepper);
             code = runner.Run(*parsed.script, err);
         }
-        _stepper->SetInputScript(&_script);
+        _stepper->SetInputScript(&_services.script);
         _error = err.str();
         return code;
     }
@@ -155,16 +162,11 @@ private:
     host::Vec2 ToScreen(host::Vec2 gui) const {
         return {gui.x, static_cast<float>(_platform->DrawableSize().height) - gui.y};
     }
-    void Queue(host::InputEvent event) { _script.Add(_stepper->FrameIndex(), event); }
+    void Queue(host::InputEvent event) { _services.script.Add(_stepper->FrameIndex(), event); }
 
-    std::optional<host::PreferenceStore> _ownStore;
-    std::vector<std::string> _logLines;
-    host::Log _log = host::Log::Capturing(_logLines);
-    host::Resources _resources;
-    host::SceneLoader _loader;
+    fixtures::LoopServices _services;
     std::unique_ptr<host::Platform> _platform;
     bool _rendered = false;
-    host::InputScript _script;
     std::unique_ptr<host::FrameStepper> _stepper;
     std::string _error;
 };

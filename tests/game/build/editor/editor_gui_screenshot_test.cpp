@@ -12,8 +12,6 @@
 namespace game {
 namespace {
 
-using Probe = S1BuildEditorControllerProbe;
-
 struct Screen {
     const char* name;
     host::SizeInt size;
@@ -67,7 +65,7 @@ const State States[] = {
      [](test::EditorGuiLoop& loop) {
          S1BuildEditorController& editor = loop.Controller();
          LoadExampleCar(loop);
-         ASSERT_TRUE(Probe::History(editor).Execute([](EditableBlueprint& b) {
+         ASSERT_TRUE(editor.Session().History().Execute([](EditableBlueprint& b) {
              const std::int32_t a = b.nextId++;
              const std::int32_t c = b.nextId++;
              b.nodes.push_back({a, {-2.5f, 4.0f}});
@@ -103,7 +101,7 @@ const State States[] = {
      [](test::EditorGuiLoop& loop) {
          LaunchExampleCar(loop);
          loop.Frames(30);
-         Probe::FinishRun(loop.Controller(), false, "前轮掉入坑中：轴距不足，尝试拉长前后轮距并保持重心居中");
+         loop.Controller().FinishSimulation(false, "前轮掉入坑中：轴距不足，尝试拉长前后轮距并保持重心居中");
      },
      "找到一个需要调整的问题"},
     {"carry-over", 2, [](test::EditorGuiLoop&) {}, "沿用上一关的设计？"},

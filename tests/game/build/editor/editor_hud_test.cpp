@@ -12,7 +12,39 @@
 namespace game {
 namespace {
 
-using Probe = S1BuildEditorControllerProbe;
+// The onboarding card's "×" and the drawer's "收起  →" sit on their panels, drawn smaller than a fingertip:
+// on a touch screen a finger that lands on the panel just beside one still presses it, a mouse does not.
+TEST(EditorHud, OnATouchScreenAFingerJustBesideASmallButtonOnItsPanelPressesIt) {
+    struct Case {
+        const char* name;
+        const char* button;
+        bool touch;
+        float target;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {"finger above ×", "×", true, 44.0f, true},
+        {"mouse above ×", "×", false, 44.0f, false},
+        {"finger above ×, no touch screen", "×", true, 0.0f, false},
+        {"finger above 收起", "收起  →", true, 44.0f, true},
+    };
+    for (const Case& c : cases) {
+        test::EditorGuiLoop loop;
+        ASSERT_TRUE(loop.ActAsTouchScreen(c.target));
+        loop.Frames(1);
+        const host::GuiDrawRecord* button = loop.Find(c.button);
+        ASSERT_NE(button, nullptr) << c.name;
+        // 2 px above the drawn rectangle: on the card or the drawer, within a 44 px target's reach.
+        const float x = button->rect.x + button->rect.width / 2.0f;
+        const float y = button->rect.y - 2.0f;
+        ASSERT_EQ(loop.Play(Format("{0} {1:F0} {2:F0}", {c.touch ? "touch-tap" : "tap", x, y})), 0)
+            << loop.Error();
+        const bool pressed = std::string_view(c.button) == "×"
+                                 ? !loop.Controller().Panels().showBuildOnboarding
+                                 : !loop.Controller().Panels().drawerExpanded;
+        EXPECT_EQ(pressed, c.pressed) << c.name;
+    }
+}
 
 TEST(EditorHud, TopBarShowsTheLevelAndSwitchesBetweenOverviewAndAssembly) {
     test::EditorGuiLoop loop;
@@ -21,19 +53,18 @@ TEST(EditorHud, TopBarShowsTheLevelAndSwitchesBetweenOverviewAndAssembly) {
     EXPECT_EQ(loop.Find("装配视角")->styleName, "toolSelectedStyle") << "the assembly view is on";
 
     ASSERT_TRUE(loop.Press("全览关卡")) << loop.Error();
-    EXPECT_TRUE(Probe::LevelOverview(editor));
-    EXPECT_FALSE(Probe::DrawerExpanded(editor));
-    EXPECT_EQ(Probe::Tool(editor), BuildTool::View);
-    EXPECT_EQ(Probe::Message(editor), "关卡全览：单指拖动画布，双指缩放；点击“装配视角”返回造车区");
+    EXPECT_TRUE(editor.Camera().InOverview());
+    EXPECT_FALSE(editor.Panels().drawerExpanded);
+    EXPECT_EQ(editor.Panels().tool, BuildTool::View);
+    EXPECT_EQ(editor.Session().Message(), "关卡全览：单指拖动画布，双指缩放；点击“装配视角”返回造车区");
     EXPECT_EQ(loop.Find("装配视角")->styleName, "toolStyle");
 
     ASSERT_TRUE(loop.Press("装配视角"));
-    EXPECT_FALSE(Probe::LevelOverview(editor));
-    EXPECT_TRUE(Probe::DrawerExpanded(editor));
-    EXPECT_EQ(Probe::Tool(editor), BuildTool::Frame);
-    EXPECT_EQ(Probe::Message(editor), "已返回装配区：可从现有端点继续绘制车架");
-    EXPECT_FLOAT_EQ(Probe::Camera(editor)->OrthographicSize(),
-                    S1BuildEditorController::AssemblyOrthographicSize);
+    EXPECT_FALSE(editor.Camera().InOverview());
+    EXPECT_TRUE(editor.Panels().drawerExpanded);
+    EXPECT_EQ(editor.Panels().tool, BuildTool::Frame);
+    EXPECT_EQ(editor.Session().Message(), "已返回装配区：可从现有端点继续绘制车架");
+    EXPECT_FLOAT_EQ(editor.Camera().Get()->OrthographicSize(), EditorCamera::AssemblyOrthographicSize);
 }
 
 TEST(EditorHud, BackToLevelsStoresTheDesignAndLeavesForTheLevelList) {
@@ -42,7 +73,7 @@ TEST(EditorHud, BackToLevelsStoresTheDesignAndLeavesForTheLevelList) {
     const EditableBlueprint design = loop.Controller().CurrentBlueprint();
     ASSERT_TRUE(loop.Press("← 选关"));
     EXPECT_EQ(loop.SceneName(), test::EditorGuiLoop::FrontEnd);
-    EXPECT_EQ(*S2Progress::LoadBlueprint(1), design);
+    EXPECT_EQ(*loop.Progress().LoadBlueprint(1), design);
 }
 
 TEST(EditorHud, OnboardingCardLoadsTheExampleOrStepsAsideWithItsMessage) {
@@ -50,7 +81,7 @@ TEST(EditorHud, OnboardingCardLoadsTheExampleOrStepsAsideWithItsMessage) {
         test::EditorGuiLoop loop;
         ASSERT_TRUE(loop.Shows("先造一个能动起来的车"));
         ASSERT_TRUE(loop.Press("载入示例车")) << loop.Error();
-        EXPECT_EQ(Probe::Message(loop.Controller()), ExampleCar::LoadedText);
+        EXPECT_EQ(loop.Controller().Session().Message(), ExampleCar::LoadedText);
         EXPECT_FALSE(loop.Controller().CurrentBlueprint().beams.empty());
         EXPECT_FALSE(loop.Shows("先造一个能动起来的车")) << "gone with the first beam";
         // It comes back when every beam is gone, as long as it was not dismissed.
@@ -60,25 +91,25 @@ TEST(EditorHud, OnboardingCardLoadsTheExampleOrStepsAsideWithItsMessage) {
     {
         test::EditorGuiLoop loop;
         S1BuildEditorController& editor = loop.Controller();
-        Probe::ShowExampleGuide(editor) = true;
-        Probe::SetTool(editor, BuildTool::Move);
+        editor.Panels().showExampleGuide = true;
+        editor.Panels().tool = BuildTool::Move;
         ASSERT_TRUE(loop.Press("开始自由绘制"));
-        EXPECT_FALSE(Probe::ShowBuildOnboarding(editor));
-        EXPECT_FALSE(Probe::ShowExampleGuide(editor));
-        EXPECT_FALSE(Probe::ExampleGuide(editor)->ActiveSelf());
-        EXPECT_EQ(Probe::Tool(editor), BuildTool::Frame);
-        EXPECT_EQ(Probe::Message(editor), "左侧幕布均可绘制：先拖出第一根车架");
+        EXPECT_FALSE(editor.Panels().showBuildOnboarding);
+        EXPECT_FALSE(editor.Panels().showExampleGuide);
+        EXPECT_FALSE(editor.Dressing().ExampleGuide()->ActiveSelf());
+        EXPECT_EQ(editor.Panels().tool, BuildTool::Frame);
+        EXPECT_EQ(editor.Session().Message(), "左侧幕布均可绘制：先拖出第一根车架");
         EXPECT_FALSE(loop.Shows("先造一个能动起来的车"));
     }
     {
         test::EditorGuiLoop loop;
         S1BuildEditorController& editor = loop.Controller();
-        Probe::ShowExampleGuide(editor) = true;
+        editor.Panels().showExampleGuide = true;
         ASSERT_TRUE(loop.Press("×"));
-        EXPECT_FALSE(Probe::ShowBuildOnboarding(editor));
-        EXPECT_FALSE(Probe::ShowExampleGuide(editor));
-        EXPECT_FALSE(Probe::ExampleGuide(editor)->ActiveSelf());
-        EXPECT_EQ(Probe::Message(editor), "提示已关闭：左侧幕布均可绘制造车");
+        EXPECT_FALSE(editor.Panels().showBuildOnboarding);
+        EXPECT_FALSE(editor.Panels().showExampleGuide);
+        EXPECT_FALSE(editor.Dressing().ExampleGuide()->ActiveSelf());
+        EXPECT_EQ(editor.Session().Message(), "提示已关闭：左侧幕布均可绘制造车");
         EXPECT_FALSE(loop.Shows("先造一个能动起来的车"));
     }
 }
@@ -114,7 +145,7 @@ TEST(EditorHud, CheckPanelNamesLooseBeamsUnmountedAndCrowdedWheelsAndTheBudget) 
     EXPECT_NE(loop.Find("●  动力 / 预算     正常"), nullptr);
 
     // A loose beam, a wheel in the air, and an engine off the frame.
-    ASSERT_TRUE(Probe::History(editor).Execute([](EditableBlueprint& b) {
+    ASSERT_TRUE(editor.Session().History().Execute([](EditableBlueprint& b) {
         EditableBlueprint loose = b;
         const std::int32_t a = b.nextId++;
         const std::int32_t c = b.nextId++;
@@ -131,12 +162,12 @@ TEST(EditorHud, CheckPanelNamesLooseBeamsUnmountedAndCrowdedWheelsAndTheBudget) 
     EXPECT_NE(loop.Find("!  动力 / 预算     1 个无效"), nullptr);
 
     // Two wheels on the frame that overlap, and a budget too small for the car.
-    Probe::History(editor).Undo();
-    ASSERT_TRUE(Probe::History(editor).Execute([](EditableBlueprint& b) {
+    editor.Session().History().Undo();
+    ASSERT_TRUE(editor.Session().History().Execute([](EditableBlueprint& b) {
         b.wheels.push_back({b.nextId++, b.wheels[0].position + Vec2{0.25f, 0.0f}, WheelSize::Small});
         return true;
     }));
-    Probe::MutableRules(editor).budget = 10.0f;
+    editor.Session().Rules().budget = 10.0f;
     loop.Frames(1);
     EXPECT_NE(loop.Find("!  轮胎接口     1 处过近"), nullptr);
     EXPECT_NE(loop.Find("!  动力 / 预算     超出预算"), nullptr);
@@ -146,17 +177,17 @@ TEST(EditorHud, BudgetLineTurnsToDangerOnlyAboveTheBudget) {
     test::EditorGuiLoop loop;
     S1BuildEditorController& editor = loop.Controller();
     ASSERT_TRUE(loop.Press("示例车"));
-    const BlueprintMetrics m =
-        BlueprintMetricsCalculator::Calculate(editor.CurrentBlueprint().ToRuntime(), Probe::Config(editor));
+    const BlueprintMetrics m = BlueprintMetricsCalculator::Calculate(editor.CurrentBlueprint().ToRuntime(),
+                                                                     editor.Session().Config());
     auto line = [&](float budget) {
         return Format("预算  {0:F1} / {1:F0}     重量  {2:F1}     动力  {3:F0}",
                       {m.Cost(), budget, m.Mass(), m.Power()});
     };
-    Probe::MutableRules(editor).budget = m.Cost();
+    editor.Session().Rules().budget = m.Cost();
     loop.Frames(1);
     ASSERT_NE(loop.Find(line(m.Cost())), nullptr);
     EXPECT_EQ(loop.Find(line(m.Cost()))->styleName, "metaStyle") << "exactly at the budget";
-    Probe::MutableRules(editor).budget = m.Cost() - 0.0005f;
+    editor.Session().Rules().budget = m.Cost() - 0.0005f;
     loop.Frames(1);
     EXPECT_EQ(loop.Find(line(m.Cost() - 0.0005f))->styleName, "dangerMetaStyle");
 }
@@ -166,7 +197,7 @@ TEST(EditorHud, ToastProgressAndMessageLines) {
     S1BuildEditorController& editor = loop.Controller();
     EXPECT_TRUE(loop.Shows(S1BuildEditorController::InitialMessage));
     EXPECT_TRUE(loop.Shows(editor.BuildMilestoneSummary()));
-    Probe::ShowToast(editor, "结构连通  +10 工程分", 0.05f);
+    editor.Rewards().ShowToast("结构连通  +10 工程分", 0.05f);
     loop.Frames(1);
     EXPECT_EQ(loop.Find("结构连通  +10 工程分")->styleName, "rewardStyle");
     loop.Frames(5);
@@ -180,15 +211,15 @@ TEST(EditorHud, StrokeReadoutFollowsTheDrawingPointer) {
     loop.MouseDown(loop.GuiOf({-2.0f, 1.5f}));
     loop.MouseMove(loop.GuiOf({-1.0f, 1.5f}));
     loop.MouseMove(loop.GuiOf({0.0f, 1.5f}));
-    ASSERT_GE(Probe::DrawWorld(editor).size(), 2u);
+    ASSERT_GE(editor.Frame().Points().size(), 2u);
     const std::string assisted =
-        Format("{0:F2} m  ·  {1:F0}°  ·  智能校正", {Probe::DrawLength(editor), Probe::DrawAngle(editor)});
+        Format("{0:F2} m  ·  {1:F0}°  ·  智能校正", {editor.Frame().Length(), editor.Frame().Angle()});
     EXPECT_EQ(assisted, "2.00 m  ·  0°  ·  智能校正");
     const host::GuiDrawRecord* label = loop.Find(assisted);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->styleName, "floatingStyle");
     // Centred 0.35 m above the stroke's last point.
-    const host::Vec2 anchor = loop.GuiOf(Probe::DrawLabelWorld(editor) + Vec2{0.0f, 0.35f});
+    const host::Vec2 anchor = loop.GuiOf(editor.Frame().LabelWorld() + Vec2{0.0f, 0.35f});
     EXPECT_NEAR(label->rect.x + label->rect.width / 2.0f, anchor.x, 0.5f);
     EXPECT_NEAR(label->rect.y + label->rect.height / 2.0f, anchor.y, 0.5f);
     loop.MouseUp(loop.GuiOf({0.0f, 1.5f}));
@@ -198,7 +229,7 @@ TEST(EditorHud, StrokeReadoutFollowsTheDrawingPointer) {
     loop.MouseDown(loop.GuiOf({-2.0f, 3.0f}));
     loop.MouseMove(loop.GuiOf({-1.0f, 3.0f}));
     loop.MouseMove(loop.GuiOf({0.0f, 3.0f}));
-    EXPECT_TRUE(loop.Shows(Format("{0:F2} m  ·  对齐 0.25 m 网格", {Probe::DrawLength(editor)})));
+    EXPECT_TRUE(loop.Shows(Format("{0:F2} m  ·  对齐 0.25 m 网格", {editor.Frame().Length()})));
 }
 
 TEST(EditorHud, PartDropHintSaysReleaseOrWhyNot) {
@@ -209,16 +240,16 @@ TEST(EditorHud, PartDropHintSaysReleaseOrWhyNot) {
     // At the roof's apex, clear of the other wheels (the part rides half a metre above the pointer).
     loop.MouseDown(loop.GuiOf({0.0f, 1.5f}));
     loop.MouseMove(loop.GuiOf({0.0f, 1.55f}));
-    ASSERT_TRUE(Probe::PartDragging(editor));
-    ASSERT_TRUE(Probe::SnapValid(editor));
+    ASSERT_TRUE(editor.Parts().Dragging());
+    ASSERT_TRUE(editor.Parts().SnapValid());
     EXPECT_EQ(loop.Find("松手安装")->styleName, "floatingStyle");
     // Far from the frame: the reason, in the danger style.
     loop.MouseMove(loop.GuiOf({-2.5f, 4.0f}));
-    ASSERT_FALSE(Probe::SnapValid(editor));
-    ASSERT_FALSE(Probe::GhostReason(editor).empty());
+    ASSERT_FALSE(editor.Parts().SnapValid());
+    ASSERT_FALSE(editor.Parts().GhostReason().empty());
     EXPECT_EQ(loop.Find("松手安装"), nullptr);
     // On a card of its own, so it reads over whatever the world shows behind it.
-    EXPECT_EQ(loop.Find(Probe::GhostReason(editor))->styleName, "dangerTagStyle");
+    EXPECT_EQ(loop.Find(editor.Parts().GhostReason())->styleName, "dangerTagStyle");
 }
 
 TEST(EditorHud, RunControlsPauseContinueRestartAndGoBackToEditing) {
@@ -234,7 +265,7 @@ TEST(EditorHud, RunControlsPauseContinueRestartAndGoBackToEditing) {
 
     ASSERT_TRUE(loop.Press("暂停"));
     EXPECT_TRUE(editor.RunStatus().paused);
-    EXPECT_EQ(Probe::Message(editor), "测试已暂停");
+    EXPECT_EQ(editor.Session().Message(), "测试已暂停");
     EXPECT_TRUE(loop.Shows("测试已暂停"));
     const float elapsed = editor.RunStatus().elapsed;
     loop.Frames(10);
@@ -243,18 +274,18 @@ TEST(EditorHud, RunControlsPauseContinueRestartAndGoBackToEditing) {
 
     ASSERT_TRUE(loop.Press("继续测试"));
     EXPECT_FALSE(editor.RunStatus().paused);
-    EXPECT_EQ(Probe::Message(editor), "测试继续");
+    EXPECT_EQ(editor.Session().Message(), "测试继续");
     loop.Frames(10);
     EXPECT_GT(editor.RunStatus().elapsed, elapsed);
 
     ASSERT_TRUE(loop.Press("重新开始"));
-    EXPECT_EQ(Probe::Message(editor), "已从发车前设计重新测试");
+    EXPECT_EQ(editor.Session().Message(), "已从发车前设计重新测试");
     EXPECT_TRUE(editor.IsSimulating());
     EXPECT_LT(editor.RunStatus().elapsed, elapsed + 0.1f);
 
     ASSERT_TRUE(loop.Press("返回修改"));
     EXPECT_FALSE(editor.IsSimulating());
-    EXPECT_EQ(Probe::Message(editor), "已恢复发车前蓝图，可继续调整");
+    EXPECT_EQ(editor.Session().Message(), "已恢复发车前蓝图，可继续调整");
     EXPECT_TRUE(loop.Shows("车辆改造舱"));
 }
 
@@ -272,13 +303,14 @@ TEST(EditorHud, SuccessCardShowsStarsTimeCheckpointsAndPointsAndLeavesForTheLeve
 
     EXPECT_TRUE(loop.Shows("测试通过"));
     EXPECT_TRUE(loop.Shows("结构验证通过  ★★★"));
+    EXPECT_FALSE(loop.Shows("试试拿更多星")) << "three stars are all a run can earn";
     EXPECT_NE(loop.Find("已到达终点"), nullptr);
     EXPECT_TRUE(
         loop.Shows(Format("用时 {0:F1} 秒  ·  检查点 3/3  ·  本次奖励 +60  ·  已到达终点", {run.elapsed})));
     EXPECT_TRUE(loop.Shows("✓  ★ 到达终点"));
     EXPECT_TRUE(
         loop.Shows(Format("建造 +{0}  ·  驾驶 +60  ·  总工程分 {1}",
-                          {Probe::ConstructionRewardPoints(editor), S2Progress::EngineeringPoints()})));
+                          {editor.Milestones().RewardPoints(), loop.Progress().EngineeringPoints()})));
     // A finished run has nothing to pause or continue: neither button is offered.
     EXPECT_FALSE(loop.Shows("暂停"));
     EXPECT_FALSE(loop.Shows("继续测试"));
@@ -294,7 +326,7 @@ TEST(EditorHud, FailureCardNamesTheProblemAndGoesBackToTheDesignBeforeTheRun) {
     const EditableBlueprint design = editor.CurrentBlueprint();
     ASSERT_TRUE(loop.Press("发车测试  ▶"));
     loop.Frames(20);
-    Probe::FinishRun(editor, false, "车辆翻转，尝试降低重心");
+    editor.FinishSimulation(false, "车辆翻转，尝试降低重心");
     loop.Frames(1);
 
     EXPECT_TRUE(loop.Shows("测试失败"));
@@ -306,6 +338,32 @@ TEST(EditorHud, FailureCardNamesTheProblemAndGoesBackToTheDesignBeforeTheRun) {
     EXPECT_FALSE(editor.IsSimulating());
     EXPECT_EQ(editor.CurrentBlueprint(), design);
     EXPECT_EQ(loop.SceneName(), S1BuildEditorController::SceneName);
+}
+
+TEST(EditorHud, FailureCardTellsWhatHappenedAndTakesTheTestedChangeWithItsButton) {
+    // The example car high-centres on level 4's step and waits there for the time limit.
+    test::EditorGuiLoop loop(4);
+    S1BuildEditorController& editor = loop.Controller();
+    ASSERT_TRUE(loop.Press("载入示例车"));
+    ASSERT_TRUE(loop.Press("发车测试  ▶"));
+    bool toldLive = false;
+    for (int i = 0; i < 60 * 60 && !editor.RunStatus().finished; ++i) {
+        loop.Frames(1);
+        toldLive = toldLive || (!editor.RunStatus().finished && loop.Shows("底盘搁浅"));
+    }
+    EXPECT_TRUE(toldLive) << "the dock says so while the run goes on";
+    ASSERT_FALSE(editor.RunStatus().success);
+    for (int i = 0; i < 60 * 60 && editor.Advice().Searching(); ++i)
+        loop.Frames(1);
+    ASSERT_NE(editor.Advice().Suggestion(), nullptr);
+    loop.Frames(1);
+
+    EXPECT_EQ(loop.Find(editor.Advice().CardLine())->styleName, "dangerStyle");
+    EXPECT_TRUE(loop.Shows(editor.Advice().AdviceLine()));
+    const EditableBlueprint suggested = editor.Advice().Suggestion()->Clone();
+    ASSERT_TRUE(loop.Press("采用这个改动")) << loop.Error();
+    EXPECT_FALSE(editor.IsSimulating());
+    EXPECT_EQ(editor.CurrentBlueprint(), suggested);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The build editor scene stepped by the game's frame stepper, with scripted mouse, touch and wheel input
-// through the real gesture router, an in-memory progress store, and a probe into the controller's state.
+// through the real gesture router, an in-memory progress store, and lookups of the scene's named objects.
 #pragma once
 
+#include "fixtures/loop_services.hpp"
 #include "game/build/blueprint_operations.hpp"
 #include "game/build/blueprint_view.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
@@ -26,113 +27,54 @@
 
 namespace game {
 
-/// Reads and sets the controller's private state for tests, the way the HUD and the drawer would.
-struct S1BuildEditorControllerProbe {
-    using C = S1BuildEditorController;
-    static const std::string& Message(const C& c) { return c._message; }
-    static BuildTool Tool(const C& c) { return c._tool; }
-    static void SetTool(C& c, BuildTool tool) { c._tool = tool; }
-    static const BuildRules& Rules(const C& c) { return c.rules; }
-    static BuildRules& MutableRules(C& c) { return c.rules; }
-    static const S0PrototypeConfig& Config(const C& c) { return c.config; }
-    static BlueprintHistory& History(C& c) { return *c._history; }
-    static const std::vector<Vec2>& DrawWorld(const C& c) { return c._drawWorld; }
-    static float DrawLength(const C& c) { return c._drawLength; }
-    static float DrawAngle(const C& c) { return c._drawAngle; }
-    static Vec2 DrawLabelWorld(const C& c) { return c._drawLabelWorld; }
-    static bool& SmartFrameAssist(C& c) { return c._smartFrameAssist; }
-    static bool& DrawerExpanded(C& c) { return c._drawerExpanded; }
-    static bool& LevelOverview(C& c) { return c._levelOverview; }
-    static bool& Simulating(C& c) { return c._simulating; }
-    static bool& ShowExampleGuide(C& c) { return c._showExampleGuide; }
-    static bool AwaitingInheritanceChoice(const C& c) { return c._awaitingInheritanceChoice; }
-    static float& RewardToastTime(C& c) { return c._rewardToastTime; }
-    static bool PartDragging(const C& c) { return c._partDragging; }
-    static bool SnapValid(const C& c) { return c._snapValid; }
-    static const std::string& GhostReason(const C& c) { return c._ghostReason; }
-    static Vec2 SnapLabelWorld(const C& c) { return c._snapLabelWorld; }
-    static const S2LevelDefinition& Level(const C& c) { return c._level; }
-    static host::GameObject* Ghost(const C& c) { return c._ghost.Get(); }
-    static host::SpriteRenderer* GhostView(const C& c) { return c._ghostView.Get(); }
-    static host::GameObject* SnapPoint(const C& c) { return c._snapPoint.Get(); }
-    static host::LineRenderer* SnapLine(const C& c) { return c._snapLine.Get(); }
-    static host::GameObject* DrawStartMarker(const C& c) { return c._drawStartMarker.Get(); }
-    static host::GameObject* DrawEndMarker(const C& c) { return c._drawEndMarker.Get(); }
-    static host::GameObject* EditMarker(const C& c) { return c._editMarker.Get(); }
-    static host::LineRenderer* Preview(const C& c) { return c._preview.Get(); }
-    static host::GameObject* Ground(const C& c) { return c._ground.Get(); }
-    static host::GameObject* Curtain(const C& c) { return c._assemblyCurtain.Get(); }
-    static host::GameObject* ExampleGuide(const C& c) { return c._exampleGuide.Get(); }
-    static std::vector<host::SpriteRenderer*> GridLines(const C& c) {
-        std::vector<host::SpriteRenderer*> lines;
-        for (const auto& line : c._assemblyGridLines)
-            lines.push_back(line.Get());
-        return lines;
-    }
-    static BlueprintView* View(const C& c) { return c._view.Get(); }
-    static host::Camera* Camera(const C& c) { return c._camera.Get(); }
-    // The test run, the milestones and the toast.
-    static const std::string& ToastText(const C& c) { return c._rewardToastText; }
-    static float ToastTime(const C& c) { return c._rewardToastTime; }
-    static std::int32_t ConstructionRewardPoints(const C& c) { return c._constructionRewardPoints; }
-    static const std::set<std::string>& Milestones(const C& c) { return c._constructionMilestones; }
-    static float SlopeFootStuckTime(const C& c) { return c._slopeFootStuckTime; }
-    // What the HUD and the drawer show and set.
-    static bool& ShowBuildOnboarding(C& c) { return c._showBuildOnboarding; }
-    static std::vector<Vec2>& MutableDrawWorld(C& c) { return c._drawWorld; }
-    static void ShowToast(C& c, std::string text, float seconds) {
-        c._rewardToastText = std::move(text);
-        c._rewardToastTime = seconds;
-    }
-    static void FinishRun(C& c, bool success, std::string_view result) {
-        c.FinishSimulation(success, result);
-    }
-    static const EditorStyles& Styles(const C& c) { return c._styles; }
-};
-
 namespace test {
+
+/// An object of the editor's scene, found by the name the editor gives it; null when there is none.
+inline host::GameObject* Named(const S1BuildEditorController& editor, std::string_view name) {
+    return editor.GetScene().Find(name);
+}
+/// A component of such an object.
+template <class T> T* NamedComponent(const S1BuildEditorController& editor, std::string_view name) {
+    host::GameObject* object = Named(editor, name);
+    return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
 
 /// The editor scene stepped by the game's own frame stepper, by default on a platform with no screen
 /// (1280 x 720); frames are not drawn unless captured.
 class EditorSceneLoop {
 public:
     /// A scene on `levelId` (set in the session) with no backdrop picture unless `resourceFolders` hold
-    /// one. The progress store is `store` when given, else a fresh in-memory one; it is bound for the
-    /// loop's life.
+    /// one. The progress store is `store` when given, else a fresh in-memory one; the loop's game alone
+    /// reads it.
     explicit EditorSceneLoop(std::int32_t levelId = 1, host::PreferenceStore* store = nullptr,
                              std::vector<std::filesystem::path> resourceFolders = {},
                              std::unique_ptr<host::Platform> platform = nullptr)
-        : _resources(std::move(resourceFolders)),
-          _platform(platform ? std::move(platform) : std::make_unique<host::NullPlatform>()) {
-        if (store == nullptr) {
-            _ownStore.emplace(host::PreferenceStore::OpenInMemory());
-            store = &*_ownStore;
-        }
-        _store = store;
-        S2Progress::Bind(_store);
-        S2Session::SetSelectedLevelId(levelId);
-    }
-    ~EditorSceneLoop() {
-        _stepper.reset();
-        S2Progress::Bind(nullptr);
-        S2Session::SetSelectedLevelId(1);
-    }
+        : _services(std::move(resourceFolders), store),
+          _platform(platform ? std::move(platform) : std::make_unique<host::NullPlatform>()),
+          _levelId(levelId) {}
+    ~EditorSceneLoop() { _stepper.reset(); }
+
+    /// The progress this loop's game reads and writes.
+    S2Progress Progress() { return S2Progress(&_services.Store()); }
 
     host::Scene& GetScene() { return *_stepper->CurrentScene(); }
     host::FrameStepper& Stepper() { return *_stepper; }
-    host::PreferenceStore& Store() { return *_store; }
+    host::PreferenceStore& Store() { return _services.Store(); }
 
     /// Builds the camera and the controller object as the game's scene does, and runs the first frame.
     S1BuildEditorController& Start(const S0PrototypeConfig& config = {}, const BuildRules& rules = {}) {
-        _loader.Register(S1BuildEditorController::SceneName, [this, config, rules](host::Scene& scene) {
-            host::GameObject& cameraObject = scene.CreateObject("Main Camera");
-            cameraObject.SetLocalPosition({0.0f, 0.0f, -10.0f});
-            cameraObject.AddComponent<host::Camera>().SetMain(true);
-            _controller = &scene.CreateObject("S1 Build Editor").AddComponent<S1BuildEditorController>();
-            _controller->EditorConfigure(config, rules);
-        });
-        _stepper.emplace(*_platform, _loader, _log, _resources, _store);
-        _stepper->SetInputScript(&_script);
+        _services.loader.Register(
+            S1BuildEditorController::SceneName, [this, config, rules](host::Scene& scene) {
+                host::GameObject& cameraObject = scene.CreateObject("Main Camera");
+                cameraObject.SetLocalPosition({0.0f, 0.0f, -10.0f});
+                cameraObject.AddComponent<host::Camera>().SetMain(true);
+                _controller = &scene.CreateObject("S1 Build Editor").AddComponent<S1BuildEditorController>();
+                _controller->EditorConfigure(config, rules);
+            });
+        _stepper.emplace(*_platform, _services.loader, _services.log, _services.resources,
+                         &_services.Store());
+        _stepper->SetInputScript(&_services.script);
+        S2Session(&_stepper->Session()).SetSelectedLevelId(_levelId);
         _stepper->Start(S1BuildEditorController::SceneName);
         RunFrame();
         return *_controller;
@@ -142,16 +84,12 @@ public:
 
     /// One frame with these input events.
     void RunFrame(std::vector<host::InputEvent> events = {}) {
-        const long frame = _stepper->FrameIndex();
-        for (const host::InputEvent& e : events)
-            _script.Add(frame, e);
+        _services.Queue(_stepper->FrameIndex(), events);
         _stepper->Step(host::FrameDrawing::Skip);
     }
     /// One drawn frame read back into `image` (empty on a platform that cannot read back).
     void CaptureFrame(host::Image& image, std::vector<host::InputEvent> events = {}) {
-        const long frame = _stepper->FrameIndex();
-        for (const host::InputEvent& e : events)
-            _script.Add(frame, e);
+        _services.Queue(_stepper->FrameIndex(), events);
         _stepper->Step(host::FrameDrawing::Draw, &image);
     }
     void RunFrames(int count) {
@@ -188,14 +126,9 @@ public:
     void Wheel(float notches) { RunFrame({host::InputEvent::WheelBy(notches)}); }
 
 private:
-    std::optional<host::PreferenceStore> _ownStore;
-    host::PreferenceStore* _store = nullptr;
-    std::vector<std::string> _logLines;
-    host::Log _log = host::Log::Capturing(_logLines);
-    host::Resources _resources;
-    host::SceneLoader _loader;
+    fixtures::LoopServices _services;
     std::unique_ptr<host::Platform> _platform;
-    host::InputScript _script;
+    std::int32_t _levelId = 1;
     std::optional<host::FrameStepper> _stepper;
     S1BuildEditorController* _controller = nullptr;
 };

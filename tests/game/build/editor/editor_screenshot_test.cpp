@@ -13,7 +13,6 @@
 namespace game {
 namespace {
 
-using Probe = S1BuildEditorControllerProbe;
 using Kind = host::InputEvent::Kind;
 
 struct Rgb {
@@ -61,7 +60,7 @@ TEST_F(EditorScreenshotTest, LevelsOneToFourInTheirAssemblyStates) {
         frame.id = "frame";
         const std::vector<Vec2> stroke{{-2.0f, 1.0f}, {2.0f, 1.0f}};
         BlueprintOperations::AddPolyline(frame, stroke, BuildRules{});
-        S2Progress::SaveBlueprint(level, frame);
+        loop.Progress().SaveBlueprint(level, frame);
         S1BuildEditorController& editor = loop.Start();
         const std::string prefix = "level" + std::to_string(level) + "-";
 
@@ -82,26 +81,26 @@ TEST_F(EditorScreenshotTest, LevelsOneToFourInTheirAssemblyStates) {
         ASSERT_EQ(editor.CurrentBlueprint().beams.size(), 1u);
 
         // A wheel ghost over the frame, then off it.
-        Probe::SetTool(editor, BuildTool::LargeWheel);
+        editor.Panels().tool = BuildTool::LargeWheel;
         const float lift = 0.0f; // a mouse lifts nothing
         loop.MouseDown(loop.ScreenOf({1.5f, 1.0f - lift}));
         loop.CaptureFrame(image,
                           {host::InputEvent::Mouse(Kind::MouseMove, loop.ScreenOf({1.5f, 1.1f - lift}))});
         Save(image, prefix + "ghost-valid.png");
-        EXPECT_TRUE(Probe::SnapValid(editor));
+        EXPECT_TRUE(editor.Parts().SnapValid());
         const Rgb valid = At(image, loop.ScreenOf({1.5f, 1.45f}));
         EXPECT_GT(valid.b, 150) << "cyan ghost";
         loop.CaptureFrame(image,
                           {host::InputEvent::Mouse(Kind::MouseMove, loop.ScreenOf({0.0f, 3.5f - lift}))});
         Save(image, prefix + "ghost-danger.png");
-        EXPECT_FALSE(Probe::SnapValid(editor));
+        EXPECT_FALSE(editor.Parts().SnapValid());
         const Rgb danger = At(image, loop.ScreenOf({0.0f, 3.9f}));
         EXPECT_GT(danger.r, 200) << "red ghost";
         EXPECT_LT(danger.g, 80);
         loop.MouseUp(loop.ScreenOf({0.0f, 3.5f - lift}));
 
         // With the drawer collapsed the canvas gives way to the course and its backdrop.
-        Probe::DrawerExpanded(editor) = false;
+        editor.Panels().drawerExpanded = false;
         loop.RunFrame();
         loop.CaptureFrame(image);
         Save(image, prefix + "course.png");

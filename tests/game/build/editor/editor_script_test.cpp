@@ -9,8 +9,6 @@
 namespace game {
 namespace {
 
-using Probe = S1BuildEditorControllerProbe;
-
 class EditorScriptTest : public ::testing::Test {
 protected:
     void SetUp() override { editor = &loop.Start(); }
@@ -37,40 +35,40 @@ protected:
 TEST_F(EditorScriptTest, DrawPlaceMoveDeleteAndUndo) {
     Play("drag " + Gui({-2.0f, 1.0f}) + " " + Gui({2.0f, 1.0f}) + " 10\n");
     ASSERT_EQ(Design().beams.size(), 1u);
-    EXPECT_EQ(Probe::Message(*editor), "车架已添加");
+    EXPECT_EQ(editor->Session().Message(), "车架已添加");
 
     // A mouse drag puts the part right at the pointer: drag onto the frame point itself.
-    Probe::SetTool(*editor, BuildTool::SmallWheel);
+    editor->Panels().tool = BuildTool::SmallWheel;
     const Vec2 onFrame = loop.ScreenOf({-1.5f, 1.0f});
     Play("drag 200 300 " + std::to_string(onFrame.x) + " " + std::to_string(720.0f - onFrame.y) + " 8\n");
     ASSERT_EQ(Design().wheels.size(), 1u);
     EXPECT_NEAR(Design().wheels[0].position.x, -1.5f, 0.02f);
-    EXPECT_EQ(Probe::Message(*editor), "轮胎已安装");
+    EXPECT_EQ(editor->Session().Message(), "轮胎已安装");
 
-    Probe::SetTool(*editor, BuildTool::Move);
+    editor->Panels().tool = BuildTool::Move;
     Play("drag " + Gui({2.0f, 1.0f}) + " " + Gui({2.0f, 2.0f}) + " 6\n");
     EXPECT_EQ(Design().nodes[1].position, (Vec2{2.0f, 2.0f}));
-    EXPECT_EQ(Probe::Message(*editor), "位置已调整");
+    EXPECT_EQ(editor->Session().Message(), "位置已调整");
 
-    Probe::SetTool(*editor, BuildTool::Delete);
+    editor->Panels().tool = BuildTool::Delete;
     Play("tap " + Gui({-1.5f, 1.1f}) + "\n");
     EXPECT_TRUE(Design().wheels.empty());
-    EXPECT_EQ(Probe::Message(*editor), "已删除");
+    EXPECT_EQ(editor->Session().Message(), "已删除");
 
     // Touch works the same; a pinch between strokes zooms and draws nothing.
-    Probe::SetTool(*editor, BuildTool::Frame);
+    editor->Panels().tool = BuildTool::Frame;
     Play("pinch 400 300 100 160 5\n");
     EXPECT_NEAR(loop.Camera().OrthographicSize(), 5.5f - 60.0f * 0.008f, 1e-3f);
     EXPECT_EQ(Design().beams.size(), 1u);
     Play("touch-drag " + Gui({-2.0f, 3.0f}) + " " + Gui({0.0f, 3.0f}) + " 6\n");
     EXPECT_EQ(Design().beams.size(), 2u);
 
-    BlueprintHistory& history = Probe::History(*editor);
+    BlueprintHistory& history = editor->Session().History();
     EXPECT_EQ(history.UndoDepth(), 5u);
     history.Undo();
     history.Undo();
     EXPECT_EQ(Design().wheels.size(), 1u) << "the deleted wheel is back";
-    EXPECT_EQ(S2Progress::LoadBlueprint(1), Design()) << "undo is stored too";
+    EXPECT_EQ(loop.Progress().LoadBlueprint(1), Design()) << "undo is stored too";
 }
 
 } // namespace

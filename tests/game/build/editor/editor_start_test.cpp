@@ -11,8 +11,6 @@
 namespace game {
 namespace {
 
-using Probe = S1BuildEditorControllerProbe;
-
 std::string StoredText(host::PreferenceStore& store, int level) {
     return store.GetString("S2.Level." + std::to_string(level) + ".Blueprint").value_or("");
 }
@@ -44,12 +42,12 @@ TEST(EditorStart, ChoosesTheDesignByLevelAndStore) {
         host::PreferenceStore store = host::PreferenceStore::OpenInMemory();
         test::EditorSceneLoop loop(c.level, &store);
         for (auto [level, id] : c.stored)
-            ASSERT_TRUE(S2Progress::SaveBlueprint(level, Named(id)));
+            ASSERT_TRUE(loop.Progress().SaveBlueprint(level, Named(id)));
         S1BuildEditorController& editor = loop.Start();
         EXPECT_EQ(editor.CurrentBlueprint().id, c.expectedId);
-        EXPECT_EQ(Probe::AwaitingInheritanceChoice(editor), c.awaiting);
-        EXPECT_EQ(Probe::Level(editor).id, c.level);
-        EXPECT_EQ(Probe::Message(editor), "画车架：在建造区拖动鼠标或手指");
+        EXPECT_EQ(editor.Session().AwaitingInheritanceChoice(), c.awaiting);
+        EXPECT_EQ(editor.Level().id, c.level);
+        EXPECT_EQ(editor.Session().Message(), "画车架：在建造区拖动鼠标或手指");
         if (c.awaiting) {
             EXPECT_EQ(StoredText(store, c.level), "") << "nothing stored while the prompt is open";
             EXPECT_EQ(editor.CurrentBlueprint(), Named(c.expectedId)) << "an exact copy";
@@ -61,15 +59,15 @@ TEST(EditorStart, ChoosesTheDesignByLevelAndStore) {
 
 TEST(EditorStart, PromptBlocksEveryInputUntilAnswered) {
     test::EditorSceneLoop loop(2);
-    ASSERT_TRUE(S2Progress::SaveBlueprint(1, Named("previous")));
+    ASSERT_TRUE(loop.Progress().SaveBlueprint(1, Named("previous")));
     S1BuildEditorController& editor = loop.Start();
-    ASSERT_TRUE(Probe::AwaitingInheritanceChoice(editor));
+    ASSERT_TRUE(editor.Session().AwaitingInheritanceChoice());
     const float size = loop.Camera().OrthographicSize();
     loop.DragWorld({-2.0f, 3.0f}, {2.0f, 3.0f});
     loop.Wheel(3.0f);
     EXPECT_EQ(editor.CurrentBlueprint(), Named("previous"));
     EXPECT_EQ(loop.Camera().OrthographicSize(), size);
-    EXPECT_FALSE(S2Progress::HasStoredBlueprint(2));
+    EXPECT_FALSE(loop.Progress().HasStoredBlueprint(2));
 }
 
 TEST(EditorStart, UnreadableStoredDesignCountsAsAbsentAndSurvivesUntilTheFirstEdit) {
@@ -95,7 +93,7 @@ TEST(EditorStart, RulesAreNarrowedToTheLevelInAPrivateCopy) {
         asset.snapRadius = 0.3f;
         test::EditorSceneLoop loop(level.id);
         S1BuildEditorController& editor = loop.Start({}, asset);
-        const BuildRules& rules = Probe::Rules(editor);
+        const BuildRules& rules = editor.Session().Rules();
         EXPECT_EQ(rules.budget, level.budget);
         EXPECT_EQ(rules.maxWheels, std::min(5, level.maxWheels));
         EXPECT_EQ(rules.maxEngines, std::min(4, level.maxEngines));
@@ -117,29 +115,29 @@ TEST(EditorStart, MakesItsObjectsAndFramesTheAssemblyArea) {
         EXPECT_FALSE(scene.Find(name)->ActiveSelf()) << name << " starts hidden";
     EXPECT_NE(editor.Object().GetComponent<GestureRouter>(), nullptr);
 
-    const host::LineRenderer* preview = Probe::Preview(editor);
+    const host::LineRenderer* preview = test::NamedComponent<host::LineRenderer>(editor, "Draw Preview");
     EXPECT_EQ(preview->SortingOrder(), 20);
     EXPECT_EQ(preview->StartWidth(), 0.16f);
     EXPECT_EQ(preview->StartColor(), SciFiVisuals::Orange);
-    EXPECT_EQ(Probe::GhostView(editor)->SortingOrder(), 30);
+    EXPECT_EQ(test::NamedComponent<host::SpriteRenderer>(editor, "Part Ghost")->SortingOrder(), 30);
 
     host::Camera& camera = loop.Camera();
     EXPECT_EQ(camera.BackgroundColor(), SciFiVisuals::Background);
     EXPECT_EQ(camera.OrthographicSize(), 5.5f);
     EXPECT_EQ(camera.Object().Position(), (host::Vec3{3.0f, 2.2f, -10.0f})) << "build area centre + 2.5";
-    EXPECT_TRUE(Probe::DrawerExpanded(editor));
-    EXPECT_FALSE(Probe::LevelOverview(editor));
-    EXPECT_EQ(Probe::Tool(editor), BuildTool::Frame);
+    EXPECT_TRUE(editor.Panels().drawerExpanded);
+    EXPECT_FALSE(editor.Camera().InOverview());
+    EXPECT_EQ(editor.Panels().tool, BuildTool::Frame);
 }
 
 TEST(EditorFrame, RewardToastCountsDownToZeroAndNoFurther) {
     test::EditorSceneLoop loop;
     S1BuildEditorController& editor = loop.Start();
-    Probe::RewardToastTime(editor) = 0.05f;
+    editor.Rewards().toastTime = 0.05f;
     loop.RunFrame();
-    EXPECT_NEAR(Probe::RewardToastTime(editor), 0.05f - 1.0f / 60.0f, 1e-5f);
+    EXPECT_NEAR(editor.Rewards().toastTime, 0.05f - 1.0f / 60.0f, 1e-5f);
     loop.RunFrames(3);
-    EXPECT_EQ(Probe::RewardToastTime(editor), 0.0f);
+    EXPECT_EQ(editor.Rewards().toastTime, 0.0f);
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 // freehand sampling and closing, the preview and markers, refusal texts, and the GUI bands.
 #include "game/build/editor/editor_scene_loop.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace game {
 namespace {
 
-using Probe = S1BuildEditorControllerProbe;
 constexpr float Eps = 1e-4f;
 
 class FrameToolTest : public ::testing::Test {
@@ -19,13 +19,13 @@ protected:
     }
     const EditableBlueprint& Design() const { return editor->CurrentBlueprint(); }
     Vec2 NodeAt(std::size_t index) const { return Design().nodes.at(index).position; }
-    void Freehand() { Probe::SmartFrameAssist(*editor) = false; }
+    void Freehand() { editor->Frame().SetSmartAssist(false); }
     /// Puts a design in place as one accepted edit.
     void Seed(const std::vector<std::vector<Vec2>>& strokes) {
         for (const auto& stroke : strokes)
             editor->Execute(
                 [&](EditableBlueprint& d) {
-                    return BlueprintOperations::AddPolyline(d, stroke, Probe::Rules(*editor));
+                    return BlueprintOperations::AddPolyline(d, stroke, editor->Session().Rules());
                 },
                 "ok", "refused");
     }
@@ -39,7 +39,7 @@ TEST(FrameToolSnapping, GridRoundsExactHalvesToTheEvenQuarter) {
                                              {0.875f, 1.0f}, {-0.125f, 0.0f}, {-0.375f, -0.5f},
                                              {0.2f, 0.25f},  {1.1f, 1.0f}};
     for (auto [in, out] : cases)
-        EXPECT_EQ(S1BuildEditorController::SnapToGrid({in, in}), (Vec2{out, out})) << in;
+        EXPECT_EQ(FrameTool::SnapToGrid({in, in}), (Vec2{out, out})) << in;
 }
 
 TEST_F(FrameToolTest, AssistedDragDrawsOneSnappedBeamAndStoresIt) {
@@ -49,31 +49,31 @@ TEST_F(FrameToolTest, AssistedDragDrawsOneSnappedBeamAndStoresIt) {
     EXPECT_EQ(NodeAt(0), (Vec2{-1.0f, 2.0f}));
     EXPECT_NEAR(NodeAt(1).x, 1.0f, Eps) << "2.0 m at 0 degrees";
     EXPECT_NEAR(NodeAt(1).y, 2.0f, Eps);
-    EXPECT_EQ(Probe::Message(*editor), "车架已添加");
-    EXPECT_EQ(Probe::History(*editor).UndoDepth(), 1u);
-    EXPECT_EQ(S2Progress::LoadBlueprint(1), Design());
-    EXPECT_TRUE(Probe::DrawWorld(*editor).empty());
-    EXPECT_EQ(Probe::Preview(*editor)->PositionCount(), 0);
-    EXPECT_FALSE(Probe::DrawStartMarker(*editor)->ActiveSelf());
-    EXPECT_FALSE(Probe::DrawEndMarker(*editor)->ActiveSelf());
-    EXPECT_NE(Probe::View(*editor)->Object().FindChild("Beam_3"), nullptr) << "the view was rebuilt";
+    EXPECT_EQ(editor->Session().Message(), "车架已添加");
+    EXPECT_EQ(editor->Session().History().UndoDepth(), 1u);
+    EXPECT_EQ(loop.Progress().LoadBlueprint(1), Design());
+    EXPECT_TRUE(editor->Frame().Points().empty());
+    EXPECT_EQ(test::NamedComponent<host::LineRenderer>(*editor, "Draw Preview")->PositionCount(), 0);
+    EXPECT_FALSE(test::Named(*editor, "Draw Start")->ActiveSelf());
+    EXPECT_FALSE(test::Named(*editor, "Draw End")->ActiveSelf());
+    EXPECT_NE(editor->View()->Object().FindChild("Beam_3"), nullptr) << "the view was rebuilt";
 }
 
 TEST_F(FrameToolTest, StrokeInProgressShowsPreviewMarkersLengthAndAngle) {
     Start();
     loop.MouseDown(loop.ScreenOf({0.0f, 2.0f}));
-    EXPECT_TRUE(Probe::DrawStartMarker(*editor)->ActiveSelf());
+    EXPECT_TRUE(test::Named(*editor, "Draw Start")->ActiveSelf());
     loop.MouseMove(loop.ScreenOf({0.0f, 3.5f}));
-    EXPECT_EQ(Probe::DrawWorld(*editor).size(), 2u);
-    EXPECT_NEAR(Probe::DrawLength(*editor), 1.5f, Eps);
-    EXPECT_NEAR(Probe::DrawAngle(*editor), 90.0f, Eps);
-    EXPECT_EQ(Probe::Preview(*editor)->PositionCount(), 2);
-    EXPECT_EQ(Probe::DrawEndMarker(*editor)->Position().XY(), Probe::DrawWorld(*editor).back());
-    EXPECT_EQ(Probe::DrawLabelWorld(*editor), Probe::DrawWorld(*editor).back());
+    EXPECT_EQ(editor->Frame().Points().size(), 2u);
+    EXPECT_NEAR(editor->Frame().Length(), 1.5f, Eps);
+    EXPECT_NEAR(editor->Frame().Angle(), 90.0f, Eps);
+    EXPECT_EQ(test::NamedComponent<host::LineRenderer>(*editor, "Draw Preview")->PositionCount(), 2);
+    EXPECT_EQ(test::Named(*editor, "Draw End")->Position().XY(), editor->Frame().Points().back());
+    EXPECT_EQ(editor->Frame().LabelWorld(), editor->Frame().Points().back());
     loop.MouseMove(loop.ScreenOf({-2.0f, 2.0f}));
-    EXPECT_NEAR(Probe::DrawAngle(*editor), 0.0f, 1e-3f) << "a leftward beam reads like a rightward one";
+    EXPECT_NEAR(editor->Frame().Angle(), 0.0f, 1e-3f) << "a leftward beam reads like a rightward one";
     loop.MouseMove(loop.ScreenOf({2.0f, 2.0f}));
-    EXPECT_NEAR(Probe::DrawAngle(*editor), 0.0f, 1e-3f);
+    EXPECT_NEAR(editor->Frame().Angle(), 0.0f, 1e-3f);
 }
 
 TEST_F(FrameToolTest, PressSnapsToANearbyNodeBeforeTheGrid) {
@@ -122,7 +122,7 @@ TEST_F(FrameToolTest, RefusalTextsFollowTheLimitsInOrder) {
         e.Execute(
             [&](EditableBlueprint& d) {
                 const std::vector<Vec2> stroke{{-1.0f, 1.0f}, {0.0f, 1.0f}};
-                return BlueprintOperations::AddPolyline(d, stroke, Probe::Rules(e));
+                return BlueprintOperations::AddPolyline(d, stroke, e.Session().Rules());
             },
             "ok", "refused");
         const EditableBlueprint before = e.CurrentBlueprint();
@@ -131,9 +131,9 @@ TEST_F(FrameToolTest, RefusalTextsFollowTheLimitsInOrder) {
             own.TapWorld({2.0f, 3.0f});
         else
             own.DragWorld({1.0f, 3.0f}, {2.0f, 3.0f});
-        EXPECT_EQ(Probe::Message(e), c.expected);
+        EXPECT_EQ(e.Session().Message(), c.expected);
         EXPECT_EQ(e.CurrentBlueprint(), before);
-        EXPECT_EQ(Probe::History(e).UndoDepth(), 1u);
+        EXPECT_EQ(e.Session().History().UndoDepth(), 1u);
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(FrameToolTest, TapBesideAGridPointIsAZeroLengthRequestToo) {
     Start();
     loop.TapWorld({0.1f, 2.08f});
     EXPECT_TRUE(Design().beams.empty());
-    EXPECT_EQ(Probe::Message(*editor), "线段过短、超出幕布或与已有车架重复");
+    EXPECT_EQ(editor->Session().Message(), "线段过短、超出幕布或与已有车架重复");
 }
 
 TEST_F(FrameToolTest, FreehandSamplesTheGridOnlyAfterEnoughTravel) {
@@ -150,12 +150,55 @@ TEST_F(FrameToolTest, FreehandSamplesTheGridOnlyAfterEnoughTravel) {
     const Vec2 start = loop.ScreenOf({-1.0f, 2.0f});
     loop.MouseDown(start);
     loop.MouseMove(start + Vec2(11.0f, 0.0f)); // below the 12 px sample distance: nothing at all
-    EXPECT_EQ(Probe::DrawWorld(*editor).size(), 1u);
-    EXPECT_EQ(Probe::DrawEndMarker(*editor)->Position().XY(), (Vec2{-1.0f, 2.0f}));
+    EXPECT_EQ(editor->Frame().Points().size(), 1u);
+    EXPECT_EQ(test::Named(*editor, "Draw End")->Position().XY(), (Vec2{-1.0f, 2.0f}));
     loop.MouseMove(start + Vec2(40.0f, 0.0f));
-    ASSERT_EQ(Probe::DrawWorld(*editor).size(), 2u);
-    const Vec2 q = Probe::DrawWorld(*editor)[1];
-    EXPECT_EQ(q, S1BuildEditorController::SnapToGrid(q)) << "on the 0.25 m grid";
+    ASSERT_EQ(editor->Frame().Points().size(), 2u);
+    const Vec2 q = editor->Frame().Points()[1];
+    EXPECT_EQ(q, FrameTool::SnapToGrid(q)) << "on the 0.25 m grid";
+}
+
+TEST_F(FrameToolTest, FreehandTakesEverySampleTwelvePixelsOnFromTheLastOne) {
+    Start();
+    Freehand();
+    // 17 px is just over 0.25 m at the assembly zoom: every accepted sample lands on a new grid point.
+    const Vec2 start = loop.ScreenOf({-1.0f, 2.0f});
+    loop.MouseDown(start);
+    for (int i = 1; i <= 4; ++i) {
+        loop.MouseMove(start + Vec2(17.0f * static_cast<float>(i), 0.0f));
+        EXPECT_EQ(editor->Frame().Points().size(), static_cast<std::size_t>(i) + 1) << i;
+    }
+    // Short of 12 px past the last sample nothing is taken, however far from the press.
+    loop.MouseMove(start + Vec2(17.0f * 4.0f + 11.0f, 0.0f));
+    EXPECT_EQ(editor->Frame().Points().size(), 5u);
+}
+
+TEST_F(FrameToolTest, AssistedBeamSnapsToFifteenDegreeSteps) {
+    constexpr float Degrees = 57.29578f;
+    const std::pair<float, float> cases[] = {{12.0f, 15.0f}, {37.0f, 30.0f}, {53.0f, 60.0f}, {-8.0f, -15.0f}};
+    for (auto [drawn, expected] : cases) {
+        test::EditorSceneLoop own;
+        S1BuildEditorController& e = own.Start();
+        const Vec2 start{-1.0f, 2.0f};
+        const Vec2 end = start + Vec2(std::cos(drawn / Degrees), std::sin(drawn / Degrees)) * 2.0f;
+        own.DragWorld(start, end);
+        ASSERT_EQ(e.CurrentBlueprint().nodes.size(), 2u) << drawn;
+        const Vec2 d = e.CurrentBlueprint().nodes[1].position - e.CurrentBlueprint().nodes[0].position;
+        EXPECT_NEAR(std::atan2(d.y, d.x) * Degrees, expected, 1e-3f) << drawn;
+    }
+}
+
+TEST_F(FrameToolTest, ThreePointOutlineClosesOntoItsStart) {
+    Start();
+    Freehand();
+    // Two moves and a release 0.35 m from the start, beyond the 0.28 m that joins nodes anyway and within
+    // the 0.448 m that closes an outline: the smallest outline there is, a triangle.
+    loop.MouseDown(loop.ScreenOf({-1.0f, 1.5f}));
+    loop.MouseMove(loop.ScreenOf({1.0f, 1.5f}));
+    loop.MouseMove(loop.ScreenOf({1.0f, 3.0f}));
+    loop.MouseUp(loop.ScreenOf({-0.75f, 1.8f}));
+    EXPECT_EQ(Design().beams.size(), 3u);
+    EXPECT_EQ(Design().nodes.size(), 3u) << "closed onto the start, not ended beside it";
 }
 
 TEST_F(FrameToolTest, FreehandOutlineClosesOntoItsStart) {
@@ -173,7 +216,7 @@ TEST_F(FrameToolTest, FreehandOutlineClosesOntoItsStart) {
     // Two points are never closed, however near the release is.
     test::EditorSceneLoop other;
     S1BuildEditorController& e = other.Start();
-    Probe::SmartFrameAssist(e) = false;
+    e.Frame().SetSmartAssist(false);
     other.MouseDown(other.ScreenOf({-1.0f, 1.5f}));
     other.MouseUp(other.ScreenOf({-1.0f, 1.9f}));
     ASSERT_EQ(e.CurrentBlueprint().beams.size(), 1u);
@@ -187,7 +230,7 @@ TEST_F(FrameToolTest, SamplesOverTheGuiBandsAreDropped) {
     for (Vec2 band : bands) {
         loop.MouseDrag(band, band + Vec2(-150.0f, 0.0f), 3);
         EXPECT_TRUE(Design().beams.empty()) << band.x << "," << band.y;
-        EXPECT_TRUE(Probe::DrawWorld(*editor).empty()) << "the press never reached the tool";
+        EXPECT_TRUE(editor->Frame().Points().empty()) << "the press never reached the tool";
     }
     // A drag released over the drawer loses its release: the stroke stays half-finished, then the next
     // press replaces it.
@@ -196,33 +239,33 @@ TEST_F(FrameToolTest, SamplesOverTheGuiBandsAreDropped) {
     loop.MouseMove({950.0f, 300.0f});
     loop.MouseUp({950.0f, 300.0f});
     EXPECT_TRUE(Design().beams.empty());
-    EXPECT_EQ(Probe::DrawWorld(*editor).size(), 2u);
-    EXPECT_TRUE(Probe::DrawEndMarker(*editor)->ActiveSelf());
+    EXPECT_EQ(editor->Frame().Points().size(), 2u);
+    EXPECT_TRUE(test::Named(*editor, "Draw End")->ActiveSelf());
     loop.MouseDown({300.0f, 300.0f});
-    EXPECT_EQ(Probe::DrawWorld(*editor).size(), 1u);
+    EXPECT_EQ(editor->Frame().Points().size(), 1u);
     loop.MouseUp({300.0f, 200.0f});
     EXPECT_EQ(Design().beams.size(), 1u);
 
     // With the drawer collapsed its band belongs to the canvas (once a frame has drawn it collapsed).
-    Probe::DrawerExpanded(*editor) = false;
+    editor->Panels().drawerExpanded = false;
     host::Image drawn;
     loop.CaptureFrame(drawn);
     loop.MouseDown({1000.0f, 300.0f});
-    EXPECT_EQ(Probe::DrawWorld(*editor).size(), 1u);
+    EXPECT_EQ(editor->Frame().Points().size(), 1u);
 }
 
 TEST_F(FrameToolTest, OverBudgetStrokeStaysWithTheWarning) {
     BuildRules rules;
     S1BuildEditorController& e = loop.Start({}, rules);
-    Probe::MutableRules(e).budget = 1.0f; // below the 2 m beam's cost of 2
+    e.Session().Rules().budget = 1.0f; // below the 2 m beam's cost of 2
     loop.DragWorld({-1.0f, 2.0f}, {1.0f, 2.0f});
     ASSERT_EQ(e.CurrentBlueprint().beams.size(), 1u);
-    EXPECT_EQ(Probe::Message(e), "材料超出：超过预算 1.0 C，请减少材料后发车");
+    EXPECT_EQ(e.Session().Message(), "材料超出：超过预算 1.0 C，请减少材料后发车");
 
-    Probe::MutableRules(e).budget = 4.0f - 0.001f; // exactly 0.001 over with the second beam
+    e.Session().Rules().budget = 4.0f - 0.001f; // exactly 0.001 over with the second beam
     loop.DragWorld({-1.0f, 3.0f}, {1.0f, 3.0f});
     ASSERT_EQ(e.CurrentBlueprint().beams.size(), 2u);
-    EXPECT_EQ(Probe::Message(e), "车架已添加");
+    EXPECT_EQ(e.Session().Message(), "车架已添加");
 }
 
 } // namespace

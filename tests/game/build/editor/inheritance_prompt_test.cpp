@@ -10,8 +10,6 @@
 namespace game {
 namespace {
 
-using Probe = S1BuildEditorControllerProbe;
-
 /// A store holding the example car as level `levelId`'s design, built through the editor as a player would.
 EditableBlueprint StoreExampleCar(host::PreferenceStore& store, std::int32_t levelId) {
     test::EditorGuiLoop loop(levelId, {1280, 720}, {}, &store);
@@ -29,42 +27,42 @@ TEST(InheritancePrompt, CoversTheEditorAndKeepingStoresTheCarriedDesign) {
     test::EditorGuiLoop loop(2, {1280, 720}, {}, &store);
     S1BuildEditorController& editor = loop.Controller();
 
-    ASSERT_TRUE(Probe::AwaitingInheritanceChoice(editor));
+    ASSERT_TRUE(editor.Session().AwaitingInheritanceChoice());
     EXPECT_TRUE(loop.Shows("沿用上一关的设计？"));
     EXPECT_TRUE(loop.Shows(InheritanceChoice::BodyText(2)));
     EXPECT_EQ(editor.CurrentBlueprint(), previous);
-    EXPECT_FALSE(S2Progress::LoadBlueprint(2).has_value()) << "nothing stored before the choice";
+    EXPECT_FALSE(loop.Progress().LoadBlueprint(2).has_value()) << "nothing stored before the choice";
 
     // Buttons beneath the card are drawn but take no press, and the canvas takes no stroke. ("← 选关" is
     // drawn again over the card and leaves; the binary's flow tests play it.)
-    const std::string message = Probe::Message(editor);
-    const std::size_t undoDepth = Probe::History(editor).UndoDepth();
+    const std::string message = editor.Session().Message();
+    const std::size_t undoDepth = editor.Session().History().UndoDepth();
     for (const char* beneath : {"清空", "关闭车辆改造舱  →", "全览关卡"}) {
         const host::GuiDrawRecord* button = loop.Find(beneath);
         ASSERT_NE(button, nullptr) << beneath;
         const host::Vec2 at = CentreOf(*button);
         loop.MouseDown(at);
         loop.MouseUp(at);
-        EXPECT_EQ(Probe::Message(editor), message) << beneath;
+        EXPECT_EQ(editor.Session().Message(), message) << beneath;
     }
     loop.MouseDown(loop.GuiOf({-2.0f, 3.5f}));
     loop.MouseMove(loop.GuiOf({-1.0f, 3.5f}));
     loop.MouseUp(loop.GuiOf({-1.0f, 3.5f}));
     EXPECT_EQ(loop.SceneName(), S1BuildEditorController::SceneName);
-    EXPECT_TRUE(Probe::DrawerExpanded(editor));
-    EXPECT_FALSE(Probe::LevelOverview(editor));
-    EXPECT_EQ(Probe::History(editor).UndoDepth(), undoDepth);
+    EXPECT_TRUE(editor.Panels().drawerExpanded);
+    EXPECT_FALSE(editor.Camera().InOverview());
+    EXPECT_EQ(editor.Session().History().UndoDepth(), undoDepth);
     EXPECT_EQ(editor.CurrentBlueprint(), previous);
 
     ASSERT_TRUE(loop.Press("沿用上一关设计")) << loop.Error();
-    EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor));
-    EXPECT_EQ(Probe::Message(editor), "已带入上一关蓝图：现在调整轮距、离地高度和重心");
-    EXPECT_EQ(Probe::History(editor).UndoDepth(), undoDepth) << "keeping adds no undo step";
-    EXPECT_EQ(*S2Progress::LoadBlueprint(2), previous);
+    EXPECT_FALSE(editor.Session().AwaitingInheritanceChoice());
+    EXPECT_EQ(editor.Session().Message(), "已带入上一关蓝图：现在调整轮距、离地高度和重心");
+    EXPECT_EQ(editor.Session().History().UndoDepth(), undoDepth) << "keeping adds no undo step";
+    EXPECT_EQ(*loop.Progress().LoadBlueprint(2), previous);
     EXPECT_FALSE(loop.Shows("沿用上一关的设计？"));
     // The editor beneath works again.
     ASSERT_TRUE(loop.Press("全览关卡"));
-    EXPECT_TRUE(Probe::LevelOverview(editor));
+    EXPECT_TRUE(editor.Camera().InOverview());
 }
 
 TEST(InheritancePrompt, ClearingStartsEmptyAsOneStepThatUndoBringsBack) {
@@ -74,10 +72,10 @@ TEST(InheritancePrompt, ClearingStartsEmptyAsOneStepThatUndoBringsBack) {
     S1BuildEditorController& editor = loop.Controller();
 
     ASSERT_TRUE(loop.Press("清空重新设计")) << loop.Error();
-    EXPECT_FALSE(Probe::AwaitingInheritanceChoice(editor));
-    EXPECT_EQ(Probe::Message(editor), "从空白蓝图开始：先画车架，再安装两个轮胎和至少一个发动机");
+    EXPECT_FALSE(editor.Session().AwaitingInheritanceChoice());
+    EXPECT_EQ(editor.Session().Message(), "从空白蓝图开始：先画车架，再安装两个轮胎和至少一个发动机");
     EXPECT_TRUE(editor.CurrentBlueprint().beams.empty());
-    EXPECT_TRUE(S2Progress::LoadBlueprint(2)->beams.empty()) << "the empty design is level 2's now";
+    EXPECT_TRUE(loop.Progress().LoadBlueprint(2)->beams.empty()) << "the empty design is level 2's now";
     EXPECT_TRUE(loop.Shows("先造一个能动起来的车"));
 
     ASSERT_TRUE(loop.Press("撤销"));
@@ -91,7 +89,7 @@ TEST(InheritancePrompt, LaterLevelsSayWhatTheCarriedCarIsFor) {
         test::EditorGuiLoop loop(level, {1280, 720}, {}, &store);
         EXPECT_TRUE(loop.Shows(InheritanceChoice::BodyText(level))) << level;
         ASSERT_TRUE(loop.Press("沿用上一关设计"));
-        EXPECT_EQ(Probe::Message(loop.Controller()), InheritanceChoice::KeptText(level));
+        EXPECT_EQ(loop.Controller().Session().Message(), InheritanceChoice::KeptText(level));
     }
 }
 

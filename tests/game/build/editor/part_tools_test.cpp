@@ -10,7 +10,6 @@
 namespace game {
 namespace {
 
-using Probe = S1BuildEditorControllerProbe;
 constexpr float Eps = 1e-4f;
 
 /// A bare frame: one beam along y = 1 from x = -2 to 2.
@@ -25,12 +24,12 @@ EditableBlueprint Beam() {
 class PartToolsTest : public ::testing::Test {
 protected:
     S1BuildEditorController& Start(const EditableBlueprint& design, BuildRules rules = {}) {
-        S2Progress::SaveBlueprint(1, design);
+        loop.Progress().SaveBlueprint(1, design);
         editor = &loop.Start({}, rules);
         return *editor;
     }
     const EditableBlueprint& Design() const { return editor->CurrentBlueprint(); }
-    void Use(BuildTool tool) { Probe::SetTool(*editor, tool); }
+    void Use(BuildTool tool) { editor->Panels().tool = tool; }
     /// Metres a part rides above a finger at the assembly zoom (2 x 5.5 x 30 / 720).
     float Lift() const { return 2.0f * loop.Camera().OrthographicSize() * 30.0f / 720.0f; }
     /// The mouse position that holds the part at `part`: a mouse lifts nothing.
@@ -55,47 +54,49 @@ TEST_F(PartToolsTest, APartRidesAboveAFingerButSitsAtTheMouse) {
     const Vec2 at{-1.5f, 1.1f};
     loop.RunFrame({host::InputEvent::Finger(Kind::FingerDown, 1, loop.ScreenOf(at - Vec2(0.0f, Lift())))});
     loop.RunFrame({host::InputEvent::Finger(Kind::FingerMove, 1, loop.ScreenOf(at - Vec2(0.0f, Lift())))});
-    EXPECT_NEAR(Probe::Ghost(*editor)->Position().y, at.y, 1e-3f) << "30 px above the finger";
+    EXPECT_NEAR(test::Named(*editor, "Part Ghost")->Position().y, at.y, 1e-3f) << "30 px above the finger";
     loop.RunFrame({host::InputEvent::Finger(Kind::FingerUp, 1, loop.ScreenOf(at - Vec2(0.0f, Lift())))});
     ASSERT_EQ(Design().wheels.size(), 1u);
     EXPECT_NEAR(Design().wheels[0].position.x, at.x, 1e-3f);
 
     HoldPartAt({1.5f, 1.1f});
-    EXPECT_NEAR(Probe::Ghost(*editor)->Position().y, 1.1f, 1e-3f) << "right at the mouse";
+    EXPECT_NEAR(test::Named(*editor, "Part Ghost")->Position().y, 1.1f, 1e-3f) << "right at the mouse";
 }
 
 TEST_F(PartToolsTest, WheelDraggedOntoTheFrameShowsTheValidGhostAndLandsOnRelease) {
     Start(Beam());
     Use(BuildTool::SmallWheel);
     HoldPartAt({-1.5f, 1.1f});
-    EXPECT_TRUE(Probe::PartDragging(*editor));
-    EXPECT_TRUE(Probe::SnapValid(*editor));
-    EXPECT_EQ(Probe::GhostReason(*editor), "");
-    const host::GameObject* ghost = Probe::Ghost(*editor);
+    EXPECT_TRUE(editor->Parts().Dragging());
+    EXPECT_TRUE(editor->Parts().SnapValid());
+    EXPECT_EQ(editor->Parts().GhostReason(), "");
+    const host::GameObject* ghost = test::Named(*editor, "Part Ghost");
     ASSERT_TRUE(ghost->ActiveSelf());
     EXPECT_NEAR(ghost->Position().x, -1.5f, 1e-3f);
     EXPECT_NEAR(ghost->Position().y, 1.1f, 1e-3f) << "right at the mouse";
-    EXPECT_EQ(Probe::GhostView(*editor)->Color(), SciFiVisuals::CyanSoft);
-    EXPECT_EQ(Probe::GhostView(*editor)->Sprite(), PrototypeSprites::Circle());
+    EXPECT_EQ(test::NamedComponent<host::SpriteRenderer>(*editor, "Part Ghost")->Color(),
+              SciFiVisuals::CyanSoft);
+    EXPECT_EQ(test::NamedComponent<host::SpriteRenderer>(*editor, "Part Ghost")->Sprite(),
+              PrototypeSprites::Circle());
     EXPECT_NEAR(ghost->LocalScale().x, 0.9f, Eps);
-    const host::GameObject* point = Probe::SnapPoint(*editor);
+    const host::GameObject* point = test::Named(*editor, "Snap Point");
     ASSERT_TRUE(point->ActiveSelf());
     EXPECT_NEAR(point->Position().y, 1.0f, Eps) << "on the beam";
-    ASSERT_TRUE(Probe::SnapLine(*editor)->Object().ActiveSelf());
-    EXPECT_EQ(Probe::SnapLine(*editor)->PositionCount(), 2);
-    EXPECT_EQ(Probe::SnapLabelWorld(*editor), point->Position().XY());
+    ASSERT_TRUE(test::NamedComponent<host::LineRenderer>(*editor, "Snap Connection")->Object().ActiveSelf());
+    EXPECT_EQ(test::NamedComponent<host::LineRenderer>(*editor, "Snap Connection")->PositionCount(), 2);
+    EXPECT_EQ(editor->Parts().SnapLabelWorld(), point->Position().XY());
 
     loop.MouseUp(loop.ScreenOf(FingerFor({-1.5f, 1.1f})));
     ASSERT_EQ(Design().wheels.size(), 1u);
     EXPECT_NEAR(Design().wheels[0].position.x, -1.5f, 1e-3f);
     EXPECT_NEAR(Design().wheels[0].position.y, 1.0f, Eps);
     EXPECT_EQ(Design().wheels[0].size, WheelSize::Small);
-    EXPECT_EQ(Probe::Message(*editor), "轮胎已安装");
+    EXPECT_EQ(editor->Session().Message(), "轮胎已安装");
     EXPECT_FALSE(ghost->ActiveSelf());
     EXPECT_FALSE(point->ActiveSelf());
-    EXPECT_FALSE(Probe::SnapLine(*editor)->Object().ActiveSelf());
-    EXPECT_FALSE(Probe::PartDragging(*editor));
-    EXPECT_EQ(S2Progress::LoadBlueprint(1), Design());
+    EXPECT_FALSE(test::NamedComponent<host::LineRenderer>(*editor, "Snap Connection")->Object().ActiveSelf());
+    EXPECT_FALSE(editor->Parts().Dragging());
+    EXPECT_EQ(loop.Progress().LoadBlueprint(1), Design());
 }
 
 TEST_F(PartToolsTest, GhostReasonsAndTheTextsOfRefusedReleases) {
@@ -148,24 +149,24 @@ TEST_F(PartToolsTest, GhostReasonsAndTheTextsOfRefusedReleases) {
         // Level 1 allows one engine: the design holds it only where the limit is the point.
         if (c.maxEngines == 1)
             design.engines.push_back({design.AllocateId(), {0.0f, 1.0f}});
-        S2Progress::SaveBlueprint(1, design);
+        own.Progress().SaveBlueprint(1, design);
         BuildRules rules;
         rules.maxWheels = c.maxWheels;
         rules.maxEngines = c.maxEngines;
         S1BuildEditorController& e = own.Start({}, rules);
-        Probe::SetTool(e, c.tool);
+        e.Panels().tool = c.tool;
         const float lift = 0.0f; // a mouse lifts nothing
         const Vec2 finger = c.at - Vec2(0.0f, lift);
         own.MouseDown(own.ScreenOf(finger));
         own.MouseMove(own.ScreenOf(finger));
-        EXPECT_EQ(Probe::GhostReason(e), c.reason);
-        EXPECT_FALSE(Probe::SnapValid(e));
-        EXPECT_EQ(Probe::GhostView(e)->Color(), SciFiVisuals::Danger);
-        EXPECT_EQ(Probe::SnapPoint(e)->ActiveSelf(), std::string(c.reason) != offFrame);
+        EXPECT_EQ(e.Parts().GhostReason(), c.reason);
+        EXPECT_FALSE(e.Parts().SnapValid());
+        EXPECT_EQ(test::NamedComponent<host::SpriteRenderer>(e, "Part Ghost")->Color(), SciFiVisuals::Danger);
+        EXPECT_EQ(test::Named(e, "Snap Point")->ActiveSelf(), std::string(c.reason) != offFrame);
         own.MouseUp(own.ScreenOf(finger));
-        EXPECT_EQ(Probe::Message(e), c.refusal);
+        EXPECT_EQ(e.Session().Message(), c.refusal);
         EXPECT_EQ(e.CurrentBlueprint(), design);
-        EXPECT_EQ(Probe::GhostReason(e), "") << "the release hides the feedback";
+        EXPECT_EQ(e.Parts().GhostReason(), "") << "the release hides the feedback";
     }
 }
 
@@ -173,16 +174,16 @@ TEST_F(PartToolsTest, TheReleaseIsJudgedWhereItHappens) {
     Start(Beam());
     Use(BuildTool::SmallWheel);
     HoldPartAt({1.0f, 1.0f}); // valid over the frame…
-    ASSERT_TRUE(Probe::SnapValid(*editor));
+    ASSERT_TRUE(editor->Parts().SnapValid());
     loop.MouseUp(loop.ScreenOf(FingerFor({1.0f, 3.5f}))); // …released far off it
     EXPECT_TRUE(Design().wheels.empty());
-    EXPECT_EQ(Probe::Message(*editor), "请拖到车架附近") << "no reason was left by the last ghost";
+    EXPECT_EQ(editor->Session().Message(), "请拖到车架附近") << "no reason was left by the last ghost";
 
     Use(BuildTool::Engine);
     DropPartAt({0.5f, 1.2f});
     ASSERT_EQ(Design().engines.size(), 1u);
     EXPECT_NEAR(Design().engines[0].position.y, 1.0f, Eps);
-    EXPECT_EQ(Probe::Message(*editor), "发动机已安装");
+    EXPECT_EQ(editor->Session().Message(), "发动机已安装");
 }
 
 TEST_F(PartToolsTest, GhostShapeFollowsThePart) {
@@ -193,9 +194,9 @@ TEST_F(PartToolsTest, GhostShapeFollowsThePart) {
     for (auto [tool, size] : cases) {
         Use(tool);
         HoldPartAt({0.0f, 3.0f});
-        EXPECT_NEAR(Probe::Ghost(*editor)->LocalScale().x, size.x, Eps);
-        EXPECT_NEAR(Probe::Ghost(*editor)->LocalScale().y, size.y, Eps);
-        EXPECT_EQ(Probe::GhostView(*editor)->Sprite(),
+        EXPECT_NEAR(test::Named(*editor, "Part Ghost")->LocalScale().x, size.x, Eps);
+        EXPECT_NEAR(test::Named(*editor, "Part Ghost")->LocalScale().y, size.y, Eps);
+        EXPECT_EQ(test::NamedComponent<host::SpriteRenderer>(*editor, "Part Ghost")->Sprite(),
                   tool == BuildTool::Engine ? PrototypeSprites::White() : PrototypeSprites::Circle());
         loop.MouseUp(loop.ScreenOf(FingerFor({0.0f, 3.0f})));
     }
@@ -205,7 +206,7 @@ TEST_F(PartToolsTest, MoveShowsTheHandleAndMovesTheNodeToTheReleaseGridPoint) {
     Start(Beam());
     Use(BuildTool::Move);
     loop.MouseDown(loop.ScreenOf({-1.8f, 1.1f})); // 0.22 m from node (-2, 1)
-    const host::GameObject* handle = Probe::EditMarker(*editor);
+    const host::GameObject* handle = test::Named(*editor, "Edit Handle");
     ASSERT_TRUE(handle->ActiveSelf());
     EXPECT_EQ(handle->Position().XY(), (Vec2{-2.0f, 1.0f}));
     loop.MouseMove(loop.ScreenOf({-1.9f, 2.1f}));
@@ -214,12 +215,12 @@ TEST_F(PartToolsTest, MoveShowsTheHandleAndMovesTheNodeToTheReleaseGridPoint) {
     loop.MouseUp(loop.ScreenOf({-1.9f, 2.1f}));
     EXPECT_FALSE(handle->ActiveSelf());
     EXPECT_EQ(Design().nodes[0].position, (Vec2{-2.0f, 2.0f}));
-    EXPECT_EQ(Probe::Message(*editor), "位置已调整");
+    EXPECT_EQ(editor->Session().Message(), "位置已调整");
 
     // A tap near a node is still a move, to the grid point nearest the release.
     loop.TapWorld({2.1f, 1.05f});
     EXPECT_EQ(Design().nodes[1].position, (Vec2{2.0f, 1.0f}));
-    EXPECT_EQ(Probe::Message(*editor), "位置已调整");
+    EXPECT_EQ(editor->Session().Message(), "位置已调整");
 
     // Nothing picked: refused, and no handle shown for an empty spot.
     const EditableBlueprint before = Design();
@@ -227,7 +228,7 @@ TEST_F(PartToolsTest, MoveShowsTheHandleAndMovesTheNodeToTheReleaseGridPoint) {
     EXPECT_FALSE(handle->ActiveSelf());
     loop.MouseUp(loop.ScreenOf({1.0f, 4.0f}));
     EXPECT_EQ(Design(), before);
-    EXPECT_EQ(Probe::Message(*editor), "位置无效：请保持轮胎间距并连接到车架");
+    EXPECT_EQ(editor->Session().Message(), "位置无效：请保持轮胎间距并连接到车架");
 }
 
 TEST_F(PartToolsTest, MoveCarriesAPartWithoutAHandle) {
@@ -236,7 +237,7 @@ TEST_F(PartToolsTest, MoveCarriesAPartWithoutAHandle) {
     Start(design);
     Use(BuildTool::Move);
     loop.MouseDown(loop.ScreenOf({0.0f, 2.0f}));
-    EXPECT_FALSE(Probe::EditMarker(*editor)->ActiveSelf()) << "no node within reach";
+    EXPECT_FALSE(test::Named(*editor, "Edit Handle")->ActiveSelf()) << "no node within reach";
     loop.MouseUp(loop.ScreenOf({1.0f, 1.05f}));
     ASSERT_EQ(Design().engines.size(), 1u);
     EXPECT_NEAR(Design().engines[0].position.x, 1.0f, Eps);
@@ -256,7 +257,7 @@ TEST_F(PartToolsTest, DeleteTakesWheelsBeforeEnginesBeforeBeamsOnReleaseOnly) {
     loop.MouseUp(at);
     EXPECT_TRUE(Design().wheels.empty());
     EXPECT_EQ(Design().engines.size(), 1u);
-    EXPECT_EQ(Probe::Message(*editor), "已删除");
+    EXPECT_EQ(editor->Session().Message(), "已删除");
     loop.TapWorld({1.2f, 1.1f});
     EXPECT_TRUE(Design().engines.empty());
     EXPECT_EQ(Design().beams.size(), 1u);
@@ -264,13 +265,13 @@ TEST_F(PartToolsTest, DeleteTakesWheelsBeforeEnginesBeforeBeamsOnReleaseOnly) {
     EXPECT_TRUE(Design().beams.empty());
     EXPECT_TRUE(Design().nodes.empty()) << "unused nodes go with their beam";
     loop.TapWorld({1.2f, 1.1f});
-    EXPECT_EQ(Probe::Message(*editor), "这里没有可删除对象");
-    EXPECT_EQ(Probe::History(*editor).UndoDepth(), 3u);
+    EXPECT_EQ(editor->Session().Message(), "这里没有可删除对象");
+    EXPECT_EQ(editor->Session().History().UndoDepth(), 3u);
 
     // Out of reach: 1.6 x 0.28 = 0.448 m.
-    Probe::History(*editor).Undo();
+    editor->Session().History().Undo();
     loop.TapWorld({1.2f, 1.5f});
-    EXPECT_EQ(Probe::Message(*editor), "这里没有可删除对象");
+    EXPECT_EQ(editor->Session().Message(), "这里没有可删除对象");
     EXPECT_EQ(Design().beams.size(), 1u);
 }
 

@@ -8,14 +8,14 @@
 #include "game/domain/blueprint_metrics_calculator.hpp"
 #include "game/flow/s2_level_catalog.hpp"
 #include "game/vehicle/vehicle_runtime.hpp"
+#include "host/prefs/prefs_test_folder.hpp"
+#include "host/prefs/wal_commits.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
 namespace game {
 namespace {
-
-using Probe = S1BuildEditorControllerProbe;
 
 /// Frames until the run has a result, at most `limit`.
 void RunToEnd(test::EditorSceneLoop& loop, int limit = 60 * 60) {
@@ -33,7 +33,7 @@ TEST(TestRun, RefusedLaunchNamesTheFirstTwoProblemsAndStartsNothing) {
     test::EditorSceneLoop loop(1);
     S1BuildEditorController& editor = loop.Start();
     editor.Launch();
-    const std::string& message = Probe::Message(editor);
+    const std::string& message = editor.Session().Message();
     EXPECT_FALSE(editor.IsSimulating());
     EXPECT_FALSE(editor.LaunchBlueprint().has_value());
     ASSERT_NE(message.find("；"), std::string::npos) << message;
@@ -44,14 +44,14 @@ TEST(TestRun, ExampleCarFinishesLevelOneWithThreeStarsAndBanksSixtyPoints) {
     test::EditorSceneLoop loop(1);
     S1BuildEditorController& editor = StartWithExampleCar(loop);
     const EditableBlueprint edited = editor.CurrentBlueprint();
-    const std::int32_t pointsBefore = S2Progress::EngineeringPoints();
+    const std::int32_t pointsBefore = loop.Progress().EngineeringPoints();
 
     editor.Launch();
     EXPECT_TRUE(editor.IsSimulating());
-    EXPECT_EQ(Probe::Message(editor), "模拟中：观察结构、重心与通过能力");
+    EXPECT_EQ(editor.Session().Message(), "模拟中：观察结构、重心与通过能力");
     ASSERT_NE(editor.Runtime(), nullptr);
-    EXPECT_FALSE(Probe::View(editor)->Object().ActiveSelf());
-    EXPECT_TRUE(Probe::Ground(editor)->ActiveSelf());
+    EXPECT_FALSE(editor.View()->Object().ActiveSelf());
+    EXPECT_TRUE(editor.Dressing().Ground()->ActiveSelf());
     // The launch copy starts centred on the start line, its wheels 0.04 m above the ground.
     const Vec2 rear = editor.Runtime()->Wheels()[0].body->Position();
     EXPECT_NEAR(rear.x, -1.05f, 1e-4f);
@@ -62,15 +62,15 @@ TEST(TestRun, ExampleCarFinishesLevelOneWithThreeStarsAndBanksSixtyPoints) {
     ASSERT_TRUE(run.finished);
     EXPECT_TRUE(run.success);
     EXPECT_EQ(run.result, "已到达终点");
-    EXPECT_EQ(Probe::Message(editor), "已到达终点");
+    EXPECT_EQ(editor.Session().Message(), "已到达终点");
     EXPECT_EQ(run.checkpoints, 3);
     EXPECT_EQ(run.runPoints, 3 * 10 + 30);
     EXPECT_EQ(run.stars, 3);
     EXPECT_LT(run.elapsed, S2LevelCatalog::Get(1).targetTime);
-    EXPECT_EQ(S2Progress::EngineeringPoints(), pointsBefore + 60);
-    EXPECT_EQ(S2Progress::Stars(1), 3);
-    EXPECT_FLOAT_EQ(S2Progress::BestTime(1), run.elapsed);
-    EXPECT_TRUE(S2Progress::IsUnlocked(2));
+    EXPECT_EQ(loop.Progress().EngineeringPoints(), pointsBefore + 60);
+    EXPECT_EQ(loop.Progress().Stars(1), 3);
+    EXPECT_FLOAT_EQ(loop.Progress().BestTime(1), run.elapsed);
+    EXPECT_TRUE(loop.Progress().IsUnlocked(2));
     EXPECT_EQ(editor.CurrentBlueprint(), edited) << "a run never changes the design being edited";
 
     // Frozen where it finished: no more movement, and pause cannot undo the finish.
@@ -79,14 +79,14 @@ TEST(TestRun, ExampleCarFinishesLevelOneWithThreeStarsAndBanksSixtyPoints) {
     EXPECT_EQ(editor.Runtime()->MainBody()->Position(), end);
     editor.TogglePause();
     EXPECT_TRUE(editor.RunStatus().paused);
-    EXPECT_EQ(S2Progress::EngineeringPoints(), pointsBefore + 60) << "banked once";
+    EXPECT_EQ(loop.Progress().EngineeringPoints(), pointsBefore + 60) << "banked once";
 }
 
 TEST(TestRun, AFailureStillBanksItsCheckpoints) {
     // On level 3 the example car's short wheelbase drops a wheel into the pit after one checkpoint.
     test::EditorSceneLoop loop(3);
     S1BuildEditorController& editor = StartWithExampleCar(loop);
-    const std::int32_t pointsBefore = S2Progress::EngineeringPoints();
+    const std::int32_t pointsBefore = loop.Progress().EngineeringPoints();
     editor.Launch();
     RunToEnd(loop);
     const TestRunStatus run = editor.RunStatus();
@@ -94,25 +94,25 @@ TEST(TestRun, AFailureStillBanksItsCheckpoints) {
     EXPECT_FALSE(run.success);
     EXPECT_EQ(run.result, TestRunJudge::PitWheelText);
     EXPECT_EQ(run.checkpoints, 1);
-    EXPECT_EQ(S2Progress::EngineeringPoints(), pointsBefore + 10);
-    EXPECT_EQ(S2Progress::Stars(3), 0);
-    EXPECT_FALSE(S2Progress::IsUnlocked(4));
+    EXPECT_EQ(loop.Progress().EngineeringPoints(), pointsBefore + 10);
+    EXPECT_EQ(loop.Progress().Stars(3), 0);
+    EXPECT_FALSE(loop.Progress().IsUnlocked(4));
 }
 
 TEST(TestRun, RestartAndEditAgainBankNothingOfAnUnfinishedRun) {
     test::EditorSceneLoop loop(1);
     S1BuildEditorController& editor = StartWithExampleCar(loop);
-    const std::int32_t pointsBefore = S2Progress::EngineeringPoints();
+    const std::int32_t pointsBefore = loop.Progress().EngineeringPoints();
     editor.Launch();
     for (int i = 0; i < 60 * 10 && editor.RunStatus().checkpoints < 1; ++i)
         loop.RunFrame();
     ASSERT_EQ(editor.RunStatus().runPoints, 10);
-    EXPECT_EQ(Probe::ToastText(editor), "点火成功  +10 工程分");
+    EXPECT_EQ(editor.Rewards().toastText, "点火成功  +10 工程分");
     EXPECT_EQ(editor.RunStatus().result, "点火成功  ·  检查点 1/3");
 
     const VehicleRuntime* first = editor.Runtime();
     editor.RestartSimulation();
-    EXPECT_EQ(Probe::Message(editor), "已从发车前设计重新测试");
+    EXPECT_EQ(editor.Session().Message(), "已从发车前设计重新测试");
     EXPECT_TRUE(editor.IsSimulating());
     EXPECT_EQ(editor.RunStatus().runPoints, 0);
     EXPECT_EQ(editor.RunStatus().elapsed, 0.0f);
@@ -124,10 +124,10 @@ TEST(TestRun, RestartAndEditAgainBankNothingOfAnUnfinishedRun) {
     editor.EditAgain();
     EXPECT_FALSE(editor.IsSimulating());
     EXPECT_EQ(editor.Runtime(), nullptr);
-    EXPECT_TRUE(Probe::View(editor)->Object().ActiveSelf());
-    EXPECT_EQ(Probe::Message(editor), "已恢复发车前蓝图，可继续调整");
+    EXPECT_TRUE(editor.View()->Object().ActiveSelf());
+    EXPECT_EQ(editor.Session().Message(), "已恢复发车前蓝图，可继续调整");
     EXPECT_TRUE(editor.LaunchBlueprint().has_value()) << "the launch copy outlives the run";
-    EXPECT_EQ(S2Progress::EngineeringPoints(), pointsBefore);
+    EXPECT_EQ(loop.Progress().EngineeringPoints(), pointsBefore);
     std::size_t vehicles = 0;
     loop.GetScene().ForEach<VehicleRuntime>([&vehicles](VehicleRuntime&) { ++vehicles; });
     EXPECT_EQ(vehicles, 0u);
@@ -149,10 +149,10 @@ TEST(TestRun, LaunchingAgainKeepsOneCarOnTheCourse) {
 TEST(TestRun, RestartWithoutALaunchCopyDoesNothing) {
     test::EditorSceneLoop loop(1);
     S1BuildEditorController& editor = StartWithExampleCar(loop);
-    const std::string message = Probe::Message(editor);
+    const std::string message = editor.Session().Message();
     editor.RestartSimulation();
     EXPECT_FALSE(editor.IsSimulating());
-    EXPECT_EQ(Probe::Message(editor), message);
+    EXPECT_EQ(editor.Session().Message(), message);
 }
 
 TEST(TestRun, PauseStopsTheClockTheCameraAndTheCar) {
@@ -161,7 +161,7 @@ TEST(TestRun, PauseStopsTheClockTheCameraAndTheCar) {
     editor.Launch();
     loop.RunFrames(45);
     editor.TogglePause();
-    EXPECT_EQ(Probe::Message(editor), "测试已暂停");
+    EXPECT_EQ(editor.Session().Message(), "测试已暂停");
     const TestRunStatus paused = editor.RunStatus();
     const Vec2 where = editor.Runtime()->MainBody()->Position();
     const float camera = loop.Camera().Object().Position().x;
@@ -172,7 +172,7 @@ TEST(TestRun, PauseStopsTheClockTheCameraAndTheCar) {
     EXPECT_FALSE(editor.RunStatus().finished) << "a pause longer than the time limit is no time-out";
 
     editor.TogglePause();
-    EXPECT_EQ(Probe::Message(editor), "测试继续");
+    EXPECT_EQ(editor.Session().Message(), "测试继续");
     loop.RunFrames(30);
     EXPECT_NEAR(editor.RunStatus().elapsed, paused.elapsed + 0.5f, 1e-3f);
     EXPECT_GT(editor.Runtime()->MainBody()->Position().x, where.x);
@@ -185,18 +185,17 @@ TEST(TestRun, PauseHoldsTheStallTimer) {
                                       [](const auto& r) { return r.name == "low-nose-car"; });
     ASSERT_NE(lowNose, references.end());
     auto store = host::PreferenceStore::OpenInMemory();
-    S2Progress::Bind(&store);
-    S2Progress::SaveBlueprint(2, lowNose->design);
+    S2Progress(&store).SaveBlueprint(2, lowNose->design);
     test::EditorSceneLoop loop(2, &store);
     S1BuildEditorController& editor = loop.Start();
     editor.Launch();
-    for (int i = 0; i < 60 * 10 && Probe::SlopeFootStuckTime(editor) < 0.4f; ++i)
+    for (int i = 0; i < 60 * 10 && editor.Run().SlopeFootStuckTime() < 0.4f; ++i)
         loop.RunFrame();
-    ASSERT_GE(Probe::SlopeFootStuckTime(editor), 0.4f);
+    ASSERT_GE(editor.Run().SlopeFootStuckTime(), 0.4f);
     editor.TogglePause();
-    const float stuck = Probe::SlopeFootStuckTime(editor);
+    const float stuck = editor.Run().SlopeFootStuckTime();
     loop.RunFrames(120);
-    EXPECT_EQ(Probe::SlopeFootStuckTime(editor), stuck);
+    EXPECT_EQ(editor.Run().SlopeFootStuckTime(), stuck);
     EXPECT_FALSE(editor.RunStatus().finished);
     editor.TogglePause();
     RunToEnd(loop);
@@ -230,13 +229,42 @@ TEST(TestRun, LevelOverviewFramesTheWholeCourse) {
     test::EditorSceneLoop loop(1);
     S1BuildEditorController& editor = loop.Start();
     editor.FitLevelOverview();
-    EXPECT_TRUE(Probe::LevelOverview(editor));
-    EXPECT_FALSE(Probe::DrawerExpanded(editor));
-    EXPECT_EQ(Probe::Tool(editor), BuildTool::View);
-    EXPECT_EQ(Probe::Message(editor), "关卡全览：单指拖动画布，双指缩放；点击“装配视角”返回造车区");
+    EXPECT_TRUE(editor.Camera().InOverview());
+    EXPECT_FALSE(editor.Panels().drawerExpanded);
+    EXPECT_EQ(editor.Panels().tool, BuildTool::View);
+    EXPECT_EQ(editor.Session().Message(), "关卡全览：单指拖动画布，双指缩放；点击“装配视角”返回造车区");
     // Finish 24 m: the strip −4.5 … 28 across a 16:9 view.
     EXPECT_FLOAT_EQ(loop.Camera().Object().Position().x, (28.0f - 4.5f) * 0.5f);
     EXPECT_FLOAT_EQ(loop.Camera().OrthographicSize(), 32.5f / (1280.0f / 720.0f * 2.0f) + 0.8f);
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+class TestRunOnDisk : public host::PrefsTestFolder {};
+
+// A kill between two commits of a win would keep half of it: the grade, the unlock and the run's points
+// reach the store file in one commit.
+TEST_F(TestRunOnDisk, AWinReachesTheStoreInOneCommit) {
+    host::PreferenceStore store = Open();
+    test::EditorSceneLoop loop(1, &store);
+    S1BuildEditorController& editor = StartWithExampleCar(loop);
+    editor.Launch();
+    const std::int32_t pointsBefore = loop.Progress().EngineeringPoints();
+    int commitsInFinish = -1;
+    for (int i = 0; i < 60 * 60 && !editor.RunStatus().finished; ++i) {
+        const int before = WalCommits(StoreFile());
+        loop.RunFrame();
+        if (editor.RunStatus().finished)
+            commitsInFinish = WalCommits(StoreFile()) - before;
+    }
+    ASSERT_TRUE(editor.RunStatus().success);
+    EXPECT_EQ(commitsInFinish, 1);
+    EXPECT_EQ(loop.Progress().Stars(1), 3);
+    EXPECT_EQ(loop.Progress().EngineeringPoints(), pointsBefore + 60);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// UTF-8 decoding and encoding for the GUI's text; hostile bytes never stop the game.
+// UTF-8 decoding, encoding and checking for every text the game reads or draws; hostile bytes never stop
+// the game.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 // Decoding and encoding UTF-8; bad bytes become the replacement character.
-#include "host/gui/utf8.hpp"
+#include "host/text/utf8.hpp"
 
 #include <cstdint>
 

@@ -1,0 +1,66 @@
+// URL-safe base64 without padding.
+#include "game/domain/url_safe_text.hpp"
+
+namespace game {
+
+namespace {
+constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+}
+
+int UrlSafeText::Value(char c) {
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '-')
+        return 62;
+    if (c == '_')
+        return 63;
+    return -1;
+}
+
+std::string UrlSafeText::Encode(std::span<const std::uint8_t> bytes) {
+    std::string out;
+    out.reserve((bytes.size() * 4 + 2) / 3);
+    std::uint32_t buffer = 0;
+    int bits = 0;
+    for (const std::uint8_t byte : bytes) {
+        buffer = (buffer << 8) | byte;
+        bits += 8;
+        while (bits >= 6) {
+            bits -= 6;
+            out += Alphabet[(buffer >> bits) & 63u];
+        }
+    }
+    if (bits > 0)
+        out += Alphabet[(buffer << (6 - bits)) & 63u];
+    return out;
+}
+
+std::optional<std::vector<std::uint8_t>> UrlSafeText::Decode(std::string_view text, std::size_t* badIndex) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() * 3 / 4 + 1);
+    std::uint32_t buffer = 0;
+    int bits = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int value = Value(text[i]);
+        if (value < 0) {
+            if (badIndex)
+                *badIndex = i;
+            return std::nullopt;
+        }
+        buffer = ((buffer << 6) | static_cast<std::uint32_t>(value)) & 0xFFFFu;
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes.push_back(static_cast<std::uint8_t>(buffer >> bits));
+        }
+    }
+    if (bits >= 6 || (buffer & ((1u << bits) - 1)) != 0)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace game

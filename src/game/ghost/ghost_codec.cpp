@@ -1,0 +1,236 @@
+// Packing ghosts: lattice integers, second-order prediction, deflate, and a reader that checks it all.
+#include "game/ghost/ghost_codec.hpp"
+
+#include "game/domain/byte_stream.hpp"
+#include "game/domain/url_safe_text.hpp"
+#include "host/compress/compress.hpp"
+
+#include <array>
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+constexpr std::int64_t MaxCoordinateSteps =
+    static_cast<std::int64_t>(GhostCodec::MaxCoordinate) * GhostCodec::StepsPerMetre;
+constexpr std::int64_t MaxAngleSteps =
+    static_cast<std::int64_t>(GhostCodec::MaxAngle) * GhostCodec::StepsPerDegree;
+constexpr std::int64_t MaxTimeSteps =
+    static_cast<std::int64_t>(GhostCodec::MaxDuration) * GhostCodec::StepsPerSecond;
+
+std::int64_t Steps(float value, std::int32_t perUnit) {
+    return static_cast<std::int64_t>(std::rint(static_cast<double>(value) * perUnit));
+}
+
+float Value(std::int64_t steps, std::int32_t perUnit) {
+    return static_cast<float>(steps) / static_cast<float>(perUnit);
+}
+
+bool Within(float value, float bound) {
+    return std::fabs(value) <= bound; // false for NaN
+}
+
+/// The three numbers of one body's pose, predicted from the two samples before: steady motion and steady
+/// spin cost next to nothing.
+struct Track {
+    std::array<std::int64_t, 3> last{};
+    std::array<std::int64_t, 3> before{};
+    int seen = 0;
+    std::int64_t Predict(std::size_t i) const {
+        return seen == 0 ? 0 : seen == 1 ? last[i] : 2 * last[i] - before[i];
+    }
+    void Push(const std::array<std::int64_t, 3>& value) {
+        before = last;
+        last = value;
+        seen = std::min(seen + 1, 2);
+    }
+};
+
+std::array<std::int64_t, 3> PoseSteps(const GhostPose& pose) {
+    return {Steps(pose.position.x, GhostCodec::StepsPerMetre),
+            Steps(pose.position.y, GhostCodec::StepsPerMetre), Steps(pose.angle, GhostCodec::StepsPerDegree)};
+}
+
+bool Fits(const GhostPose& pose) {
+    return Within(pose.position.x, GhostCodec::MaxCoordinate) &&
+           Within(pose.position.y, GhostCodec::MaxCoordinate) && Within(pose.angle, GhostCodec::MaxAngle);
+}
+
+} // namespace
+
+float GhostCodec::Metres(float value) {
+    return Value(Steps(value, StepsPerMetre), StepsPerMetre);
+}
+float GhostCodec::Degrees(float value) {
+    return Value(Steps(value, StepsPerDegree), StepsPerDegree);
+}
+float GhostCodec::Seconds(float value) {
+    return Value(Steps(value, StepsPerSecond), StepsPerSecond);
+}
+
+std::vector<std::uint8_t> GhostCodec::Write(const GhostRun& run) {
+    if (!(run.sampleInterval >= MinSampleInterval && run.sampleInterval <= MaxDuration) ||
+        run.wheelSizes.size() > MaxWheels || run.beams.size() > MaxBeams ||
+        run.checkpointTimes.size() > MaxCheckpoints || run.frames.size() > MaxFrames ||
+        !(run.finishTime >= 0.0f && run.finishTime <= MaxDuration))
+        return {};
+    ByteWriter out;
+    out.Unsigned(static_cast<std::uint64_t>(Steps(run.sampleInterval, StepsPerSecond)));
+    out.Unsigned(run.wheelSizes.size());
+    out.Unsigned(run.beams.size());
+    out.Unsigned(run.checkpointTimes.size());
+    out.Unsigned(run.frames.size());
+    for (const BeamData& beam : run.beams) {
+        for (const float c : {beam.a.x, beam.a.y, beam.b.x, beam.b.y}) {
+            if (!Within(c, MaxCoordinate))
+                return {};
+            out.Signed(Steps(c, StepsPerMetre));
+        }
+    }
+    for (const WheelSize size : run.wheelSizes)
+        out.Byte(IsSmall(size) ? 0 : 1);
+    out.Unsigned(static_cast<std::uint64_t>(Steps(run.finishTime, StepsPerSecond)));
+    std::int64_t previous = 0;
+    for (const float time : run.checkpointTimes) {
+        const std::int64_t t = Steps(time, StepsPerSecond);
+        if (!(time >= 0.0f && time <= MaxDuration) || t < previous)
+            return {};
+        out.Unsigned(static_cast<std::uint64_t>(t - previous));
+        previous = t;
+    }
+    std::vector<Track> tracks(1 + run.wheelSizes.size());
+    previous = -1;
+    for (const GhostFrame& frame : run.frames) {
+        const std::int64_t t = Steps(frame.time, StepsPerSecond);
+        if (!(frame.time >= 0.0f && frame.time <= MaxDuration) || t <= previous ||
+            frame.wheels.size() != run.wheelSizes.size())
+            return {};
+        out.Unsigned(static_cast<std::uint64_t>(t - previous - 1));
+        previous = t;
+        for (std::size_t body = 0; body < tracks.size(); ++body) {
+            const GhostPose& pose = body == 0 ? frame.frame : frame.wheels[body - 1];
+            if (!Fits(pose))
+                return {};
+            const std::array<std::int64_t, 3> steps = PoseSteps(pose);
+            for (std::size_t i = 0; i < 3; ++i)
+                out.Signed(steps[i] - tracks[body].Predict(i));
+            tracks[body].Push(steps);
+        }
+    }
+    const std::vector<std::uint8_t> raw = out.Take();
+    if (raw.size() > MaxUnpackedBytes)
+        return {};
+    ByteWriter packed;
+    packed.Byte(Version);
+    const std::uint32_t crc = host::Compress::Crc32(raw);
+    for (int shift = 0; shift < 32; shift += 8)
+        packed.Byte(static_cast<std::uint8_t>(crc >> shift));
+    packed.Unsigned(raw.size());
+    packed.Bytes(host::Compress::Deflate(raw));
+    return packed.Take();
+}
+
+GhostReadResult GhostCodec::Read(std::span<const std::uint8_t> bytes) {
+    GhostReadResult result;
+    const auto fail = [&result](std::string reason) {
+        result.error = "the ghost " + std::move(reason);
+        return std::move(result);
+    };
+    if (bytes.empty())
+        return fail("is empty");
+    if (bytes[0] != Version)
+        return fail("has format version " + std::to_string(bytes[0]) + ", this game reads " +
+                    std::to_string(Version));
+    ByteReader header(bytes.subspan(1));
+    std::uint32_t crc = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        crc |= std::uint32_t{header.Byte()} << shift;
+    const std::uint64_t size = header.Unsigned(~std::uint64_t{0});
+    if (header.Failed())
+        return fail("is cut short");
+    if (size > MaxUnpackedBytes)
+        return fail("would unpack to " + std::to_string(size) + " bytes, more than " +
+                    std::to_string(MaxUnpackedBytes));
+    host::InflateResult inflated =
+        host::Compress::Inflate(bytes.last(header.Remaining()), static_cast<std::size_t>(size));
+    if (!inflated)
+        return fail("does not unpack: " + inflated.error);
+    if (inflated.bytes.size() != size)
+        return fail("unpacks to another length than it says");
+    if (host::Compress::Crc32(inflated.bytes) != crc)
+        return fail("is damaged (its checksum does not match)");
+
+    ByteReader in(inflated.bytes);
+    GhostRun run;
+    const std::uint64_t interval = in.Unsigned(static_cast<std::uint64_t>(MaxTimeSteps));
+    const std::uint64_t wheels = in.Unsigned(MaxWheels);
+    const std::uint64_t beams = in.Unsigned(MaxBeams);
+    const std::uint64_t checkpoints = in.Unsigned(MaxCheckpoints);
+    const std::uint64_t frames = in.Unsigned(MaxFrames);
+    if (in.Failed())
+        return fail("has a bad header: " + in.Error());
+    if (interval < static_cast<std::uint64_t>(Steps(MinSampleInterval, StepsPerSecond)))
+        return fail("samples faster than every " + std::to_string(MinSampleInterval) + " s");
+    run.sampleInterval = Value(static_cast<std::int64_t>(interval), StepsPerSecond);
+    for (std::uint64_t i = 0; i < beams && !in.Failed(); ++i) {
+        std::array<float, 4> c{};
+        for (float& v : c)
+            v = Value(in.Signed(MaxCoordinateSteps), StepsPerMetre);
+        run.beams.emplace_back(Vec2{c[0], c[1]}, Vec2{c[2], c[3]});
+    }
+    for (std::uint64_t i = 0; i < wheels && !in.Failed(); ++i)
+        run.wheelSizes.push_back(in.Byte() == 0 ? WheelSize::Small : WheelSize::Large);
+    run.finishTime = Value(static_cast<std::int64_t>(in.Unsigned(static_cast<std::uint64_t>(MaxTimeSteps))),
+                           StepsPerSecond);
+    std::int64_t time = 0;
+    for (std::uint64_t i = 0; i < checkpoints && !in.Failed(); ++i) {
+        time += static_cast<std::int64_t>(in.Unsigned(static_cast<std::uint64_t>(MaxTimeSteps)));
+        if (time > MaxTimeSteps)
+            return fail("passes a checkpoint after " + std::to_string(static_cast<int>(MaxDuration)) + " s");
+        run.checkpointTimes.push_back(Value(time, StepsPerSecond));
+    }
+    std::vector<Track> tracks(1 + wheels);
+    time = -1;
+    run.frames.reserve(static_cast<std::size_t>(frames));
+    for (std::uint64_t f = 0; f < frames && !in.Failed(); ++f) {
+        time += 1 + static_cast<std::int64_t>(in.Unsigned(static_cast<std::uint64_t>(MaxTimeSteps)));
+        if (time > MaxTimeSteps)
+            return fail("runs past " + std::to_string(static_cast<int>(MaxDuration)) + " s");
+        GhostFrame frame{Value(time, StepsPerSecond), {}, {}};
+        frame.wheels.reserve(static_cast<std::size_t>(wheels));
+        for (std::size_t body = 0; body < tracks.size() && !in.Failed(); ++body) {
+            std::array<std::int64_t, 3> steps{};
+            for (std::size_t i = 0; i < 3; ++i) {
+                const std::int64_t bound = i < 2 ? MaxCoordinateSteps : MaxAngleSteps;
+                steps[i] = tracks[body].Predict(i) + in.Signed(4 * bound);
+                if (!in.Failed() && (steps[i] > bound || steps[i] < -bound))
+                    return fail("moves a body beyond the range a run can reach");
+            }
+            tracks[body].Push(steps);
+            const GhostPose pose{{Value(steps[0], StepsPerMetre), Value(steps[1], StepsPerMetre)},
+                                 Value(steps[2], StepsPerDegree)};
+            if (body == 0)
+                frame.frame = pose;
+            else
+                frame.wheels.push_back(pose);
+        }
+        run.frames.push_back(std::move(frame));
+    }
+    if (in.Failed())
+        return fail("is not readable: " + in.Error());
+    if (!in.AtEnd())
+        return fail("has bytes after its end");
+    result.run = std::move(run);
+    return result;
+}
+
+std::string GhostCodec::ToText(std::span<const std::uint8_t> bytes) {
+    return UrlSafeText::Encode(bytes);
+}
+
+std::optional<std::vector<std::uint8_t>> GhostCodec::FromText(std::string_view text) {
+    return UrlSafeText::Decode(text);
+}
+
+} // namespace game

@@ -1,0 +1,56 @@
+// The stored form of a ghost: a version byte, a CRC-32 and the deflated samples, each pose as its
+// difference from the pose its two predecessors predict. The reader trusts nothing: a damaged or foreign
+// ghost is refused whole with a reason and costs bounded work.
+#pragma once
+
+#include "game/ghost/ghost_run.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+struct GhostReadResult {
+    std::optional<GhostRun> run;
+    std::string error;
+    explicit operator bool() const { return run.has_value(); }
+};
+
+class GhostCodec {
+public:
+    static constexpr std::uint8_t Version = 1;
+    static constexpr std::int32_t StepsPerMetre = 1000;
+    static constexpr std::int32_t StepsPerDegree = 10;
+    static constexpr std::int32_t StepsPerSecond = 1000;
+    /// A run far longer than any level's time limit.
+    static constexpr float MaxDuration = 600.0f;
+    static constexpr float MinSampleInterval = 0.02f;
+    static constexpr std::size_t MaxFrames = 30000;
+    static constexpr std::size_t MaxWheels = 6;
+    static constexpr std::size_t MaxBeams = 60;
+    static constexpr std::size_t MaxCheckpoints = 32;
+    static constexpr float MaxCoordinate = 10000.0f; ///< metres
+    static constexpr float MaxAngle = 1.0e6f;        ///< degrees, a wheel spinning for ten minutes
+    /// Unpacked samples; a longest run takes a small fraction.
+    static constexpr std::size_t MaxUnpackedBytes = 2 << 20;
+
+    /// The packed ghost; empty when `run` breaks the caps above (which no recorded run does).
+    static std::vector<std::uint8_t> Write(const GhostRun& run);
+    static GhostReadResult Read(std::span<const std::uint8_t> bytes);
+
+    /// The packed ghost as text for the preference store (the share code's alphabet), and back.
+    static std::string ToText(std::span<const std::uint8_t> bytes);
+    static std::optional<std::vector<std::uint8_t>> FromText(std::string_view text);
+
+    /// A value on the ghost's lattice, as the recorder keeps it.
+    static float Metres(float value);
+    static float Degrees(float value);
+    static float Seconds(float value);
+};
+
+} // namespace game

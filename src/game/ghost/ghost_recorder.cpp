@@ -1,0 +1,63 @@
+// Sampling a run into its ghost.
+#include "game/ghost/ghost_recorder.hpp"
+
+#include "game/ghost/ghost_codec.hpp"
+
+namespace game {
+
+namespace {
+
+GhostPose OnLattice(const GhostPose& pose) {
+    return {{GhostCodec::Metres(pose.position.x), GhostCodec::Metres(pose.position.y)},
+            GhostCodec::Degrees(pose.angle)};
+}
+
+} // namespace
+
+GhostRecorder::GhostRecorder(std::vector<BeamData> beams, std::vector<WheelSize> wheelSizes,
+                             float sampleInterval) {
+    _run.sampleInterval = sampleInterval;
+    for (BeamData& beam : beams) {
+        beam.a = {GhostCodec::Metres(beam.a.x), GhostCodec::Metres(beam.a.y)};
+        beam.b = {GhostCodec::Metres(beam.b.x), GhostCodec::Metres(beam.b.y)};
+    }
+    _run.beams = std::move(beams);
+    for (WheelSize& size : wheelSizes)
+        size = IsSmall(size) ? WheelSize::Small : WheelSize::Large;
+    _run.wheelSizes = std::move(wheelSizes);
+}
+
+void GhostRecorder::Take(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels) {
+    if (wheels.size() != _run.wheelSizes.size() || _run.frames.size() >= GhostCodec::MaxFrames)
+        return;
+    const float time = GhostCodec::Seconds(elapsed);
+    if (!_run.frames.empty() && time <= _run.frames.back().time)
+        return;
+    GhostFrame sample{time, OnLattice(frame), {}};
+    sample.wheels.reserve(wheels.size());
+    for (const GhostPose& wheel : wheels)
+        sample.wheels.push_back(OnLattice(wheel));
+    _run.frames.push_back(std::move(sample));
+}
+
+void GhostRecorder::Sample(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels) {
+    if (!_run.frames.empty() && elapsed < _nextSample)
+        return;
+    Take(elapsed, frame, wheels);
+    // From the sample's planned time, not from the frame's: frames drift, the rate does not.
+    while (_nextSample <= elapsed)
+        _nextSample += _run.sampleInterval;
+}
+
+void GhostRecorder::PassCheckpoint(float elapsed) {
+    if (_run.checkpointTimes.size() < GhostCodec::MaxCheckpoints)
+        _run.checkpointTimes.push_back(GhostCodec::Seconds(elapsed));
+}
+
+GhostRun GhostRecorder::Finish(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels) {
+    Take(elapsed, frame, wheels);
+    _run.finishTime = GhostCodec::Seconds(elapsed);
+    return _run;
+}
+
+} // namespace game

@@ -1,0 +1,38 @@
+// Records the ghost of a run as it goes: a sample of the car's poses at a fixed rate of run time, the
+// checkpoint times, and the finish. It only reads the poses it is handed, so it cannot touch the run.
+#pragma once
+
+#include "game/ghost/ghost_run.hpp"
+
+#include <span>
+
+namespace game {
+
+class GhostRecorder {
+public:
+    /// `beams` in the frame body's coordinates (the launch form of the design), wheel sizes in design
+    /// order; `sampleInterval` seconds between samples.
+    GhostRecorder(std::vector<BeamData> beams, std::vector<WheelSize> wheelSizes,
+                  float sampleInterval = DefaultSampleInterval);
+
+    static constexpr float DefaultSampleInterval = 0.05f;
+
+    /// Called every rendered frame of the run with the run's clock: takes a sample on the first call and
+    /// whenever another interval has passed since the last one. Poses are kept on the ghost's lattice
+    /// (millimetres, tenths of degrees, milliseconds), so a stored ghost replays exactly these samples.
+    /// A call with another number of wheels than the recorder was made with is ignored.
+    void Sample(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels);
+    void PassCheckpoint(float elapsed);
+    /// The finished ghost; the last pose is sampled at the finish so the ghost ends where the run did.
+    GhostRun Finish(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels);
+
+    const GhostRun& Run() const { return _run; }
+
+private:
+    void Take(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels);
+
+    GhostRun _run;
+    float _nextSample = 0.0f;
+};
+
+} // namespace game

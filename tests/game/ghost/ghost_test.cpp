@@ -1,0 +1,179 @@
+// Ghosts: sampling at a fixed rate, a stored ghost replaying exactly the recorded samples, the longest
+// allowed run packing into 40 KB, the checkpoint delta texts, and damaged ghosts refused whole.
+#include "game/build/editor/test_run_judge.hpp"
+#include "game/domain/s0_prototype_config.hpp"
+#include "game/flow/s2_level_catalog.hpp"
+#include "game/ghost/ghost_codec.hpp"
+#include "game/ghost/ghost_recorder.hpp"
+#include "game/ghost/ghost_replay.hpp"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace game {
+namespace {
+
+constexpr float Frame = 1.0f / 60.0f;
+
+/// A lively car: the frame bouncing along, every wheel spinning and wobbling.
+struct MovingCar {
+    std::size_t wheels = 2;
+    std::mt19937 random{7};
+    GhostPose FrameAt(float t) {
+        return {{3.0f * t, 0.6f + 0.3f * std::sin(5.0f * t)}, 20.0f * std::sin(2.0f * t)};
+    }
+    std::vector<GhostPose> WheelsAt(float t) {
+        std::vector<GhostPose> poses;
+        std::uniform_real_distribution<float> jitter(-0.004f, 0.004f);
+        for (std::size_t i = 0; i < wheels; ++i)
+            poses.push_back({{3.0f * t - 1.0f + 0.4f * static_cast<float>(i), 0.4f + jitter(random)},
+                             -400.0f * t + jitter(random) * 100.0f});
+        return poses;
+    }
+};
+
+GhostRun Record(MovingCar& car, float duration, std::vector<float> checkpoints = {}) {
+    std::vector<BeamData> beams;
+    for (int i = 0; i < 60; ++i)
+        beams.emplace_back(Vec2{-1.3f + 0.0437f * i, 0.1f}, Vec2{0.2f, 0.55f + 0.01f * i});
+    GhostRecorder recorder(beams, std::vector<WheelSize>(car.wheels, WheelSize::Large));
+    float t = 0.0f;
+    std::size_t next = 0;
+    while (t < duration) {
+        recorder.Sample(t, car.FrameAt(t), car.WheelsAt(t));
+        if (next < checkpoints.size() && t >= checkpoints[next])
+            recorder.PassCheckpoint(t), ++next;
+        t += Frame;
+    }
+    return recorder.Finish(t, car.FrameAt(t), car.WheelsAt(t));
+}
+
+TEST(GhostTest, TheRecorderSamplesAtAFixedRateOnTheGhostsLattice) {
+    MovingCar car;
+    const GhostRun run = Record(car, 3.0f, {1.0f, 2.0f});
+    // Samples every 0.05 s from 0, plus the finish: 60 and one.
+    ASSERT_EQ(run.frames.size(), 61u);
+    EXPECT_EQ(run.frames[0].time, 0.0f);
+    for (std::size_t i = 1; i + 1 < run.frames.size(); ++i) {
+        // At the first frame on or after each twentieth, on the millisecond lattice.
+        EXPECT_GE(run.frames[i].time, 0.05f * static_cast<float>(i) - 0.0011f) << i;
+        EXPECT_LT(run.frames[i].time, 0.05f * static_cast<float>(i) + Frame + 0.0011f) << i;
+        EXPECT_EQ(run.frames[i].wheels.size(), 2u);
+        EXPECT_EQ(run.frames[i].frame.position.x, GhostCodec::Metres(run.frames[i].frame.position.x));
+    }
+    EXPECT_EQ(run.checkpointTimes.size(), 2u);
+    EXPECT_NEAR(run.checkpointTimes[0], 1.0f, Frame + 0.0011f);
+    EXPECT_EQ(run.finishTime, run.frames.back().time);
+}
+
+TEST(GhostTest, AStoredGhostReplaysTheRecordedPosesAtItsSamplesAndInterpolatesBetween) {
+    MovingCar car;
+    const GhostRun run = Record(car, 5.0f, {2.5f});
+    const std::vector<std::uint8_t> packed = GhostCodec::Write(run);
+    ASSERT_FALSE(packed.empty());
+    const std::optional<std::vector<std::uint8_t>> text = GhostCodec::FromText(GhostCodec::ToText(packed));
+    ASSERT_TRUE(text);
+    const GhostReadResult read = GhostCodec::Read(*text);
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(*read.run, run);
+
+    const GhostReplay replay(*read.run);
+    for (const GhostFrame& sample : run.frames) {
+        const std::optional<GhostFrame> at = replay.At(sample.time);
+        ASSERT_TRUE(at);
+        EXPECT_EQ(at->frame, sample.frame) << sample.time;
+        EXPECT_EQ(at->wheels, sample.wheels) << sample.time;
+    }
+    const GhostFrame& a = run.frames[10];
+    const GhostFrame& b = run.frames[11];
+    const GhostFrame mid = *replay.At(0.5f * (a.time + b.time));
+    EXPECT_NEAR(mid.frame.position.x, 0.5f * (a.frame.position.x + b.frame.position.x), 1e-5f);
+    EXPECT_NEAR(mid.wheels[1].angle, 0.5f * (a.wheels[1].angle + b.wheels[1].angle), 1e-3f);
+    // Before the start and after the end the ghost holds still.
+    EXPECT_EQ(replay.At(-1.0f)->frame, run.frames.front().frame);
+    EXPECT_EQ(replay.At(99.0f)->frame, run.frames.back().frame);
+    EXPECT_EQ(replay.CheckpointTime(0), run.checkpointTimes[0]);
+    EXPECT_FALSE(replay.CheckpointTime(1));
+    EXPECT_FALSE(GhostReplay(GhostRun{}).At(1.0f));
+}
+
+TEST(GhostTest, TheLongestAllowedRunOfTheBusiestCarFitsInFortyKilobytes) {
+    float longest = 0.0f;
+    for (std::int32_t id = 1; id <= S2LevelCatalog::Count(); ++id)
+        longest = std::max(longest, TestRunJudge::TimeLimit(S2LevelCatalog::Get(id), S0PrototypeConfig{}));
+    MovingCar car;
+    car.wheels = 6;
+    const GhostRun run = Record(car, longest, {1.0f, 2.0f, 3.0f, 4.0f});
+    const std::vector<std::uint8_t> packed = GhostCodec::Write(run);
+    ASSERT_FALSE(packed.empty());
+    std::printf("longest run %.1f s: %zu samples, %zu bytes packed\n", longest, run.frames.size(),
+                packed.size());
+    EXPECT_LE(packed.size(), 40u * 1024u);
+    EXPECT_TRUE(GhostCodec::Read(packed));
+}
+
+TEST(GhostTest, CheckpointDeltasReadAsTenthsOfASecondBehindOrAhead) {
+    EXPECT_EQ(GhostReplay::DeltaText(5.8f, 5.0f), "+0.8 秒");
+    EXPECT_EQ(GhostReplay::DeltaText(4.7f, 5.0f), "\u22120.3 秒");
+    EXPECT_EQ(GhostReplay::DeltaText(5.02f, 5.0f), "+0.0 秒");
+    EXPECT_EQ(GhostReplay::DeltaText(4.98f, 5.0f), "+0.0 秒");
+    EXPECT_EQ(GhostReplay::DeltaText(10.0f, 22.5f), "\u221212.5 秒");
+}
+
+TEST(GhostTest, DamagedGhostsAreRefusedWholeAndNoneCrashesTheReader) {
+    MovingCar car;
+    const std::vector<std::uint8_t> good = GhostCodec::Write(Record(car, 2.0f, {1.0f}));
+    std::vector<std::uint8_t> version = good;
+    version[0] = 9;
+    std::vector<std::uint8_t> crc = good;
+    crc[1] ^= 1;
+    std::vector<std::uint8_t> bomb = {GhostCodec::Version, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F};
+    for (const auto& [what, bytes, reason] :
+         std::vector<std::tuple<std::string, std::vector<std::uint8_t>, std::string>>{
+             {"empty", {}, "empty"},
+             {"version", version, "version 9"},
+             {"checksum", crc, "checksum"},
+             {"cut", std::vector<std::uint8_t>(good.begin(), good.begin() + 4), "cut short"},
+             {"truncated data", std::vector<std::uint8_t>(good.begin(), good.end() - 5), "does not unpack"},
+             {"bomb", bomb, "more than"},
+         }) {
+        const GhostReadResult read = GhostCodec::Read(bytes);
+        EXPECT_FALSE(read) << what;
+        EXPECT_NE(read.error.find(reason), std::string::npos) << what << ": " << read.error;
+    }
+    EXPECT_FALSE(GhostCodec::FromText("ab*c"));
+
+    std::mt19937 random(26);
+    int loaded = 0;
+    for (int i = 0; i < 2000; ++i) {
+        std::vector<std::uint8_t> bytes = good;
+        const int rounds = 1 + static_cast<int>(random() % 3);
+        for (int r = 0; r < rounds && !bytes.empty(); ++r) {
+            const std::size_t at = random() % bytes.size();
+            switch (random() % 3) {
+            case 0:
+                bytes[at] = static_cast<std::uint8_t>(random());
+                break;
+            case 1:
+                bytes.resize(at);
+                break;
+            default:
+                bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                             static_cast<std::uint8_t>(random()));
+                break;
+            }
+        }
+        const GhostReadResult read = GhostCodec::Read(bytes);
+        if (read) {
+            ++loaded;
+            ASSERT_EQ(GhostCodec::Read(GhostCodec::Write(*read.run)).run, read.run);
+        } else {
+            ASSERT_FALSE(read.error.empty());
+        }
+    }
+    EXPECT_LT(loaded, 100); // the checksum stands behind the packing
+}
+
+} // namespace
+} // namespace game
