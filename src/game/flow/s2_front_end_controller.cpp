@@ -32,7 +32,7 @@ void S2FrontEndController::Start() {
     // Back from the editor's "← 选关" or "返回选关": the level list, on the level it asks for.
     if (const std::int32_t id = Session().TakeLevelPageRequest(); id > 0) {
         _page = Page::Levels;
-        _selectedLevel = std::clamp(id, 1, S2LevelCatalog::Count());
+        _selectedLevel = std::clamp(id, 1, 4);
     }
 }
 

@@ -403,7 +403,9 @@ void S1BuildEditorController::ReturnToLevels() {
 
 bool S1BuildEditorController::NextLevelOpen() const {
     const std::int32_t next = _level.id + 1;
-    return _level.id > 0 && next <= S2LevelCatalog::Count() && Progress().HighestUnlocked() >= next;
+    // The chapter-two levels are listed but not playable yet: no "下一关" onto one of them.
+    return _level.id > 0 && next <= S2LevelCatalog::Count() && S2LevelCatalog::Get(next).available &&
+           Progress().HighestUnlocked() >= next;
 }
 
 void S1BuildEditorController::GoToNextLevel() {

@@ -319,6 +319,21 @@ TEST(EditorHud, SuccessCardShowsStarsTimeCheckpointsAndPointsAndLeavesForTheLeve
     EXPECT_EQ(loop.SceneName(), test::EditorGuiLoop::FrontEnd);
 }
 
+TEST(EditorHud, AWinOffersTheNextLevelOnlyWhenThatLevelIsPlayable) {
+    // Level 4's win unlocks level 5, which the game lists but cannot play yet.
+    for (const std::int32_t level : {3, 4}) {
+        test::EditorGuiLoop loop(level);
+        S1BuildEditorController& editor = loop.Controller();
+        ASSERT_TRUE(loop.Press("示例车")) << level;
+        ASSERT_TRUE(loop.Press("发车测试  ▶")) << level;
+        loop.Frames(2);
+        editor.FinishSimulation(true, "已到达终点");
+        loop.Frames(1);
+        ASSERT_GE(loop.Progress().HighestUnlocked(), level + 1) << level;
+        EXPECT_EQ(loop.Shows("下一关  ▶"), level == 3) << level;
+    }
+}
+
 TEST(EditorHud, FailureCardNamesTheProblemAndGoesBackToTheDesignBeforeTheRun) {
     test::EditorGuiLoop loop;
     S1BuildEditorController& editor = loop.Controller();
