@@ -11,7 +11,7 @@ target_link_options(vantorel PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=['_main','_vantorel_gui_dump','_vantorel_page_hidden','_free']"
+  "-sEXPORTED_FUNCTIONS=['_main','_vantorel_gui_dump','_vantorel_page_hidden','_vantorel_page_back','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString']"
   --js-library "${CMAKE_SOURCE_DIR}/src/host/web/sdl_audio_helpers.js"
   -sINCOMING_MODULE_JS_API=['preRun','print','printErr','canvas','noInitialRun','arguments','locateFile','onAbort','onRuntimeInitialized']

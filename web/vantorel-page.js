@@ -58,6 +58,8 @@
     const args = [];
     if (params.has('scene')) args.push('--scene', params.get('scene'));
     if (params.has('level')) args.push('--level', params.get('level'));
+    // A friend's car: the editor opens on its level with the car loaded (or says why it cannot be).
+    if (params.has('car')) args.push('--car', params.get('car'));
     if (safeOverride !== null) args.push('--safe-area', safeOverride);
     // A script's frames are fixed 1/60 s ones, as in a headless run (the canvas still shows them).
     if (scriptName !== null) args.push('--headless', '--script', '/game/script.txt');
@@ -188,6 +190,15 @@
   });
   window.addEventListener('pagehide', () => {
     if (vantorel.game && ownsStore) Module._vantorel_page_hidden();
+  });
+
+  // The phone's back gesture is the screen's own back (settings close, the editor returns to the levels,
+  // a run to editing); only on the bare home page does it leave the page.
+  history.replaceState({vantorel: 'base'}, '');
+  history.pushState({vantorel: 'game'}, '');
+  window.addEventListener('popstate', () => {
+    if (vantorel.game && Module._vantorel_page_back(vantorel.game)) history.pushState({vantorel: 'game'}, '');
+    else history.back();
   });
 
   if (!scriptAllowed) {

@@ -6,8 +6,10 @@
 #include "game/audio/sound_director.hpp"
 #include "game/build/editor/editor_comfort.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
+#include "game/build/editor/shared_car_import.hpp"
 #include "game/domain/build_rules.hpp"
 #include "game/domain/s0_prototype_config.hpp"
+#include "game/domain/share_code.hpp"
 #include "game/flow/s2_level_catalog.hpp"
 #include "game/flow/s2_session.hpp"
 #include "host/render/camera.hpp"
@@ -46,6 +48,7 @@ void BuildEditorScene(host::Scene& scene) {
     controllerObject.AddComponent<game::SoundDirector>();
     controllerObject.AddComponent<game::EditorSounds>();
     controllerObject.AddComponent<game::EditorComfort>();
+    controllerObject.AddComponent<game::SharedCarImport>();
 }
 
 bool RegisterEditorScene(host::SceneLoader& loader, const AppOptions& options, std::string& error) {
@@ -56,11 +59,28 @@ bool RegisterEditorScene(host::SceneLoader& loader, const AppOptions& options, s
     return true;
 }
 
+std::optional<std::string>
+CarFromSceneArgs(const std::vector<std::pair<std::string, std::string>>& sceneArgs) {
+    std::optional<std::string> code;
+    for (const auto& [flag, value] : sceneArgs)
+        if (flag == CarFlag)
+            code = value;
+    return code;
+}
+
 void ApplyEditorSceneLevel(const AppOptions& options, host::SessionValues& session) {
+    const game::S2Session choice(&session);
     std::optional<std::int32_t> level;
     std::string error;
+    if (const std::optional<std::string> code = CarFromSceneArgs(options.sceneArgs)) {
+        // A code that cannot be read still reaches the editor, which tells the player why it was refused.
+        if (const game::ShareCodeReadResult read =
+                game::ShareCode::Read(*code, game::S2LevelCatalog::Count()))
+            choice.SetSelectedLevelId(read.car->levelId);
+        choice.SetSharedCar(*code);
+    }
     if (LevelFromSceneArgs(options.sceneArgs, level, error) && level)
-        game::S2Session(&session).SetSelectedLevelId(*level);
+        choice.SetSelectedLevelId(*level);
 }
 
 } // namespace app

@@ -33,20 +33,21 @@ namespace {
 constexpr std::chrono::milliseconds ExitSaveBudget{2000};
 
 void PrintUsage(std::FILE* to) {
-    std::fprintf(to,
-                 "usage: vantorel [--scene NAME] [--data-dir DIR] [--window WxH] [--fullscreen]\n"
-                 "                [--safe-area L,T,R,B] [--headless] [--frames N] [--screenshot FILE.png]\n"
-                 "                [--script FILE] [--audio-out FILE.wav] [--scenario Flat|Slope|Pit] "
-                 "[--verbose]\n"
-                 "       vantorel check DESIGN.json [--json] [--level N]\n"
-                 "       vantorel share DESIGN.json [--level N] [--with-ghost] [--data-dir DIR]\n"
-                 "       vantorel share --read CODE [--out FILE] [--json]\n"
-                 "       vantorel sim --prototype Flat|Slope|Pit --steps N [--json] [--restart-after K]\n"
-                 "       vantorel sim --level N --design DESIGN.json [--json] [--trace RUN.csv] "
-                 "[--restart-after K]\n"
-                 "       vantorel icon FILE.png [--size N]\n"
-                 "       vantorel advise --level N --design DESIGN.json [--json] [--out BEST.json] "
-                 "[--max-edits 1|2]\n");
+    std::fprintf(
+        to, "usage: vantorel [--scene NAME] [--data-dir DIR] [--window WxH] [--fullscreen]\n"
+            "                [--safe-area L,T,R,B] [--headless] [--frames N] [--screenshot FILE.png]\n"
+            "                [--script FILE] [--audio-out FILE.wav] [--scenario Flat|Slope|Pit] [--level N]\n"
+            "                [--car CODE] "
+            "[--verbose]\n"
+            "       vantorel check DESIGN.json [--json] [--level N]\n"
+            "       vantorel share DESIGN.json [--level N] [--with-ghost] [--data-dir DIR]\n"
+            "       vantorel share --read CODE [--out FILE] [--json]\n"
+            "       vantorel sim --prototype Flat|Slope|Pit --steps N [--json] [--restart-after K]\n"
+            "       vantorel sim --level N --design DESIGN.json [--json] [--trace RUN.csv] "
+            "[--restart-after K]\n"
+            "       vantorel icon FILE.png [--size N]\n"
+            "       vantorel advise --level N --design DESIGN.json [--json] [--out BEST.json] "
+            "[--max-edits 1|2]\n");
 }
 
 host::PreferenceStore OpenPreferences(const app::AppOptions& options, host::Log& log) {
@@ -113,7 +114,7 @@ int RunGame(const std::vector<std::string>& args) {
         std::fprintf(stderr, "vantorel: %s\n", error.c_str());
         return 2;
     }
-    const std::string sceneName = options.scene.empty() ? app::DefaultSceneName() : options.scene;
+    const std::string sceneName = app::StartSceneName(options);
     if (!scenes.Has(sceneName)) {
         std::string names;
         for (const auto& n : scenes.Names())

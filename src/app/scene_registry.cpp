@@ -12,8 +12,14 @@ std::string DefaultSceneName() {
     return FrontEndSceneName;
 }
 
+std::string StartSceneName(const AppOptions& options) {
+    if (!options.scene.empty())
+        return options.scene;
+    return CarFromSceneArgs(options.sceneArgs) ? EditorSceneName : DefaultSceneName();
+}
+
 std::vector<std::string> SceneFlags() {
-    return {ScenarioFlag, LevelFlag};
+    return {ScenarioFlag, LevelFlag, CarFlag};
 }
 
 bool RegisterScenes(host::SceneLoader& loader, const AppOptions& options, std::string& error) {

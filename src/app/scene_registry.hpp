@@ -11,6 +11,8 @@ namespace app {
 
 /// The scene the game opens on when --scene is not given.
 std::string DefaultSceneName();
+/// The scene this run opens on: --scene's, else the editor for a shared car (--car), else the default.
+std::string StartSceneName(const AppOptions& options);
 /// Flags such as --scenario that a scene reads from the command line.
 std::vector<std::string> SceneFlags();
 /// Registers every scene; scene flags from the command line are bound into their builders.

@@ -5,6 +5,7 @@
 #include "app/golden_runs.hpp"
 #include "app/scene_registry.hpp"
 #include "app/sim_command.hpp"
+#include "game/flow/s2_front_end_controller.hpp"
 #include "game/flow/s2_progress.hpp"
 #include "host/gui/gui.hpp"
 #include "host/log/log.hpp"
@@ -12,6 +13,7 @@
 #include "host/resources/resources.hpp"
 #include "host/runtime/play_script_runner.hpp"
 #include "host/runtime/runtime.hpp"
+#include "host/scene/scene.hpp"
 #include "host/web/web_page.hpp"
 #include "host/web/web_platform.hpp"
 
@@ -103,6 +105,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vantorel_gui_dump(WebGame* game) {
     return game->dump.c_str();
 }
 
+// The phone's back gesture: the screen's own back, as Escape is on a keyboard. Returns 0 on the bare home
+// page, where the game has nothing to go back to and the browser may leave the page.
+extern "C" EMSCRIPTEN_KEEPALIVE int vantorel_page_back(WebGame* game) {
+    host::Scene* scene = game->runtime->CurrentScene();
+    if (scene == nullptr)
+        return 0;
+    game::S2FrontEndController* frontEnd = nullptr;
+    scene->ForEach<game::S2FrontEndController>([&frontEnd](game::S2FrontEndController& c) { frontEnd = &c; });
+    if (frontEnd != nullptr)
+        return frontEnd->Back() ? 1 : 0;
+    host::WebPage::PressBack();
+    return 1;
+}
+
 // clang-format off
 EM_JS(void, vantorel_page_started, (WebGame* game), {
     Module.vantorel.started(game);
@@ -126,7 +142,7 @@ int main() {
         host::WebPage::ReportScriptResult(2, error);
         return 2;
     }
-    const std::string sceneName = game->options.scene.empty() ? app::DefaultSceneName() : game->options.scene;
+    const std::string sceneName = app::StartSceneName(game->options);
     if (!game->scenes.Has(sceneName)) {
         host::WebPage::ReportScriptResult(2, "unknown scene \"" + sceneName + "\"");
         return 2;

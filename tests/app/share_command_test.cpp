@@ -147,3 +147,37 @@ TEST_F(ShareCommandTest, WithGhostTheBestRunsGhostTravelsInTheCode) {
 
 } // namespace
 } // namespace app
+
+namespace app {
+namespace {
+
+// A friend's link (on the web ?car=, natively --car): the game opens the editor on the car's level with
+// the car loaded and stored; a damaged code opens the editor as it was and says why.
+TEST_F(ShareCommandTest, ACarFromALinkOpensTheEditorOnItsLevelWithTheCarLoaded) {
+    game::SharedCar car;
+    car.levelId = 2;
+    car.design = fixtures::ExampleCarDesign(2);
+    const game::ShareCodeWriteResult code = game::ShareCode::Write(car);
+    ASSERT_TRUE(code) << code.error;
+    const std::filesystem::path data = folder / "data";
+    const std::string script = Write("play.txt", "wait 5\nexpect 已导入分享的车辆\nexpect 02\n");
+    ASSERT_EQ(Run("--headless --car " + *code.code + " --data-dir \"" + data.string() + "\" --script \"" +
+                  script + "\""),
+              0)
+        << Err();
+    {
+        host::PreferenceStore store = host::PreferenceStore::Open(data / host::PreferenceStore::FileName);
+        const std::optional<game::EditableBlueprint> stored = game::S2Progress(&store).LoadBlueprint(2);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->wheels.size(), car.design.wheels.size());
+    }
+
+    const std::string damaged = Write("damaged.txt", "wait 5\nexpect 分享码不完整或已损坏\nexpect 01\n");
+    EXPECT_EQ(Run("--headless --car " + code.code->substr(0, code.code->size() - 6) + " --data-dir \"" +
+                  (folder / "other").string() + "\" --script \"" + damaged + "\""),
+              0)
+        << Err();
+}
+
+} // namespace
+} // namespace app

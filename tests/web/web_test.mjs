@@ -271,6 +271,32 @@ await check('the page\'s own safe-area insets keep buttons clear, and the canvas
   await cdp.detach();
 });
 
+await check('a shared link (?car=) opens the editor with the friend\'s car loaded', async () => {
+  // The example car of level 1, as the README shows its code.
+  const page = await openPage('?car=VT1.ADEBMgUFAgEAOTYAdAACZQAELBoCLBkIAAIEAgMCAgQABAEAAwQwVQAAVAAcKQAAAQwG7tYsUw');
+  await find(page, '已导入分享的车辆', {contains: true});
+  await find(page, '发车测试  ▶');
+  assert(page.problems.length === 0, 'console errors: ' + page.problems.join(' | '));
+  await page.close();
+});
+
+await check('the phone\'s back gesture is the screen\'s own back', async () => {
+  const page = await openPage('?scene=S1_BuildEditor&level=1');
+  await find(page, '← 选关');
+  await page.evaluate(() => history.back());
+  // The editor's back is "← 选关": the front end follows.
+  const until = Date.now() + 15000;
+  for (;;) {
+    const shown = await texts(page);
+    if (!shown.includes('← 选关') && (shown.includes('选择测试') || shown.includes('← 首页'))) break;
+    assert(Date.now() < until, 'the editor did not go back: ' + shown.join(' | '));
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  assert(await page.evaluate(() => history.state && history.state.vantorel === 'game'), 'the page stays');
+  assert(page.problems.length === 0, 'console errors: ' + page.problems.join(' | '));
+  await page.close();
+});
+
 await check('a play script beside the page runs and reports its result', async () => {
   fs.writeFileSync(path.join(site, 'web-test-pass.txt'), 'wait 2\npress 选择测试\nexpect 测试档案\n');
   fs.writeFileSync(path.join(site, 'web-test-miss.txt'), 'wait 2\nexpect 没有这段文字\n');

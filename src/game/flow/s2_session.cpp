@@ -1,8 +1,10 @@
-// The cross-scene level choice.
+// The cross-scene level choice, and a shared car on its way into the editor.
 #include "game/flow/s2_session.hpp"
 
 #include "game/flow/s2_level_catalog.hpp"
 #include "host/runtime/session_values.hpp"
+
+#include <utility>
 
 namespace game {
 
@@ -13,6 +15,15 @@ std::int32_t S2Session::SelectedLevelId() const {
 void S2Session::SetSelectedLevelId(std::int32_t levelId) const {
     if (_values != nullptr)
         _values->SetInt(SelectedLevelKey, levelId);
+}
+
+void S2Session::SetSharedCar(std::string code) const {
+    if (_values != nullptr)
+        _values->SetText(SharedCarKey, std::move(code));
+}
+
+std::optional<std::string> S2Session::TakeSharedCar() const {
+    return _values != nullptr ? _values->TakeText(SharedCarKey) : std::nullopt;
 }
 
 const S2LevelDefinition& S2Session::CurrentLevel() const {

@@ -4,6 +4,8 @@
 #include "game/flow/s2_level_definition.hpp"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -18,6 +20,7 @@ class S2Session {
 public:
     static constexpr std::string_view SelectedLevelKey = "S2.SelectedLevelId";
     static constexpr std::string_view LevelPageRequestKey = "S2.LevelPageRequest";
+    static constexpr std::string_view SharedCarKey = "S2.SharedCar";
 
     S2Session() = default;
     /// Not owned; must outlive the view.
@@ -26,6 +29,10 @@ public:
     std::int32_t SelectedLevelId() const;
     /// Set by the front end just before it loads the editor. Any id is accepted.
     void SetSelectedLevelId(std::int32_t levelId) const;
+
+    /// A friend's share code the editor loads when it next starts (a link or --car); taken once.
+    void SetSharedCar(std::string code) const;
+    std::optional<std::string> TakeSharedCar() const;
 
     /// The selected level; an id outside the table is level 1.
     const S2LevelDefinition& CurrentLevel() const;

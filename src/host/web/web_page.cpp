@@ -1,6 +1,7 @@
 // The page's side of the browser build, through the functions the page's script defines.
 #include "host/web/web_page.hpp"
 
+#include <SDL.h>
 #include <emscripten.h>
 #include <sstream>
 
@@ -60,6 +61,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vantorel_page_hidden() {
 }
 
 namespace host {
+
+void WebPage::PressBack() {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = SDLK_ESCAPE;
+        event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        SDL_PushEvent(&event);
+    }
+}
 
 std::vector<std::string> WebPage::Arguments() {
     char* text = vantorel_page_arguments();

@@ -44,6 +44,8 @@ public:
     static void ReportScriptResult(int code, const std::string& text);
     /// A line on the page's console.
     static void ConsoleLine(const std::string& text);
+    /// The phone's back gesture reaches the game as the Escape key: one press, read in the next frame.
+    static void PressBack();
 };
 
 } // namespace host

@@ -80,6 +80,13 @@ std::string EditorAdvice::AdviceLine() const {
     return Format("试过 {0} 种小改动，没有找到更好的方案", {std::max(progress.tried - 1, 0)});
 }
 
+std::string EditorAdvice::SearchCount() const {
+    if (!_search || _search->Done())
+        return {};
+    const AdviceProgress progress = _search->Progress();
+    return Format("{0}/{1}", {progress.tried, progress.planned});
+}
+
 std::string EditorAdvice::SuggestionLabel() const {
     if (!_best)
         return {};

@@ -46,6 +46,8 @@ public:
     /// For the result card: the search's progress, its suggestion, or that nothing better was found;
     /// empty when no search was made.
     std::string AdviceLine() const;
+    /// How far the search under way has come, as "5/21"; empty when none is under way.
+    std::string SearchCount() const;
     bool Searching() const { return _search != nullptr && !_search->Done(); }
     /// The tested design to offer, once the search found one.
     const EditableBlueprint* Suggestion() const { return _best ? &_best->design : nullptr; }

@@ -169,7 +169,7 @@ void BuildDrawer::DrawDrawer(Rect safe, float drawerY, float scale, float screen
     if (adviceRow)
         DrawAdviceRow({cx, adviceY, contentWidth, adviceHeight}, s);
     else
-        DrawAdviceButton({cx + 2.0f * shareStep, shareY, contentWidth - 2.0f * shareStep, 42.0f * s});
+        DrawAdviceButton({cx + 2.0f * shareStep, shareY, contentWidth - 2.0f * shareStep, 42.0f * s}, true);
 }
 
 void BuildDrawer::DrawAdviceRow(Rect rect, float scale) {
@@ -185,17 +185,19 @@ void BuildDrawer::DrawAdviceRow(Rect rect, float scale) {
     gui.Label({card.x + 12.0f * s, card.y + 3.0f * s, card.width - 18.0f * s, card.height - 6.0f * s},
               progress.empty() ? std::string("在测试跑道上试几种小改动，找更快或更省的方案") : progress,
               _view.styles.adviceStyle);
-    DrawAdviceButton(button);
+    DrawAdviceButton(button, false);
 }
 
-void BuildDrawer::DrawAdviceButton(Rect button) {
+void BuildDrawer::DrawAdviceButton(Rect button, bool compact) {
     host::Gui& gui = _gui;
     const EditorAdvice& advice = _view.advice;
     if (advice.Suggestion() != nullptr) {
         if (gui.Button(button, "采用改动", _view.styles.launchStyle))
             _press.Set(EditorCommand::ApplyAdvice);
     } else if (advice.Searching()) {
-        gui.Box(button, "试验中…", _view.styles.disabledLaunchStyle);
+        // Without the row's card the button itself tells how far the search has come.
+        gui.Box(button, compact ? "试验中 " + advice.SearchCount() : std::string("试验中…"),
+                _view.styles.disabledLaunchStyle);
     } else if (!advice.AdviceLine().empty()) {
         // The same design would give the same runs: asking again waits for a change.
         gui.Box(button, "已试过", _view.styles.disabledLaunchStyle);

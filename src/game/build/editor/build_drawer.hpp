@@ -37,8 +37,9 @@ private:
     void DrawSmartAssistToggle(Rect rect, float scale);
     /// The advice row in `rect`: what the search did or found beside the button to start it or take it.
     void DrawAdviceRow(Rect rect, float scale);
-    /// The advice's one button: ask, searching, take the change, or already tried.
-    void DrawAdviceButton(Rect button);
+    /// The advice's one button: ask, searching, take the change, or already tried; `compact` where the
+    /// row's text card has no room, so the button shows the search's count itself.
+    void DrawAdviceButton(Rect button, bool compact);
     void PartDrawerRow(float x, float y, float width, float height, float scale, std::string_view title,
                        std::string_view detail, BuildTool tool, const host::Texture2D* icon);
     void ToolButton(float& x, float y, float width, float height, float scale, std::string_view label,

@@ -209,7 +209,7 @@ TEST(BuildDrawer, AdviceRowAsksForTestedChangesShowsTheSearchAndTakesTheChangeAs
         ASSERT_TRUE(loop.Press("试验小改动")) << loop.Error();
         EXPECT_TRUE(editor.Advice().Searching());
         loop.Frames(1);
-        EXPECT_NE(loop.Find("试验中…"), nullptr);
+        EXPECT_TRUE(card ? loop.Find("试验中…") != nullptr : loop.Shows("试验中 ")) << "the count shows";
         EXPECT_EQ(loop.Shows("正在试验小改动："), card);
         for (int i = 0; i < 60 * 60 && editor.Advice().Searching(); ++i)
             loop.Frames(1);
