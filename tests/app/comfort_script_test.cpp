@@ -61,7 +61,8 @@ TEST_F(ComfortScript, EscapeIsTheEditorsBack) {
                                                "expect 已恢复发车前蓝图，可继续调整\n"
                                                "key Escape\n"
                                                "wait 1\n"
-                                               "expect 选择测试\n"),
+                                               // Leaving the editor lands on the level list.
+                                               "expect 测试档案\n"),
               0)
         << Output();
 }

@@ -115,10 +115,9 @@ std::string Stroke(int y) {
 }
 
 TEST_F(GameFlow, TheFrontEndOpensTheEditorAndWhatWasBuiltIsThereAfterARestart) {
-    // "← 选关" keeps the design and comes back to the front end.
+    // "← 选关" keeps the design and comes back to the front end's level list, on the level left.
     ASSERT_EQ(
-        Play(EnterFirstLevel + Stroke(400) + "press ← 选关\nwait 2\nexpect 选择测试\nexpect CURRENT TEST\n"),
-        0)
+        Play(EnterFirstLevel + Stroke(400) + "press ← 选关\nwait 2\nexpect 测试档案\nexpect TEST  01\n"), 0)
         << Output();
     const nlohmann::json design = Design();
     ASSERT_EQ(Beams(design), 1u) << design.dump();
@@ -156,7 +155,8 @@ TEST_F(GameFlow, AGameKilledMidLevelReopensItOnTheLastAcceptedEdit) {
 }
 
 /// GUI pixel of a world point in the editor's assembly view of level 1 at 1280 × 720 (65.6 px a metre,
-/// the world origin at (442.2, 503.4)), `below` pixels further down: parts ride 30 px above the finger.
+/// the world origin at (442.2, 503.4)), `below` pixels further down. A mouse drag puts a part right at
+/// the pointer.
 std::string At(float x, float y, float below = 0) {
     char text[64];
     std::snprintf(text, sizeof text, "%.1f %.1f", 442.2f + x * 65.6f, 503.4f - y * 65.6f + below);
@@ -170,13 +170,14 @@ TEST_F(GameFlow, ANewPlayerBuildsACarWinsTheFirstLevelAndFindsItAllAgainAfterARe
                               " " + At(1.25f, 1.5f) + " 12\nwait 2\n" + "drag " + At(-1.25f, 1.5f) + " " +
                               At(0.0f, 2.25f) + " 12\nwait 2\n" + "drag " + At(0.0f, 2.25f) + " " +
                               At(1.25f, 1.5f) + " 12\nwait 2\n" + "press 小型轮组\nwait 1\n" +
-                              "drag 200 300 " + At(-1.0f, 1.5f, 30) + " 8\nwait 2\n" + "drag 200 300 " +
-                              At(1.0f, 1.5f, 30) + " 8\nwait 2\n" + "press 动力模块\nwait 1\n" +
-                              "drag 200 300 " + At(0.0f, 1.5f, 30) + " 8\nwait 2\n";
+                              "drag 200 300 " + At(-1.0f, 1.5f) + " 8\nwait 2\n" + "drag 200 300 " +
+                              At(1.0f, 1.5f) + " 8\nwait 2\n" + "press 动力模块\nwait 1\n" + "drag 200 300 " +
+                              At(0.0f, 1.5f) + " 8\nwait 2\n";
     const std::string run = "press 发车测试  ▶\nexpect 车辆正在自动行驶\nwait 600\nexpect 测试通过\n"
                             "expect 结构验证通过  ★\npress 返回选关\nwait 2\n";
-    const std::string pages = "expect 继续测试  02  低坡热身   ▶\nexpect 02  低坡热身\n"
-                              "press 选择测试\nexpect ★\nexpect ●  可开始\n";
+    // The win lands on the level list with level 2 highlighted; home offers level 2 next.
+    const std::string pages = "expect TEST  02\nexpect ★\nexpect ●  可开始\npress ← 首页\n"
+                              "expect 继续测试  02  低坡热身   ▶\nexpect 02  低坡热身\n";
     ASSERT_EQ(Play(build + run + pages), 0) << Output();
 
     const std::optional<std::string> stars = Stored("S2.Level.1.Stars");

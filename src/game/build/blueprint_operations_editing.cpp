@@ -123,6 +123,18 @@ bool BlueprintOperations::MoveNearestPart(EditableBlueprint& blueprint, Vec2 fro
 bool BlueprintOperations::MoveNearestEditable(EditableBlueprint& blueprint, Vec2 from, Vec2 to,
                                               const BuildRules& rules, const S0PrototypeConfig* config) {
     std::int32_t node = FindNearestNodeId(blueprint, from, 0.55f * rules.snapRadius);
+    // A wheel or an engine mounted on that node (or nearer than it) is what the player took hold of.
+    if (node >= 0) {
+        const float reach = 1.5f * rules.snapRadius;
+        const float nodeDistance = Distance(from, NodePosition(blueprint, node));
+        const int wheel = ClosestWheel(blueprint, from, reach);
+        const int engine = ClosestEngine(blueprint, from, reach);
+        if ((wheel >= 0 &&
+             Distance(from, blueprint.wheels[static_cast<std::size_t>(wheel)].position) <= nodeDistance) ||
+            (engine >= 0 &&
+             Distance(from, blueprint.engines[static_cast<std::size_t>(engine)].position) <= nodeDistance))
+            node = -1;
+    }
     if (node < 0) {
         if (MoveNearestPart(blueprint, from, to, rules, config))
             return true;

@@ -13,9 +13,11 @@ namespace game {
 void S2FrontEndController::DrawLevels(const host::Rect& safe, float top, float s) {
     const auto [gui, l, t, w, h] = BeginPage(safe, top);
     const FrontEndStyles& st = _styles;
-    // Only paint: the page's controls all come after it.
-    gui.Box({l, t, w, h}, st.topBar, host::BoxPresses::PassThrough);
-    gui.DrawTexture({l, t + 0.55f * h, w, 0.45f * h}, _styles.bottomVignette.get());
+    // The veils reach the screen's edges, under any notch. Only paint: the page's controls all come after it.
+    const host::Rect screen = FullScreen();
+    gui.Box(screen, st.topBar, host::BoxPresses::PassThrough);
+    gui.DrawTexture({0.0f, t + 0.55f * h, screen.width, screen.height - (t + 0.55f * h)},
+                    _styles.bottomVignette.get());
 
     if (gui.Button({l + 32 * s, t + 24 * s, 118 * s, 46 * s}, "← 首页", st.quietButton))
         _page = Page::Home;
@@ -72,7 +74,8 @@ void S2FrontEndController::DrawLevelCard(std::int32_t id, float x, float y, floa
     gui.Label({x + 70 * s, y + 160 * s, w - 86 * s, 38 * s}, level.title, st.cardTitle);
     gui.Label({x + 18 * s, y + 205 * s, w - 36 * s, 38 * s}, level.subtitle, st.cardMeta);
 
-    const host::Rect status{x + 18 * s, y + h - 58 * s, w - 36 * s, 28 * s};
+    // Room for a second line: on a narrow card the locked note wraps after "LOCKED  ·".
+    const host::Rect status{x + 18 * s, y + h - 76 * s, w - 36 * s, 46 * s};
     const std::int32_t stars = Progress().Stars(id);
     if (locked)
         gui.Label(status, "LOCKED  ·  完成前一关后解锁", st.tiny);

@@ -55,8 +55,7 @@ std::shared_ptr<host::Texture2D> FrontEndStyles::VerticalVignette(int height, Rg
     return Vignette(height, false, 0.92f, color);
 }
 
-bool FrontEndStyles::EnsureStyles(float screenHeight, const host::GuiSkin& skin) {
-    const GuiScale scale = GuiScale::ForScreenHeight(screenHeight);
+bool FrontEndStyles::EnsureStyles(GuiScale scale, const host::GuiSkin& skin) {
     const bool rebuild =
         background.normal.background == nullptr || std::abs(styleScale - scale.Value()) >= 0.01f;
     if (rebuild) {
@@ -101,7 +100,8 @@ bool FrontEndStyles::EnsureStyles(float screenHeight, const host::GuiSkin& skin)
         quietButton =
             button({0.04f, 0.09f, 0.15f, 0.92f}, {0.72f, 0.82f, 0.9f, 1.0f}, 15, Centre, "quietButton");
         levelSelected = button({0.12f, 0.28f, 0.52f, 1.0f}, White, 14, Centre, "levelSelected");
-        levelLocked = button({0.17f, 0.2f, 0.23f, 1.0f}, muted, 14, Centre, "levelLocked");
+        // Darker than the grey a locked box first had, so its muted text still reads at 4.5 : 1.
+        levelLocked = button({0.11f, 0.13f, 0.16f, 1.0f}, muted, 14, Centre, "levelLocked");
         levelCard = button({0.045f, 0.095f, 0.15f, 0.96f}, light, 14, Centre, "levelCard");
         levelCardSelected = button({0.07f, 0.2f, 0.31f, 0.98f}, light, 14, Centre, "levelCardSelected");
         levelCardLocked = button({0.045f, 0.06f, 0.08f, 0.96f}, muted, 14, Centre, "levelCardLocked");

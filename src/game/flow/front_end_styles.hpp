@@ -55,7 +55,11 @@ struct FrontEndStyles {
     /// Called first in every front-end GUI pass: builds every style anew when none exist yet or the
     /// screen height moved the scale by 0.01 or more, then makes the vignettes and thumbnails that do
     /// not exist (once). True when it built the styles. Cheap when nothing changed.
-    bool EnsureStyles(float screenHeight, const host::GuiSkin& skin);
+    bool EnsureStyles(float screenHeight, const host::GuiSkin& skin) {
+        return EnsureStyles(GuiScale::ForScreenHeight(screenHeight), skin);
+    }
+    /// The same for a scale worked out from the whole screen (GuiScale::ForScreen).
+    bool EnsureStyles(GuiScale scale, const host::GuiSkin& skin);
 
     /// `v` at the scale of the current build, rounded to the nearest integer, halves to even.
     int S(float v) const { return GuiScale(styleScale).Size(v); }

@@ -29,6 +29,17 @@ void S2FrontEndController::Start() {
     Host().screen->SetKeepAwake(true);
     // An optional picture: every page draws without it.
     _workshopBackdrop = Host().resources->LoadTexture(BackdropPictureName);
+    // Back from the editor's "← 选关" or "返回选关": the level list, on the level it asks for.
+    if (const std::int32_t id = Session().TakeLevelPageRequest(); id > 0) {
+        _page = Page::Levels;
+        _selectedLevel = std::clamp(id, 1, 4);
+    }
+}
+
+GuiScale S2FrontEndController::Scale() const {
+    const host::Screen& screen = *Host().screen;
+    const host::Rect safe = screen.SafeArea();
+    return GuiScale::ForScreen(static_cast<float>(screen.Height()), safe.width, safe.height);
 }
 
 void S2FrontEndController::Update() {
@@ -49,17 +60,18 @@ bool S2FrontEndController::Back() {
 }
 
 void S2FrontEndController::EnsureStyles() {
-    _styles.EnsureStyles(static_cast<float>(Host().screen->Height()), Host().gui->Skin());
+    _styles.EnsureStyles(Scale(), Host().gui->Skin());
 }
 
 void S2FrontEndController::OnGui() {
     EnsureStyles();
     const host::Screen& screen = *Host().screen;
-    const float s = GuiScale::ForScreenHeight(static_cast<float>(screen.Height())).Value();
+    const float s = Scale().Value();
     const host::Rect safe = screen.SafeArea();
     const float top = static_cast<float>(screen.Height()) - (safe.y + safe.height);
 
-    Host().gui->Box({safe.x, top, safe.width, safe.height}, _styles.background);
+    // The page's colour, picture and veils reach under the notches; only the controls keep to the safe area.
+    Host().gui->Box(FullScreen(), _styles.background);
     if (_page == Page::Levels)
         DrawLevels(safe, top, s);
     else
@@ -110,6 +122,11 @@ void S2FrontEndController::EnterLevel(std::int32_t id) {
     Host().loader->Load(EditorSceneName);
 }
 
+host::Rect S2FrontEndController::FullScreen() const {
+    const host::Screen& screen = *Host().screen;
+    return {0.0f, 0.0f, static_cast<float>(screen.Width()), static_cast<float>(screen.Height())};
+}
+
 void S2FrontEndController::DrawBackdrop(const host::Rect& area) {
     if (_workshopBackdrop)
         Host().gui->DrawTexture(area, _workshopBackdrop.get(), host::ScaleMode::ScaleAndCrop);
@@ -117,16 +134,21 @@ void S2FrontEndController::DrawBackdrop(const host::Rect& area) {
 
 S2FrontEndController::PageArea S2FrontEndController::BeginPage(const host::Rect& safe, float top) {
     const PageArea page{*Host().gui, safe.x, top, safe.width, safe.height};
-    DrawBackdrop({page.l, page.t, page.w, page.h});
+    // The picture reaches the screen's edges, under any notch; the page's controls keep to the safe area.
+    DrawBackdrop(FullScreen());
     return page;
 }
 
 void S2FrontEndController::DrawHome(const host::Rect& safe, float top, float s) {
     const auto [gui, l, t, w, h] = BeginPage(safe, top);
     const FrontEndStyles& st = _styles;
-    gui.DrawTexture({l, t, std::min(0.72f * w, 940 * s), h}, _styles.leftVignette.get());
-    gui.DrawTexture({l, t + 0.58f * h, w, 0.42f * h}, _styles.bottomVignette.get());
-    gui.Box({l, t, w, 72 * s}, st.topBar);
+    // The veils and the bar reach the screen's edges, under any notch.
+    const host::Rect screen = FullScreen();
+    gui.DrawTexture({0.0f, 0.0f, l + std::min(0.72f * w, 940 * s), screen.height},
+                    _styles.leftVignette.get());
+    gui.DrawTexture({0.0f, t + 0.58f * h, screen.width, screen.height - (t + 0.58f * h)},
+                    _styles.bottomVignette.get());
+    gui.Box({0.0f, 0.0f, screen.width, t + 72 * s}, st.topBar);
     gui.Label({l + 40 * s, t + 18 * s, 390 * s, 34 * s}, "VANTOREL  //  TEST LAB", st.eyebrow);
     gui.Label({l + w - 390 * s, t + 18 * s, 350 * s, 34 * s},
               Format("工程档案  {0:0000}   ·   ", {Progress().EngineeringPoints()}) +

@@ -61,6 +61,8 @@ protected:
     void OnGui() override;
 
 private:
+    /// The GUI scale of this screen and its safe area.
+    GuiScale Scale() const;
     /// The player's progress and the run's level choice, as the runtime hands them to this scene.
     S2Progress Progress() const;
     S2Session Session() const;
@@ -81,6 +83,8 @@ private:
     void DrawLevelCard(std::int32_t id, float x, float y, float width, float height, float scale);
     void DrawDetails(float x, float y, float width, float height, float scale);
     void DrawBackdrop(const host::Rect& area);
+    /// The whole screen in GUI pixels: what the page's colour and pictures cover.
+    host::Rect FullScreen() const;
 
     Page _page = Page::Home;
     std::int32_t _selectedLevel = 1;

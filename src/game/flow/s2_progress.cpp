@@ -202,6 +202,17 @@ std::optional<EditableBlueprint> S2Progress::LoadBlueprint(std::int32_t levelId)
     return BlueprintJson::Read(text).blueprint;
 }
 
+bool S2Progress::SetAsideBlueprint(std::int32_t levelId) const {
+    if (_store == nullptr)
+        return false;
+    const std::string text = _store->GetString(LevelKey(levelId, "Blueprint")).value_or(std::string());
+    if (text.empty())
+        return false;
+    _store->SetString(LevelKey(levelId, "Blueprint.Unread"), text);
+    _store->Save();
+    return true;
+}
+
 bool S2Progress::IsUsableStoredValue(std::string_view key, const host::PreferenceValue& value) {
     const auto* integer = std::get_if<std::int32_t>(&value);
     if (key == EngineeringPointsKey)

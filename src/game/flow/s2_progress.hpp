@@ -80,6 +80,10 @@ public:
     std::optional<EditableBlueprint> LoadBlueprint(std::int32_t levelId) const;
     /// Whether some text is stored for the level's design, readable or not.
     bool HasStoredBlueprint(std::int32_t levelId) const;
+    /// Keeps the level's stored design text under "S2.Level.{0}.Blueprint.Unread" before a new design
+    /// takes its place: a text this game cannot read (a newer game's, say) is never lost. False when
+    /// there is nothing stored or no store.
+    bool SetAsideBlueprint(std::int32_t levelId) const;
 
     /// Whether a value read back out of a damaged store is one the game can use under its key: stars
     /// 0..3, a finite best time of at least 0, a point total of at least 0, a milestone flag of 0 or 1, a

@@ -30,4 +30,17 @@ const S2LevelDefinition& S2Session::CurrentLevel() const {
     return S2LevelCatalog::Get(SelectedLevelId());
 }
 
+void S2Session::RequestLevelPage(std::int32_t levelId) const {
+    if (_values != nullptr)
+        _values->SetInt(LevelPageRequestKey, levelId);
+}
+
+std::int32_t S2Session::TakeLevelPageRequest() const {
+    if (_values == nullptr)
+        return 0;
+    const std::int32_t id = _values->GetInt(LevelPageRequestKey).value_or(0);
+    _values->SetInt(LevelPageRequestKey, 0);
+    return id;
+}
+
 } // namespace game

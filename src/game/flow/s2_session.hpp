@@ -19,6 +19,7 @@ namespace game {
 class S2Session {
 public:
     static constexpr std::string_view SelectedLevelKey = "S2.SelectedLevelId";
+    static constexpr std::string_view LevelPageRequestKey = "S2.LevelPageRequest";
     static constexpr std::string_view SharedCarKey = "S2.SharedCar";
 
     S2Session() = default;
@@ -35,6 +36,12 @@ public:
 
     /// The selected level; an id outside the table is level 1.
     const S2LevelDefinition& CurrentLevel() const;
+
+    /// Set by the editor as it leaves for the level list: the front end opens on its level page with
+    /// this level highlighted, instead of on the home page.
+    void RequestLevelPage(std::int32_t levelId) const;
+    /// The requested level, 0 when none; the request is used up.
+    std::int32_t TakeLevelPageRequest() const;
 
 private:
     host::SessionValues* _values = nullptr;

@@ -29,7 +29,7 @@ bool GestureRouter::TryGetPrimary(PointerSample& sample) const {
     const host::Input* input = Host().input;
     const auto touches = input->Touches();
     if (touches.size() == 1) {
-        sample = PointerSample(touches[0].position, PhaseOf(touches[0].phase));
+        sample = PointerSample(touches[0].position, PhaseOf(touches[0].phase), true);
         return true;
     }
 

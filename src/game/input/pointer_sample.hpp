@@ -11,18 +11,22 @@ namespace game {
 class PointerSample {
 public:
     constexpr PointerSample() = default;
-    /// `screenPosition` in pixels, origin at the bottom left of the screen, y up.
-    constexpr PointerSample(Vec2 screenPosition, PointerPhase phase)
-        : _screenPosition(screenPosition), _phase(phase) {}
+    /// `screenPosition` in pixels, origin at the bottom left of the screen, y up; `touch` when a finger
+    /// drives it rather than the mouse.
+    constexpr PointerSample(Vec2 screenPosition, PointerPhase phase, bool touch = false)
+        : _screenPosition(screenPosition), _phase(phase), _touch(touch) {}
 
     constexpr Vec2 ScreenPosition() const { return _screenPosition; }
     constexpr PointerPhase Phase() const { return _phase; }
+    /// A finger hides what lies under it; a mouse pointer does not.
+    constexpr bool IsTouch() const { return _touch; }
 
     constexpr bool operator==(const PointerSample&) const = default;
 
 private:
     Vec2 _screenPosition;
     PointerPhase _phase = PointerPhase::Down;
+    bool _touch = false;
 };
 
 } // namespace game

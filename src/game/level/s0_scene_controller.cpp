@@ -148,11 +148,15 @@ void S0SceneController::OnGui() {
     if (_vehicle.Get() == nullptr)
         return;
     host::Gui& gui = *Host().gui;
-    // Screen pixels from the top left, deliberately not scaled: a bench readout, not player UI.
-    gui.Box({12.0f, 12.0f, 390.0f, 178.0f}, gui.Skin().box);
+    // Pixels from the safe area's top left, deliberately not scaled: a bench readout, not player UI.
+    const host::Rect safe = Host().screen->SafeArea();
+    const float x = safe.x;
+    const float y = static_cast<float>(Host().screen->Height()) - (safe.y + safe.height);
+    gui.Box({x + 12.0f, y + 12.0f, 390.0f, 178.0f}, gui.Skin().box);
     const std::array<std::string, 6> lines = ReadoutLines();
     for (std::size_t i = 0; i < lines.size(); ++i)
-        gui.Label({24.0f, 22.0f + 26.0f * static_cast<float>(i), 360.0f, 24.0f}, lines[i], gui.Skin().label);
+        gui.Label({x + 24.0f, y + 22.0f + 26.0f * static_cast<float>(i), 360.0f, 24.0f}, lines[i],
+                  gui.Skin().label);
 }
 
 } // namespace game

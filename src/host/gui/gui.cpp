@@ -246,6 +246,13 @@ void Gui::Record(GuiElementKind kind, const Rect& rect, std::string_view text, s
     r.rect = rect;
     r.text.assign(text);
     r.styleName.assign(style);
+    r.textRect = {};
+    r.contentRect = {};
+    r.lines.clear();
+    r.textColor = {};
+    r.fontSize = 0;
+    r.clips = false;
+    r.blocks = false;
 }
 
 void Gui::Box(const Rect& rect, std::string_view text, const GuiStyle& style, BoxPresses presses) {
@@ -256,6 +263,7 @@ void Gui::Box(const Rect& rect, std::string_view text, const GuiStyle& style, Bo
     if (_pass != Pass::Paint)
         return;
     Record(GuiElementKind::Box, rect, text, style.name);
+    _records[_recordCount - 1].blocks = presses == BoxPresses::Block;
     DrawStyled(rect, text, style, style.normal);
 }
 
@@ -419,6 +427,16 @@ void Gui::DrawText(const Rect& content, std::string_view text, const GuiStyle& s
     x = std::round(x);
     y = std::round(y);
     const bool clip = style.clipping == TextClipping::Clip;
+    if (_recordCount > 0) {
+        // The element just recorded is the one this text belongs to.
+        GuiDrawRecord& record = _records[_recordCount - 1];
+        record.textRect = {x, y, w, h};
+        record.contentRect = content;
+        record.lines = rendered.lineTexts;
+        record.textColor = color;
+        record.fontSize = FontSizeOf(style);
+        record.clips = clip;
+    }
     if (clip) {
         const int cx0 = static_cast<int>(std::floor(content.x));
         const int cy0 = static_cast<int>(std::floor(content.y));

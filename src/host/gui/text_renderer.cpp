@@ -66,12 +66,54 @@ std::size_t TrimSpaces(const std::vector<Glyph>& g, std::size_t begin, std::size
     return end;
 }
 
+/// Characters of a line that are not spaces or punctuation.
+int Letters(const std::vector<Glyph>& g, std::size_t begin, std::size_t end) {
+    int n = 0;
+    for (std::size_t i = begin; i < end; ++i)
+        n += IsSpace(g[i].ch) || NoBreakBefore(g[i].ch) || NoBreakAfter(g[i].ch) ? 0 : 1;
+    return n;
+}
+
+int Width(const std::vector<Glyph>& g, std::size_t begin, std::size_t end) {
+    int x = 0;
+    for (std::size_t i = begin; i < end; ++i)
+        x += g[i].advance;
+    return x;
+}
+
+/// A wrapped paragraph whose last line would hold one or two characters and a mark ("整。") takes a few
+/// characters down from the line before, at its latest break that leaves both lines three or more.
+void AvoidShortLastLine(const std::vector<Glyph>& g, std::vector<Line>& lines, std::size_t first,
+                        int wrapWidth) {
+    constexpr int Fewest = 3;
+    if (lines.size() < first + 2)
+        return;
+    Line& before = lines[lines.size() - 2];
+    Line& last = lines.back();
+    if (Letters(g, last.begin, last.end) >= Fewest)
+        return;
+    for (std::size_t p = before.end; p > before.begin + 1; --p) {
+        if (!CanBreakBetween(g[p - 1].ch, g[p].ch))
+            continue;
+        const std::size_t start = SkipSpaces(g, p, last.end);
+        if (Width(g, start, last.end) > wrapWidth)
+            return; // earlier breaks move even more down
+        const std::size_t end = TrimSpaces(g, before.begin, p);
+        if (Letters(g, start, last.end) >= Fewest && Letters(g, before.begin, end) >= Fewest) {
+            before.end = end;
+            last.begin = start;
+            return;
+        }
+    }
+}
+
 void WrapParagraph(const std::vector<Glyph>& g, std::size_t begin, std::size_t end, int wrapWidth,
                    std::vector<Line>& out) {
     if (wrapWidth <= 0) {
         out.push_back({begin, end});
         return;
     }
+    const std::size_t first = out.size();
     std::size_t start = begin;
     while (true) {
         int x = 0;
@@ -86,6 +128,7 @@ void WrapParagraph(const std::vector<Glyph>& g, std::size_t begin, std::size_t e
         }
         if (i >= end) {
             out.push_back({start, TrimSpaces(g, start, end)});
+            AvoidShortLastLine(g, out, first, wrapWidth);
             return;
         }
         const std::size_t cut = lastBreak > start ? lastBreak : i;
@@ -173,6 +216,10 @@ RenderedText TextRenderer::Render(std::string_view utf8, int pixelSize, bool bol
         }
     result.width = width;
     result.lines = static_cast<int>(lines.size());
+    result.lineTexts.resize(lines.size());
+    for (std::size_t l = 0; l < lines.size(); ++l)
+        for (std::size_t i = lines[l].begin; i < lines[l].end; ++i)
+            AppendUtf8(result.lineTexts[l], glyphs[i].ch);
     result.height = result.lines * lineSkip;
 
     bool ink = false;

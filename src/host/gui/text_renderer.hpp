@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -19,6 +21,7 @@ struct RenderedText {
     int width = 0;                      // pixels, the widest line
     int height = 0;                     // pixels, lines x line height
     int lines = 0;
+    std::vector<std::string> lineTexts; // each line's characters, spaces at the breaks trimmed
 };
 
 /// Where each line sits across the block's width (the widest line fills it).
@@ -28,7 +31,8 @@ class TextRenderer {
 public:
     explicit TextRenderer(FontSet& fonts) : _fonts(fonts) {}
     /// wrapWidth > 0 breaks lines to fit it: between words, and between Chinese characters except
-    /// before closing or after opening punctuation. A word wider than the line breaks anywhere.
+    /// before closing or after opening punctuation. A word wider than the line breaks anywhere. A last
+    /// line that would hold only one or two characters and punctuation takes more from the line before.
     /// Invalid UTF-8 draws U+FFFD; control characters other than line feeds are dropped.
     /// Shorter lines are placed by lineAlign, on whole pixels.
     RenderedText Render(std::string_view utf8, int pixelSize, bool bold, int wrapWidth, Color color = {},

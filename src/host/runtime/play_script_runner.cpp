@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 namespace host {
 
@@ -36,6 +37,43 @@ void AppendNumber(std::string& out, float value) {
     out += text;
 }
 
+void AppendRect(std::string& out, const Rect& r) {
+    out += "{\"x\":";
+    AppendNumber(out, r.x);
+    out += ",\"y\":";
+    AppendNumber(out, r.y);
+    out += ",\"width\":";
+    AppendNumber(out, r.width);
+    out += ",\"height\":";
+    AppendNumber(out, r.height);
+    out += "}";
+}
+
+/// How the text was set, when it was drawn: its block, the room it had, its lines and its look.
+void AppendTextLayout(std::string& out, const GuiDrawRecord& r) {
+    if (r.lines.empty())
+        return;
+    out += ",\"textRect\":";
+    AppendRect(out, r.textRect);
+    out += ",\"contentRect\":";
+    AppendRect(out, r.contentRect);
+    out += ",\"lines\":[";
+    for (std::size_t i = 0; i < r.lines.size(); ++i) {
+        if (i > 0)
+            out += ",";
+        AppendJsonString(out, r.lines[i]);
+    }
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "#%02X%02X%02X%02X", ToByte(r.textColor.r), ToByte(r.textColor.g),
+                  ToByte(r.textColor.b), ToByte(r.textColor.a));
+    out += "],\"textColor\":\"";
+    out += colour;
+    out += "\",\"fontSize\":";
+    out += std::to_string(r.fontSize);
+    out += ",\"clips\":";
+    out += r.clips ? "true" : "false";
+}
+
 } // namespace
 
 std::string GuiRecordsJson(std::span<const GuiDrawRecord> records) {
@@ -47,16 +85,13 @@ std::string GuiRecordsJson(std::span<const GuiDrawRecord> records) {
         out += KindName(r.kind);
         out += "\",\"text\":";
         AppendJsonString(out, r.text);
-        out += ",\"rect\":{\"x\":";
-        AppendNumber(out, r.rect.x);
-        out += ",\"y\":";
-        AppendNumber(out, r.rect.y);
-        out += ",\"width\":";
-        AppendNumber(out, r.rect.width);
-        out += ",\"height\":";
-        AppendNumber(out, r.rect.height);
-        out += "},\"style\":";
+        out += ",\"rect\":";
+        AppendRect(out, r.rect);
+        out += ",\"style\":";
         AppendJsonString(out, r.styleName);
+        if (r.kind == GuiElementKind::Box)
+            out += r.blocks ? ",\"blocks\":true" : ",\"blocks\":false";
+        AppendTextLayout(out, r);
         out += "}";
     }
     out += "\n]\n";
@@ -72,8 +107,10 @@ Vec2 PlayScriptRunner::ToScreen(Vec2 guiPoint) const {
 }
 
 void PlayScriptRunner::Frames(int count) {
+    // Nobody sees the frames in between: only the last one is drawn, so what the next line presses,
+    // expects or dumps is the GUI as it stands, and a long wait on a large screen stays quick.
     for (int i = 0; i < count && !_closed; ++i)
-        _closed = !_stepper.Step();
+        _closed = !_stepper.Step(i + 1 < count ? FrameDrawing::Skip : FrameDrawing::Draw);
 }
 
 void PlayScriptRunner::QueueTap(Vec2 at, bool touch) {

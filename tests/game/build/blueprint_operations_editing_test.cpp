@@ -75,6 +75,17 @@ TEST(MoveNodeTest, RefusedWhileAnyWheelsOverlap) {
     EXPECT_EQ(design, before);
 }
 
+TEST(MoveNearestEditableTest, APartMountedOnANodeMovesRatherThanTheNode) {
+    // A wheel on node 2, the top end of the vertical beam: grabbed there, the wheel moves down the beam.
+    const EditableBlueprint design = Design({{0.0f, 1.0f}, {0.0f, 2.5f}, {2.0f, 1.0f}}, {{1, 2}, {1, 3}},
+                                            {{{0.0f, 2.5f}, WheelSize::Small}});
+    EditableBlueprint moved = design;
+    ASSERT_TRUE(
+        BlueprintOperations::MoveNearestEditable(moved, {0.02f, 2.5f}, {0.0f, 1.75f}, Rules, &Config));
+    EXPECT_NEAR(Distance(moved.wheels[0].position, {0.0f, 1.75f}), 0.0f, 1e-6f);
+    EXPECT_EQ(moved.nodes, design.nodes);
+}
+
 TEST(MoveNearestEditableTest, PartFirstThenTheWiderNodeSearch) {
     // Frame: node 1 (0, 1) with a vertical beam to node 2 and a horizontal beam to node 3. Wheel 6 sits
     // on the vertical beam 0.3 m from the grab point, node 1 is 0.42 m from it, no frame within 0.154 m.

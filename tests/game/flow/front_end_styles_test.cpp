@@ -273,7 +273,7 @@ TEST(FrontEndStyles, StylesAreRebuiltOnlyWhenTheScaleMovesByAHundredth) {
     EXPECT_EQ(controller.StyleScale(), 1.0f);
     EXPECT_EQ(controller.Styles().primary.normal.background.get(), primary);
 
-    rig.screen.SetSize(1280, 1300);
+    rig.screen.SetSize(2000, 1300);
     rig.gui.RunPasses(scene);
     EXPECT_FLOAT_EQ(controller.StyleScale(), 1300 / 900.0f);
     EXPECT_EQ(controller.Styles().tiny.fontSize, 20);

@@ -285,17 +285,17 @@ TEST_F(FrontEndTest, PagesSitInTheSafeAreaAndScaleWithTheScreen) {
         float scale;
         float teaserHeight; // before scaling
     };
-    // The teaser is H − 482 − 30 high within 74 … 110: 600 high with insets it stays 74 and runs past
-    // the bottom, 600 high without them it is 88, on taller screens it stops at 110.
+    // The teaser is H − 482 − 30 high within 74 … 110. Screens smaller than 1280 x 720 get a smaller
+    // scale, so the page fits and the teaser keeps its 110 there too.
     const Case cases[] = {
         {"1280x720", {1280, 720}, {0, 0, 0, 0}, 1.0f, 110},
         {"1920x1080", {1920, 1080}, {0, 0, 0, 0}, 1.2f, 110},
         {"2400x1080", {2400, 1080}, {0, 0, 0, 0}, 1.2f, 110},
-        {"1024x768", {1024, 768}, {0, 0, 0, 0}, 1.0f, 110},
+        {"1024x768", {1024, 768}, {0, 0, 0, 0}, 0.8f, 110},
         {"2400x1080 notch", {2400, 1080}, {110, 0, 110, 36}, 1.2f, 110},
         {"1920x1080 notch", {1920, 1080}, {120, 0, 120, 40}, 1.2f, 110},
-        {"1280x600", {1280, 600}, {0, 0, 0, 0}, 1.0f, 88},
-        {"1280x600 inset", {1280, 600}, {40, 30, 20, 10}, 1.0f, 74},
+        {"1280x600", {1280, 600}, {0, 0, 0, 0}, 0.83f, 110},
+        {"1280x600 inset", {1280, 600}, {40, 30, 20, 10}, 0.77f, 110},
         {"2400x1400 inset", {2400, 1400}, {40, 30, 20, 10}, 1400 / 900.0f, 110},
     };
     for (const Case& c : cases) {
@@ -309,7 +309,9 @@ TEST_F(FrontEndTest, PagesSitInTheSafeAreaAndScaleWithTheScreen) {
         EXPECT_NEAR(loop.controller->StyleScale(), s, 1e-6f);
         const host::GuiDrawRecord* background = &loop.Records()[0];
         EXPECT_EQ(background->styleName, "background");
-        EXPECT_EQ(background->rect, (host::Rect{l, t, w, h}));
+        // The page's colour reaches under the notches.
+        EXPECT_EQ(background->rect, (host::Rect{0.0f, 0.0f, static_cast<float>(c.screen.width),
+                                                static_cast<float>(c.screen.height)}));
         EXPECT_EQ(loop.Find("选择测试")->rect, (host::Rect{l + 54 * s, t + 520 * s, 232 * s, 58 * s}));
         const host::Rect caption = loop.Find("CURRENT TEST")->rect;
         EXPECT_NEAR(caption.x, l + w - 448 * s + 24 * s, 1e-3f);

@@ -64,8 +64,14 @@ protected:
     GestureRouter& router = scene.CreateObject("Router").AddComponent<GestureRouter>();
 };
 
+/// A sample of the mouse.
 PointerSample At(float x, float y, PointerPhase phase) {
     return PointerSample(Vec2(x, y), phase);
+}
+
+/// A sample of a finger.
+PointerSample Touch(float x, float y, PointerPhase phase) {
+    return PointerSample(Vec2(x, y), phase, true);
 }
 
 constexpr auto Down = PointerPhase::Down;
@@ -76,15 +82,15 @@ TEST_F(GestureRouterTest, OneFingerGoesDownMovesAndLifts) {
     RunFrames({
         {"began and moved in one frame is Down",
          {Finger(K::FingerDown, 1, 10, 20), Finger(K::FingerMove, 1, 12, 22)},
-         At(12, 22, Down),
+         Touch(12, 22, Down),
          {}},
-        {"still finger is Move", {}, At(12, 22, Move), {}},
-        {"still again", {}, At(12, 22, Move), {}},
-        {"moved", {Finger(K::FingerMove, 1, 30, 40)}, At(30, 40, Move), {}},
-        {"lifted is Up once", {Finger(K::FingerUp, 1, 30, 40)}, At(30, 40, Up), {}},
+        {"still finger is Move", {}, Touch(12, 22, Move), {}},
+        {"still again", {}, Touch(12, 22, Move), {}},
+        {"moved", {Finger(K::FingerMove, 1, 30, 40)}, Touch(30, 40, Move), {}},
+        {"lifted is Up once", {Finger(K::FingerUp, 1, 30, 40)}, Touch(30, 40, Up), {}},
         {"then nothing", {}, std::nullopt, {}},
-        {"a cancelled touch is an Up too", {Finger(K::FingerDown, 2, 5, 5)}, At(5, 5, Down), {}},
-        {"cancel", {Finger(K::FingerCancel, 2, 6, 6)}, At(6, 6, Up), {}},
+        {"a cancelled touch is an Up too", {Finger(K::FingerDown, 2, 5, 5)}, Touch(5, 5, Down), {}},
+        {"cancel", {Finger(K::FingerCancel, 2, 6, 6)}, Touch(6, 6, Up), {}},
         {"gone", {}, std::nullopt, {}},
     });
 }
@@ -94,9 +100,9 @@ TEST_F(GestureRouterTest, ATapInsideOneFrameStillGivesDownThenUp) {
     RunFrames({
         {"finger down and up in one frame",
          {Finger(K::FingerDown, 1, 10, 10), Finger(K::FingerUp, 1, 11, 10)},
-         At(10, 10, Down),
+         Touch(10, 10, Down),
          {}},
-        {"its Up comes next frame", {}, At(11, 10, Up), {}},
+        {"its Up comes next frame", {}, Touch(11, 10, Up), {}},
         {"then nothing", {}, std::nullopt, {}},
         {"click in one frame",
          {Mouse(K::MouseDown, 40, 50), Mouse(K::MouseUp, 41, 50)},
@@ -111,10 +117,10 @@ TEST_F(GestureRouterTest, OneTouchWinsOverTheMouse) {
     RunFrames({
         {"mouse pressed with a finger",
          {Mouse(K::MouseDown, 500, 500), Finger(K::FingerDown, 1, 10, 10)},
-         At(10, 10, Down),
+         Touch(10, 10, Down),
          {}},
-        {"mouse held, finger held", {Mouse(K::MouseMove, 600, 600)}, At(10, 10, Move), {}},
-        {"finger lifts", {Finger(K::FingerUp, 1, 10, 10)}, At(10, 10, Up), {}},
+        {"mouse held, finger held", {Mouse(K::MouseMove, 600, 600)}, Touch(10, 10, Move), {}},
+        {"finger lifts", {Finger(K::FingerUp, 1, 10, 10)}, Touch(10, 10, Up), {}},
         {"the held mouse is read again", {}, At(600, 600, Move), {}},
         {"mouse released", {Mouse(K::MouseUp, 610, 600)}, At(610, 600, Up), {}},
         {"mouse idle", {}, std::nullopt, {}},
@@ -123,7 +129,7 @@ TEST_F(GestureRouterTest, OneTouchWinsOverTheMouse) {
 
 TEST_F(GestureRouterTest, TwoFingersPinchAndGiveNoPrimaryFromTouches) {
     RunFrames({
-        {"first finger", {Finger(K::FingerDown, 1, 100, 100)}, At(100, 100, Down), {}},
+        {"first finger", {Finger(K::FingerDown, 1, 100, 100)}, Touch(100, 100, Down), {}},
         {"second finger: pinch starts at 0, the stroke gets no Up",
          {Finger(K::FingerDown, 2, 200, 100)},
          std::nullopt,
@@ -139,7 +145,7 @@ TEST_F(GestureRouterTest, TwoFingersPinchAndGiveNoPrimaryFromTouches) {
          {Finger(K::FingerUp, 2, 250, 100)},
          std::nullopt,
          Pinch{{190, 100}, 0}},
-        {"the remaining finger is a Move, not a Down", {}, At(130, 100, Move), {}},
+        {"the remaining finger is a Move, not a Down", {}, Touch(130, 100, Move), {}},
     });
 }
 

@@ -4,6 +4,7 @@
 #include "host/gui/gui_fixture.hpp"
 #include "host/gui/text_cache.hpp"
 #include "host/gui/text_renderer.hpp"
+#include "host/text/utf8.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,6 +36,28 @@ TEST(GuiFontsTest, MissingFontsGiveAMessageNamingThePackage) {
             std::exit(error && error->find("fonts-noto-cjk") != std::string::npos ? 3 : 4);
         },
         ::testing::ExitedWithCode(3), "fonts-noto-cjk");
+}
+
+TEST(GuiTextWrapTest, ALastLineNeverHoldsOnlyOneOrTwoCharactersAndAMark) {
+    std::string error;
+    auto fonts = FontSet::Open(error);
+    ASSERT_TRUE(fonts) << error;
+    TextRenderer renderer(*fonts);
+    const std::string text =
+        "上一关专门练习轮距、离地高度和重心。你可以先带着上一关的车测试，再针对障碍调整。";
+    const RenderedText one = renderer.Render(text, 14, false, 0);
+    // For every width that wraps the text into two or three lines, the last line keeps three characters.
+    for (int width = one.width / 3 + 1; width < one.width; width += 3) {
+        const RenderedText wrapped = renderer.Render(text, 14, false, width);
+        ASSERT_GE(wrapped.lineTexts.size(), 2u);
+        const std::u32string last = DecodeUtf8(wrapped.lineTexts.back());
+        EXPECT_GE(last.size(), 4u) << "width " << width << ": \"" << wrapped.lineTexts.back() << "\"";
+        EXPECT_LE(wrapped.width, width) << "width " << width;
+        std::string joined;
+        for (const std::string& line : wrapped.lineTexts)
+            joined += line;
+        EXPECT_EQ(joined, text) << "width " << width;
+    }
 }
 
 TEST(GuiFontsTest, EverySymbolAndPunctuationMarkHasARealGlyph) {

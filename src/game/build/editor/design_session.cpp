@@ -4,6 +4,8 @@
 #include "game/domain/blueprint_metrics_calculator.hpp"
 #include "game/domain/text_format.hpp"
 
+#include <utility>
+
 namespace game {
 
 void DesignSession::Configure(const S0PrototypeConfig& prototypeConfig, const BuildRules& buildRules) {
@@ -30,7 +32,8 @@ void DesignSession::Open(const S2LevelDefinition& level, S2Progress progress, st
     }
     _history.emplace(std::move(*design));
     _history->Changed().Add([this, changed = std::move(changed)] {
-        _keepUnreadableStoredDesign = false;
+        // The first change replaces the unreadable text: it is set aside first, never lost.
+        ReplaceUnreadableStoredDesign();
         _readout.reset();
         if (changed)
             changed();
@@ -54,6 +57,11 @@ bool DesignSession::Execute(const BlueprintHistory::Mutation& action, std::strin
     return true;
 }
 
+void DesignSession::ReplaceUnreadableStoredDesign() {
+    if (std::exchange(_keepUnreadableStoredDesign, false))
+        _progress.SetAsideBlueprint(_levelId);
+}
+
 void DesignSession::StoreAfterChange() {
     // Nothing is stored while the carry-over prompt is open: the player has not taken the copy yet. A
     // stored text that could not be read is not replaced by the blank design that stands in for it.
@@ -70,9 +78,11 @@ void DesignSession::StoreOnLeaving() {
 
 const DesignReadout& DesignSession::Readout() const {
     // The GUI runs several passes a frame and the design changes only through the history, which drops
-    // this on every change: worked out once per design.
-    if (!_readout)
+    // this on every change: worked out once per design and per build bounds (they grow with the canvas).
+    if (!_readout || !(_readoutBounds == rules.buildBounds)) {
         _readout = DesignReadout::Of(_history->Current(), config, rules);
+        _readoutBounds = rules.buildBounds;
+    }
     return *_readout;
 }
 

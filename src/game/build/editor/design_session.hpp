@@ -56,6 +56,12 @@ public:
     bool AwaitingInheritanceChoice() const { return _awaitingInheritanceChoice; }
     void CloseInheritanceChoice() { _awaitingInheritanceChoice = false; }
 
+    /// Whether the level's stored text could not be read and still waits, unreplaced.
+    bool KeepsUnreadableStoredDesign() const { return _keepUnreadableStoredDesign; }
+    /// The carried design is about to take the unreadable text's place: the text is set aside under
+    /// "S2.Level.{0}.Blueprint.Unread" first.
+    void ReplaceUnreadableStoredDesign();
+
     /// Stores the design as the level's own, unless the carry-over prompt is open or the level's stored text
     /// could not be read and nothing has replaced it yet.
     void StoreAfterChange();
@@ -79,6 +85,8 @@ private:
     bool _keepUnreadableStoredDesign = false;
     // Of the current design, dropped whenever the design changes; the GUI's passes read it.
     mutable std::optional<DesignReadout> _readout;
+    // The build bounds the readout judged against: the canvas widens them on a zoom-out.
+    mutable Rect _readoutBounds;
 };
 
 } // namespace game

@@ -36,8 +36,9 @@ void EditorCamera::ResetEditorCamera(const Rect& buildBounds) {
     if (camera == nullptr)
         return;
     // The build area sits left of centre, leaving the right-hand side to the drawer.
-    const float x = buildBounds.x + buildBounds.width * 0.5f + RightOfBuildArea;
-    camera->Object().SetPosition({x, AssemblyHeight, CameraDepth});
+    if (!_assemblyCameraX)
+        _assemblyCameraX = buildBounds.x + buildBounds.width * 0.5f + RightOfBuildArea;
+    camera->Object().SetPosition({*_assemblyCameraX, AssemblyHeight, CameraDepth});
     camera->SetOrthographicSize(AssemblyOrthographicSize);
     _levelOverview = false;
 }
@@ -56,10 +57,13 @@ void EditorCamera::ClampEditorCamera() {
     const host::Vec3 position = camera->Object().Position();
     float x = position.x;
     // A view wider than the whole strip from the left limit to the right one stays on the strip's middle.
+    // The assembly view itself always lies within reach, so the first zoom or pan does not jump off it.
+    const float leftmost =
+        std::min(half + CourseLeftLimit, _assemblyCameraX.value_or(half + CourseLeftLimit));
     if (half >= (right - CourseLeftLimit) * 0.5f)
         x = (right + CourseLeftLimit) * 0.5f;
     else
-        x = std::clamp(x, half + CourseLeftLimit, right - half);
+        x = std::clamp(x, leftmost, right - half);
     camera->Object().SetPosition({x, std::clamp(position.y, LowestY, HighestY), CameraDepth});
 }
 

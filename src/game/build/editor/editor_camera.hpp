@@ -10,6 +10,8 @@
 #include "host/render/camera.hpp"
 #include "host/scene/ref.hpp"
 
+#include <optional>
+
 namespace host {
 class Camera;
 }
@@ -52,6 +54,9 @@ private:
     const S2LevelDefinition* _level = nullptr;
     const S0PrototypeConfig* _config = nullptr;
     Vec2 _panLastScreen;
+    /// Where the assembly view looks, fixed at the first reset: the build bounds grow later, the view
+    /// "装配视角" returns to does not.
+    std::optional<float> _assemblyCameraX;
     bool _levelOverview = false;
 };
 

@@ -2,6 +2,7 @@
 // example-car guide and the snap and stroke markers; the backdrop and the curtain follow the camera.
 #include "game/build/editor/editor_dressing.hpp"
 
+#include "game/build/editor/editor_camera.hpp"
 #include "game/build/editor/example_car.hpp"
 #include "game/domain/text_format.hpp"
 #include "game/level/backdrop_art.hpp"
@@ -15,6 +16,7 @@
 #include "host/scene/scene.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 namespace game {
 
@@ -36,9 +38,9 @@ Rgba WithAlpha(Rgba color, float alpha) {
 
 InteractionMarkers EditorDressing::Create(host::Scene& scene, host::GameObject& owner,
                                           host::Resources& resources, const S2LevelDefinition& level,
-                                          const BuildRules& rules, host::Camera* camera) {
+                                          const BuildRules& rules, float courseRight, host::Camera* camera) {
     _scene = &scene;
-    CreateWorkshopBackdrop(owner, resources, level, camera);
+    CreateWorkshopBackdrop(owner, resources, level, courseRight, camera);
     CreateBuildArea(rules);
     CreateAssemblyCurtain();
     CreateExampleGuide();
@@ -53,7 +55,8 @@ std::vector<host::SpriteRenderer*> EditorDressing::GridLines() const {
 }
 
 void EditorDressing::CreateWorkshopBackdrop(host::GameObject& owner, host::Resources& resources,
-                                            const S2LevelDefinition& level, host::Camera* camera) {
+                                            const S2LevelDefinition& level, float courseRight,
+                                            host::Camera* camera) {
     host::Scene& scene = *_scene;
     std::shared_ptr<host::Sprite> picture = resources.LoadSprite(BackdropArt::PictureName);
     if (picture) {
@@ -67,10 +70,27 @@ void EditorDressing::CreateWorkshopBackdrop(host::GameObject& owner, host::Resou
         RefreshArtBackdrop(camera);
         return;
     }
-    // Without the picture a painted wall stands behind the whole course; it never moves.
+    // Without the picture a painted wall stands behind the whole course; it never moves. Its two small
+    // wall panels would hang over the road in a run, so they stay dark.
     const float g = level.id > 0 && level.goalX > 0.0f ? level.goalX : DefaultGoalX;
-    SciFiVisuals::CreateWorkshopBackdrop(owner, {(g - 2.0f) * 0.5f, 2.6f}, {std::max(g + 12.0f, 16.0f), 8.4f},
-                                         -30);
+    host::GameObject& wall = SciFiVisuals::CreateWorkshopBackdrop(owner, {(g - 2.0f) * 0.5f, 2.6f},
+                                                                  {std::max(g + 12.0f, 16.0f), 8.4f}, -30);
+    for (std::string_view panel : {"DiagnosticPanel", "DiagnosticGlow", "WarningPanel", "WarningGlow"})
+        if (host::GameObject* part = wall.FindChild(panel))
+            part->SetActive(false);
+    // Behind the wall, a plain sky past every view the camera allows (the widest zoom on the widest
+    // screen), so no pan or zoom shows bare clear colour beside the wall or past the course's end.
+    constexpr float WidestAspect = 3.0f;
+    const float reach = EditorCamera::MaxOrthographicSize * WidestAspect;
+    const float left = EditorCamera::CourseLeftLimit - reach;
+    const float right = courseRight + reach;
+    host::GameObject& sky = scene.CreateObject("Workshop Sky");
+    sky.SetPosition({(left + right) * 0.5f, 2.6f, 0.0f});
+    sky.SetLocalScale({right - left, 2.0f * (EditorCamera::MaxOrthographicSize + 8.0f)});
+    host::SpriteRenderer& skyView = sky.AddComponent<host::SpriteRenderer>();
+    skyView.SetSprite(PrototypeSprites::White());
+    skyView.SetColor(SciFiVisuals::BackdropPanel);
+    skyView.SetSortingOrder(-40);
 }
 
 void EditorDressing::RefreshArtBackdrop(host::Camera* camera) {

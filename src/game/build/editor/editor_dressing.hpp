@@ -37,9 +37,10 @@ struct InteractionMarkers {
 class EditorDressing {
 public:
     /// Makes the backdrop (under `owner` when no picture is found), the build area, the curtain, the guide
-    /// and the markers, in that order.
+    /// and the markers, in that order; `courseRight` is the right edge of the strip the camera may show.
     InteractionMarkers Create(host::Scene& scene, host::GameObject& owner, host::Resources& resources,
-                              const S2LevelDefinition& level, const BuildRules& rules, host::Camera* camera);
+                              const S2LevelDefinition& level, const BuildRules& rules, float courseRight,
+                              host::Camera* camera);
     void RefreshArtBackdrop(host::Camera* camera);
     /// Shows the curtain (and hides the course) when `show`; while shown it fills the view and widens the
     /// build bounds to the canvas the GUI leaves visible.
@@ -55,7 +56,7 @@ public:
 
 private:
     void CreateWorkshopBackdrop(host::GameObject& owner, host::Resources& resources,
-                                const S2LevelDefinition& level, host::Camera* camera);
+                                const S2LevelDefinition& level, float courseRight, host::Camera* camera);
     void CreateBuildArea(const BuildRules& rules);
     void CreateAssemblyCurtain();
     void CreateExampleGuide();

@@ -13,12 +13,14 @@
 #include "game/build/editor/part_tool.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
 #include "game/build/editor/test_run.hpp"
+#include "game/domain/blueprint_metrics_calculator.hpp"
 #include "game/domain/text_format.hpp"
 #include "host/gui/gui.hpp"
 #include "host/render/camera.hpp"
 #include "host/scene/game_object.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -32,6 +34,8 @@ constexpr float StepsLeftmost = 660.0f;
 /// The result card's advice lines and button, before scaling.
 constexpr float AdviceLineHeight = 30.0f;
 constexpr float AdviceButtonHeight = 40.0f;
+/// Each star's condition on a win's result card, before scaling.
+constexpr float StarRowHeight = 26.0f;
 
 std::string_view ConceptLine(std::int32_t levelId) {
     switch (levelId) {
@@ -84,7 +88,28 @@ EditorPress EditorHud::Draw(const EditorLayout& layout) {
     // Last of all, so it covers everything and nothing beneath it takes a press.
     if (!simulating && _view.session.AwaitingInheritanceChoice())
         DrawInheritancePrompt(layout.SafeArea(), layout.Top(), s);
+    if (layout.Upright())
+        DrawTurnThePhoneCard(layout);
     return _press;
+}
+
+void EditorHud::DrawTurnThePhoneCard(const EditorLayout& layout) {
+    host::Gui& gui = _gui;
+    const float s = layout.Scale();
+    // Everything under the top bar waits, so "← 选关" still leads out.
+    const float top = layout.Top() + EditorLayout::TopBarHeight * s;
+    gui.Box({layout.Left(), top, layout.Width(), layout.Bottom() - top}, _view.styles.topPanel);
+    const float w = std::min(620.0f * s, layout.Width() - 48.0f * s);
+    const float x = layout.Left() + (layout.Width() - w) / 2.0f;
+    const float y = top + (layout.Bottom() - top) / 2.0f - 110.0f * s;
+    gui.Box({x, y, w, 220.0f * s}, _view.styles.onboardingStyle);
+    gui.Label({x + 34.0f * s, y + 32.0f * s, w - 68.0f * s, 42.0f * s},
+              S1BuildEditorController::TurnThePhoneTitle, _view.styles.onboardingTitleStyle);
+    host::GuiStyle body = _view.styles.bodyStyle;
+    body.wordWrap = true;
+    body.name = "bodyStyle.wrap";
+    gui.Label({x + 34.0f * s, y + 92.0f * s, w - 68.0f * s, 96.0f * s},
+              S1BuildEditorController::TurnThePhoneText, body);
 }
 
 void EditorHud::DrawTopBar(const EditorLayout& layout) {
@@ -130,7 +155,8 @@ void EditorHud::DrawTopBar(const EditorLayout& layout) {
               cost > _view.session.Rules().budget ? _view.styles.dangerMetaStyle : _view.styles.metaStyle);
     gui.Label({L + 24.0f * s, T + 66.0f * s, W - 48.0f * s, 24.0f * s}, _view.session.Message(),
               _view.styles.messageStyle);
-    gui.Label({L + 160.0f * s, T + 91.0f * s, std::min(920.0f * s, W - 184.0f * s), 18.0f * s},
+    // 20 rather than 18 high: a line of its font needs a little more, or small scales clip its tops.
+    gui.Label({L + 160.0f * s, T + 90.0f * s, std::min(920.0f * s, W - 184.0f * s), 20.0f * s},
               _view.milestones.BuildMilestoneSummary(_view.rewards.engineeringPoints),
               _view.styles.statusStyle);
 }
@@ -141,7 +167,9 @@ void EditorHud::DrawFloatingLabels(float s) {
         if (_view.parts.SnapValid())
             WorldLabel(anchor, "松手安装", _view.styles.floatingStyle, 150.0f * s, 34.0f * s);
         else if (!_view.parts.GhostReason().empty())
-            WorldLabel(anchor, _view.parts.GhostReason(), _view.styles.dangerStyle, 260.0f * s, 42.0f * s);
+            // Its card sits a little higher than the text alone did, so it does not cover the ghost.
+            WorldLabel(anchor + Vec2{0.0f, 0.3f}, _view.parts.GhostReason(), _view.styles.dangerTagStyle,
+                       260.0f * s, 42.0f * s);
     }
     if (_view.frame.Points().size() >= 2) {
         const std::string text =
@@ -199,8 +227,12 @@ void EditorHud::DrawCheckPanel(const EditorLayout& layout) {
         return;
     host::Gui& gui = _gui;
     const float s = layout.Scale();
-    const float x = layout.Left() + layout.Width() - 270.0f * s;
-    const float y = layout.Top() + 134.0f * s;
+    // Beside the open drawer rather than under it.
+    const bool drawer = _view.panels.drawerExpanded;
+    const float x =
+        layout.Left() + layout.Width() - 270.0f * s - (drawer ? EditorLayout::DrawerWidth * s : 0.0f);
+    // Beside the open drawer it sits under the reward toast's line, which would cover its title.
+    const float y = layout.Top() + (drawer ? 156.0f : 134.0f) * s;
     gui.Box({x, y, 240.0f * s, 130.0f * s}, _view.styles.onboardingStyle);
     gui.Label({x + 16.0f * s, y + 10.0f * s, 208.0f * s, 25.0f * s}, "发车检查",
               _view.styles.onboardingTitleStyle);
@@ -246,18 +278,14 @@ void EditorHud::DrawTestRunDock(const EditorLayout& layout, float dockTop) {
     if (const std::string live = _view.advice.LiveLine(); !live.empty() && !run.finished)
         gui.Label({L + 330.0f * s, D + 25.0f * s, std::max(W - 360.0f * s, 0.0f), 42.0f * s}, live,
                   _view.styles.dangerStyle);
-    const int checkpoints = static_cast<int>(_view.level.checkpointXs.size());
-    gui.Label({L + 30.0f * s, D + 68.0f * s, std::min(1040.0f * s, W - 60.0f * s), 30.0f * s},
-              Format("用时 {0:F1} 秒  ·  检查点 {1}/{2}  ·  本次奖励 +{3}  ·  {4}",
-                     {run.elapsed, run.checkpoints, checkpoints, run.runPoints, run.result}),
+    gui.Label({L + 30.0f * s, D + 68.0f * s, std::min(1040.0f * s, W - 60.0f * s), 30.0f * s}, RunLine(run),
               _view.styles.messageStyle);
 
     const float y = D + 112.0f * s;
     const float h = 48.0f * s;
-    // A finished run is paused too, but there is nothing to continue: the button keeps its pause text.
-    const bool canContinue = run.paused && !run.finished;
-    if (gui.Button({L + 30.0f * s, y, 150.0f * s, h}, canContinue ? "继续测试" : "暂停",
-                   _view.styles.utilityStyle))
+    // A finished run has nothing to pause or continue: the button goes, the others keep their places.
+    if (!run.finished && gui.Button({L + 30.0f * s, y, 150.0f * s, h}, run.paused ? "继续测试" : "暂停",
+                                    _view.styles.utilityStyle))
         _press.Set(EditorCommand::TogglePause);
     if (gui.Button({L + 194.0f * s, y, 150.0f * s, h}, "重新开始", _view.styles.utilityStyle))
         _press.Set(EditorCommand::RestartSimulation);
@@ -271,6 +299,41 @@ void EditorHud::DrawTestRunDock(const EditorLayout& layout, float dockTop) {
         DrawResultCard(layout);
 }
 
+std::string EditorHud::RunLine(const TestRunStatus& run) const {
+    const int checkpoints = static_cast<int>(_view.level.checkpointXs.size());
+    std::string line = Format("用时 {0:F1} 秒", {run.elapsed});
+    // A result that names its checkpoint already says how far the car came.
+    if (run.result.find("检查点") == std::string::npos)
+        line += Format("  ·  检查点 {0}/{1}", {run.checkpoints, checkpoints});
+    line += Format("  ·  本次奖励 +{0}", {run.runPoints});
+    if (!run.result.empty())
+        line += "  ·  " + std::string(run.result);
+    return line;
+}
+
+float EditorHud::DrawStarRows(float x, float y, float scale) {
+    const TestRunStatus run = _view.run.RunStatus();
+    const std::optional<EditableBlueprint>& launched = _view.run.LaunchBlueprint();
+    const float cost =
+        launched ? BlueprintMetricsCalculator::Calculate(launched->ToRuntime(), _view.session.Config()).Cost()
+                 : 0.0f;
+    const bool inTime = run.elapsed <= _view.level.targetTime;
+    const bool cheap = cost <= _view.level.threeStarCost;
+    const std::string rows[3] = {
+        "✓  ★ 到达终点",
+        Format(inTime ? "✓  ★ 用时 {0:F1} 秒，目标 {1:F0} 秒内" : "×  ☆ 用时 {0:F1} 秒，超过目标 {1:F0} 秒",
+               {run.elapsed, _view.level.targetTime}),
+        Format(cheap ? "✓  ★ 成本 {0:F1} C，三星成本 ≤ {1:F0} C"
+                     : "×  ☆ 成本 {0:F1} C，超过三星成本 {1:F0} C",
+               {cost, _view.level.threeStarCost}),
+    };
+    const bool met[3] = {true, inTime, cheap};
+    for (int i = 0; i < 3; ++i)
+        _gui.Label({x, y + static_cast<float>(i) * StarRowHeight * scale, 512.0f * scale, 24.0f * scale},
+                   rows[i], met[i] ? _view.styles.statusStyle : _view.styles.dangerStyle);
+    return 3.0f * StarRowHeight * scale;
+}
+
 void EditorHud::DrawResultCard(const EditorLayout& layout) {
     const TestRunStatus run = _view.run.RunStatus();
     host::Gui& gui = _gui;
@@ -279,7 +342,10 @@ void EditorHud::DrawResultCard(const EditorLayout& layout) {
     const float y = layout.Top() + 180.0f * s;
     // Three stars are all a run can earn: the drawer still searches for a faster or cheaper car.
     const bool starsToWin = run.success && run.stars < 3;
-    gui.Box({x, y, 560.0f * s, 146.0f * s + AdviceLinesHeight(s, starsToWin)}, _view.styles.onboardingStyle);
+    // A win also shows what each star asked for and whether the run met it.
+    const float starRows = run.success ? 3.0f * StarRowHeight * s : 0.0f;
+    gui.Box({x, y, 560.0f * s, 146.0f * s + starRows + AdviceLinesHeight(s, starsToWin)},
+            _view.styles.onboardingStyle);
     std::string title = "找到一个需要调整的问题";
     if (run.success) {
         title = "结构验证通过  ";
@@ -290,11 +356,19 @@ void EditorHud::DrawResultCard(const EditorLayout& layout) {
               _view.styles.onboardingTitleStyle);
     gui.Label({x + 24.0f * s, y + 52.0f * s, 512.0f * s, 28.0f * s}, run.result, _view.styles.bodyStyle);
     // The diagnosis and the tested advice come under the judge's text.
-    const float pointsY = y + 86.0f * s + DrawAdviceLines(x + 24.0f * s, y + 86.0f * s, s, starsToWin);
-    gui.Label({x + 24.0f * s, pointsY, 512.0f * s, 28.0f * s},
+    const float starsBottom =
+        y + 84.0f * s + (run.success ? DrawStarRows(x + 24.0f * s, y + 84.0f * s, s) : 0.0f);
+    const float linesTop = run.success ? starsBottom : y + 86.0f * s;
+    const float pointsY = linesTop + DrawAdviceLines(x + 24.0f * s, linesTop, s, starsToWin);
+    gui.Label({x + 24.0f * s, pointsY, 330.0f * s, 28.0f * s},
               Format("建造 +{0}  ·  驾驶 +{1}  ·  总工程分 {2}",
                      {_view.milestones.RewardPoints(), run.runPoints, _view.rewards.engineeringPoints}),
               _view.styles.statusStyle);
+    // The next level, straight away, once this win has opened it.
+    if (run.success && _view.panels.nextLevelOpen &&
+        gui.Button({x + 366.0f * s, pointsY - 6.0f * s, 170.0f * s, 44.0f * s}, "下一关  ▶",
+                   _view.styles.launchStyle))
+        _press.Set(EditorCommand::GoToNextLevel);
 }
 
 bool EditorHud::AdviceButtonShown(bool starsToWin) const {

@@ -5,9 +5,11 @@
 
 #include "game/build/editor/editor_layout.hpp"
 #include "game/build/editor/editor_view.hpp"
+#include "game/build/editor/test_run_status.hpp"
 #include "game/domain/rect.hpp"
 #include "game/domain/vec2.hpp"
 
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -34,6 +36,13 @@ private:
     void DrawCheckPanel(const EditorLayout& layout);
     void DrawTestRunDock(const EditorLayout& layout, float dockTop);
     void DrawResultCard(const EditorLayout& layout);
+    /// A win's three star conditions and whether the run met each, from `y` down; returns their height.
+    float DrawStarRows(float x, float y, float scale);
+    /// The run's line under the dock title: time, checkpoints (unless the result names one), points and
+    /// the result when there is one.
+    std::string RunLine(const TestRunStatus& run) const;
+    /// Held upright, the editor asks for the phone to be turned (the canvas and the course are wide).
+    void DrawTurnThePhoneCard(const EditorLayout& layout);
     /// The result card's diagnosis and advice lines with their button, from `y` down; returns the height
     /// they take.
     float DrawAdviceLines(float x, float y, float scale, bool starsToWin);

@@ -8,7 +8,8 @@
 namespace game {
 
 EditorLayout::EditorLayout(float screenHeight, Rect safeArea)
-    : _screenHeight(screenHeight), _safe(safeArea), _scale(GuiScale::ForScreenHeight(screenHeight).Value()) {}
+    : _screenHeight(screenHeight), _safe(safeArea),
+      _scale(GuiScale::ForScreen(screenHeight, safeArea.width, safeArea.height).Value()) {}
 
 Rect EditorLayout::TopBar() const {
     return {Left(), Top(), Width(), TopBarHeight * _scale};

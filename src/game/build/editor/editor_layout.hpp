@@ -19,7 +19,8 @@ public:
     /// `safeArea` in screen pixels with y measured up from the bottom, as the platform reports it.
     EditorLayout(float screenHeight, Rect safeArea);
 
-    /// Screen height / 900, clamped to 1 … 1.6: every GUI length is multiplied by it.
+    /// Screen height / 900, clamped to 1 … 1.6, and smaller where the layout would not fit the safe area
+    /// (GuiScale::ForScreen): every GUI length is multiplied by it.
     float Scale() const { return _scale; }
     float ScreenHeight() const { return _screenHeight; }
     /// The safe area as the platform reports it (y up).
@@ -29,6 +30,9 @@ public:
     float Width() const { return _safe.width; }
     float Top() const { return _screenHeight - (_safe.y + _safe.height); }
     float Bottom() const { return _screenHeight - _safe.y; }
+
+    /// A phone held upright: the assembly canvas and the course need the screen turned.
+    bool Upright() const { return _safe.height > _safe.width; }
 
     /// GUI rectangles.
     Rect TopBar() const;

@@ -17,6 +17,12 @@ using host::TextAnchor;
 constexpr Rgba White{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Rgba Ice{0.88f, 0.95f, 1.0f, 1.0f};
 constexpr Rgba Steel{0.48f, 0.67f, 0.8f, 1.0f};
+// The part rows' details and the status lines sit on the selected row's blue and over the canvas: these
+// lighter tones keep them at 4.5 : 1 there (the plain steel and the translucent soft cyan fall short).
+constexpr Rgba PaleSteel{0.62f, 0.78f, 0.9f, 1.0f};
+constexpr Rgba StatusCyan{0.36f, 0.8f, 1.0f, 1.0f};
+// The danger red as text: the palette's red reads at only about 4.3 : 1 on the dark cards.
+constexpr Rgba DangerText{1.0f, 0.42f, 0.42f, 1.0f};
 constexpr Rgba Slate{0.12f, 0.18f, 0.27f, 1.0f};
 constexpr Rgba Deep{0.1f, 0.17f, 0.25f, 1.0f};
 
@@ -38,8 +44,7 @@ host::GuiStyle Switch(const host::GuiSkin& skin, int width, Rgba color, const ch
 
 } // namespace
 
-bool EditorStyles::EnsureStyles(float screenHeight, const host::GuiSkin& skin) {
-    const GuiScale scale = GuiScale::ForScreenHeight(screenHeight);
+bool EditorStyles::EnsureStyles(GuiScale scale, const host::GuiSkin& skin) {
     const bool rebuild =
         topPanel.normal.background == nullptr || std::abs(styleScale - scale.Value()) >= 0.01f;
     if (rebuild) {
@@ -68,10 +73,10 @@ bool EditorStyles::EnsureStyles(float screenHeight, const host::GuiSkin& skin) {
         onboardingTitleStyle = text(22, Ice, Left, true, "onboardingTitleStyle");
         bodyStyle = text(14, {0.68f, 0.79f, 0.88f, 1.0f}, Left, false, "bodyStyle");
         partTitleStyle = text(15, Ice, Left, true, "partTitleStyle");
-        partDataStyle = text(12, Steel, Left, true, "partDataStyle");
-        dangerStyle = text(13, SciFiVisuals::Danger, Left, true, "dangerStyle");
-        dangerMetaStyle = text(14, SciFiVisuals::Danger, Right, true, "dangerMetaStyle");
-        statusStyle = text(13, SciFiVisuals::CyanSoft, Left, true, "statusStyle");
+        partDataStyle = text(12, PaleSteel, Left, true, "partDataStyle");
+        dangerStyle = text(13, DangerText, Left, true, "dangerStyle");
+        dangerMetaStyle = text(14, DangerText, Right, true, "dangerMetaStyle");
+        statusStyle = text(13, StatusCyan, Left, true, "statusStyle");
         materialStyle = text(14, {0.64f, 0.8f, 0.9f, 1.0f}, Left, true, "materialStyle");
         adviceStyle = r.Text(12, Ice, Top, false, TextOverflow::Wrap, "adviceStyle");
         adviceStyle.clipping = host::TextClipping::Clip;
@@ -94,6 +99,8 @@ bool EditorStyles::EnsureStyles(float screenHeight, const host::GuiSkin& skin) {
         quietDrawerStyle = button({0.055f, 0.1f, 0.16f, 1.0f}, {0.66f, 0.8f, 0.9f, 1.0f}, 13, Centre, true,
                                   "quietDrawerStyle");
         dangerBadgeStyle = button(SciFiVisuals::Danger, White, 18, Centre, true, "dangerBadgeStyle");
+        // Why a part cannot go here, over whatever the world shows: on a card of its own.
+        dangerTagStyle = button({0.07f, 0.12f, 0.2f, 0.97f}, DangerText, 13, Centre, true, "dangerTagStyle");
 
         toggleOnStyle = Switch(skin, 64, SciFiVisuals::Cyan, "toggleOnStyle");
         toggleOffStyle = Switch(skin, 64, {0.18f, 0.25f, 0.32f, 1.0f}, "toggleOffStyle");

@@ -27,6 +27,7 @@ struct EditorStyles {
     host::GuiStyle partTitleStyle;
     host::GuiStyle partDataStyle;
     host::GuiStyle dangerStyle;
+    host::GuiStyle dangerTagStyle; // the part ghost's reason, floating over the world
     host::GuiStyle dangerMetaStyle;
     host::GuiStyle statusStyle;
     host::GuiStyle materialStyle;
@@ -63,7 +64,11 @@ struct EditorStyles {
     /// Called first in every GUI pass: builds every style anew (new textures) when none exist yet or the
     /// screen height moved the scale by 0.01 or more, then makes the part icons that do not exist (once;
     /// they do not depend on the scale). True when it built the styles. Cheap when nothing changed.
-    bool EnsureStyles(float screenHeight, const host::GuiSkin& skin);
+    bool EnsureStyles(float screenHeight, const host::GuiSkin& skin) {
+        return EnsureStyles(GuiScale::ForScreenHeight(screenHeight), skin);
+    }
+    /// The same for a scale worked out from the whole screen (GuiScale::ForScreen).
+    bool EnsureStyles(GuiScale scale, const host::GuiSkin& skin);
 
     /// `value` at the scale of the current build, rounded to the nearest integer, halves to even.
     int Size(float value) const { return GuiScale(styleScale).Size(value); }

@@ -43,6 +43,7 @@ struct EditorView {
 enum class EditorCommand : std::uint8_t {
     None,
     ReturnToLevels,
+    GoToNextLevel, ///< "下一关": after a win that opened the next level
     FitLevelOverview,
     AssemblyView,
     LoadExampleCar,

@@ -18,6 +18,9 @@ namespace game {
 namespace {
 
 constexpr float RadiansToDegrees = 57.29578f;
+/// A press that moved less than this (screen pixels) before its release is a tap: a finger or a mouse
+/// always jiggles a little.
+constexpr float TapSlopPixels = 6.0f;
 
 void ShowAt(const host::Ref<host::GameObject>& marker, Vec2 at) {
     if (host::GameObject* object = marker.Get()) {
@@ -121,8 +124,8 @@ void FrameTool::HandleDraw(const PointerSample& pointer, Vec2 world, DesignSessi
         Vec2 end = _smartFrameAssist ? SnapSmartBeamEnd(design, rules, first, world)
                                      : SnapDrawEndpoint(design, rules, world);
         // The straight snap never gives less than one length step, which would turn a mere tap beside
-        // a grid point into a stub beam.
-        if (_smartFrameAssist && pointer.ScreenPosition() == _drawPressScreen)
+        // a grid point, or its jiggle, into a stub beam.
+        if (Distance(pointer.ScreenPosition(), _drawPressScreen) < TapSlopPixels)
             end = first;
         if (_smartFrameAssist)
             _drawWorld.resize(1);

@@ -31,6 +31,11 @@ void EditorHud::DrawInheritancePrompt(Rect safe, float top, float scale) {
     if (gui.Button({x0 + 304.0f * s, y0 + 212.0f * s, 250.0f * s, 54.0f * s}, InheritanceChoice::ClearButton,
                    _view.styles.utilityStyle))
         _press.Set(EditorCommand::ClearInheritedBlueprint);
+    // "← 选关" still works while the choice waits (leaving keeps the carried design): drawn again over
+    // the backdrop, the same button in the same place.
+    if (gui.Button({safe.x + 18.0f * s, top + 12.0f * s, 124.0f * s, 48.0f * s}, "← 选关",
+                   _view.styles.utilityStyle))
+        _press.Set(EditorCommand::ReturnToLevels);
 }
 
 } // namespace game

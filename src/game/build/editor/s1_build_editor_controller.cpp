@@ -11,6 +11,7 @@
 #include "game/build/editor/inheritance_choice.hpp"
 #include "game/flow/level_build_rules.hpp"
 #include "game/flow/s2_front_end_controller.hpp"
+#include "game/flow/s2_level_catalog.hpp"
 #include "game/flow/s2_session.hpp"
 #include "game/input/gesture_router.hpp"
 #include "game/level/s0_scenario_factory.hpp"
@@ -84,30 +85,29 @@ void S1BuildEditorController::Start() {
     // The editor hides the guide markers: the course is scenery behind the canvas here.
     _dressing.SetGround(&S0ScenarioFactory::CreateGround(scene, _level.scenario, _level.course, config,
                                                          _level.goalX, _level.checkpointXs, false));
-    const InteractionMarkers markers =
-        _dressing.Create(scene, Object(), *Host().resources, _level, _session.Rules(), camera);
+    const InteractionMarkers markers = _dressing.Create(scene, Object(), *Host().resources, _level,
+                                                        _session.Rules(), _camera.CourseRightLimit(), camera);
     _frame.Attach(&preview, markers.drawStart, markers.drawEnd);
     _parts.Attach(&ghost, &ghostView, markers.snapPoint, markers.snapLine);
     _moveDelete.Attach(markers.editHandle);
 
     _rewards.engineeringPoints = Progress().EngineeringPoints();
     _milestones.SeedConstructionMilestones();
+    if (_session.KeepsUnreadableStoredDesign())
+        _session.SetMessage(UnreadableDesignText);
     RefreshView();
 }
 
 void S1BuildEditorController::Update() {
     _rewards.CountDown(Host().time->UnscaledDeltaTime());
-    _dressing.RefreshArtBackdrop(_camera.Get());
-    // While the player builds with the drawer open the course hides behind a plain canvas.
-    _dressing.RefreshAssemblyCurtain(_camera.Get(),
-                                     _panels.drawerExpanded && !_run.IsSimulating() && !_camera.InOverview(),
-                                     Layout(), _session.Rules());
+    RefreshDressing();
     // A slice of the advice's search, also while a finished run is on screen; it ends itself when the
     // design is no longer the one searched.
     _advice.Advance(_session.Current());
 
-    // While the carry-over prompt is open only its buttons act, in the GUI pass.
-    if (_session.AwaitingInheritanceChoice())
+    // While the carry-over prompt is open only its buttons act, in the GUI pass; held upright, the
+    // canvas waits for the phone to be turned.
+    if (_session.AwaitingInheritanceChoice() || (!_run.IsSimulating() && Layout().Upright()))
         return;
     // A test run owns the frame: no editing and no camera input while the car drives.
     if (_run.IsSimulating()) {
@@ -125,6 +125,8 @@ void S1BuildEditorController::Update() {
     const float scroll = gestures->MouseScroll();
     if (std::abs(scroll) > 0.001f)
         _camera.ZoomBy(scroll * WheelZoomPerNotch);
+    // The dressing follows a zoom in the same frame, not one frame late.
+    RefreshDressing();
 
     PointerSample pointer;
     if (!gestures->TryGetPrimary(pointer))
@@ -133,6 +135,15 @@ void S1BuildEditorController::Update() {
     // released there never delivers its release to the tool.
     if (Layout().IsOverGui(pointer.ScreenPosition(), _panels.drawerExpanded))
         return;
+    // A press on a floating card (onboarding, concept, check) belongs to the card, not the tool beneath.
+    if (pointer.Phase() == PointerPhase::Down)
+        _gestureOnGui = Host().gui->IsOverControl(
+            {pointer.ScreenPosition().x, ScreenHeight() - pointer.ScreenPosition().y});
+    if (_gestureOnGui) {
+        if (pointer.Phase() == PointerPhase::Up)
+            _gestureOnGui = false;
+        return;
+    }
     host::Camera* camera = _camera.Get();
     const Vec2 world = camera != nullptr ? camera->ScreenToWorld(pointer.ScreenPosition()) : Vec2();
 
@@ -143,9 +154,11 @@ void S1BuildEditorController::Update() {
     case BuildTool::SmallWheel:
     case BuildTool::LargeWheel:
     case BuildTool::Engine:
-        // The part rides a little above the finger so the player can see where it goes.
-        _parts.HandlePart(pointer, world + Vec2(0.0f, _camera.FingerLift(ScreenHeight())), _panels.tool,
-                          _session);
+        // The part rides a little above a finger so the player can see where it goes; a mouse pointer
+        // hides nothing, so there the part sits right at it.
+        _parts.HandlePart(pointer,
+                          world + Vec2(0.0f, pointer.IsTouch() ? _camera.FingerLift(ScreenHeight()) : 0.0f),
+                          _panels.tool, _session);
         break;
     case BuildTool::Move:
         _moveDelete.HandleMove(pointer, world, _session);
@@ -155,8 +168,18 @@ void S1BuildEditorController::Update() {
         break;
     case BuildTool::View:
         _camera.HandlePan(pointer);
+        // The dressing follows a pan in the same frame.
+        RefreshDressing();
         break;
     }
+}
+
+void S1BuildEditorController::RefreshDressing() {
+    _dressing.RefreshArtBackdrop(_camera.Get());
+    // While the player builds with the drawer open the course hides behind a plain canvas.
+    _dressing.RefreshAssemblyCurtain(_camera.Get(),
+                                     _panels.drawerExpanded && !_run.IsSimulating() && !_camera.InOverview(),
+                                     Layout(), _session.Rules());
 }
 
 void S1BuildEditorController::Execute(const BlueprintHistory::Mutation& action, std::string_view success,
@@ -209,11 +232,12 @@ std::string S1BuildEditorController::NextRequirement() {
 // The GUI pass.
 
 void S1BuildEditorController::EnsureStyles() {
-    _styles.EnsureStyles(ScreenHeight(), Host().gui->Skin());
+    _styles.EnsureStyles(GuiScale(Layout().Scale()), Host().gui->Skin());
 }
 
 void S1BuildEditorController::OnGui() {
     EnsureStyles();
+    _panels.nextLevelOpen = NextLevelOpen();
     const EditorView view{_level,      _session, _camera, _frame,  _parts, _run,
                           _milestones, _rewards, _panels, _styles, _advice};
     Apply(EditorHud(*Host().gui, view).Draw(Layout()));
@@ -225,6 +249,9 @@ void S1BuildEditorController::Apply(const EditorPress& press) {
         break;
     case EditorCommand::ReturnToLevels:
         ReturnToLevels();
+        break;
+    case EditorCommand::GoToNextLevel:
+        GoToNextLevel();
         break;
     case EditorCommand::FitLevelOverview:
         FitLevelOverview();
@@ -366,7 +393,25 @@ void S1BuildEditorController::EditAgain() {
 
 void S1BuildEditorController::ReturnToLevels() {
     _session.StoreOnLeaving();
+    // The level list opens on this level, or after a win on the next one when it is open to play.
+    const std::int32_t next = _level.id + 1;
+    const TestRunStatus status = _run.RunStatus();
+    const bool won = status.simulating && status.finished && status.success;
+    S2Session(Host().session).RequestLevelPage(won && NextLevelOpen() ? next : _level.id);
     Host().loader->Load(S2FrontEndController::SceneName);
+}
+
+bool S1BuildEditorController::NextLevelOpen() const {
+    const std::int32_t next = _level.id + 1;
+    // The chapter-two levels are listed but not playable yet: no "下一关" onto one of them.
+    return _level.id > 0 && next <= S2LevelCatalog::Count() && S2LevelCatalog::Get(next).available &&
+           Progress().HighestUnlocked() >= next;
+}
+
+void S1BuildEditorController::GoToNextLevel() {
+    _session.StoreOnLeaving();
+    S2Session(Host().session).SetSelectedLevelId(_level.id + 1);
+    Host().loader->Load(SceneName);
 }
 
 void S1BuildEditorController::FitLevelOverview() {
@@ -435,6 +480,9 @@ std::string S1BuildEditorController::BuildMilestoneSummary() const {
 // Carry-over and the example car.
 
 void S1BuildEditorController::KeepInheritedBlueprint() {
+    // Over an own design that could not be read, the carried one takes its place: that text is set
+    // aside first, never lost.
+    _session.ReplaceUnreadableStoredDesign();
     _session.CloseInheritanceChoice();
     _session.SetMessage(InheritanceChoice::KeptText(_level.id));
     // With the card closed this stores the carried design as this level's own.

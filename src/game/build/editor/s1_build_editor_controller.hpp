@@ -52,12 +52,20 @@ struct EditorPanels {
     bool drawerExpanded = true;
     bool showBuildOnboarding = true;
     bool showExampleGuide = false;
+    /// Whether the level after this one is open to play (read from progress before each GUI pass, so the
+    /// result card can offer "下一关").
+    bool nextLevelOpen = false;
 };
 
 class S1BuildEditorController : public host::Component {
 public:
     static constexpr const char* SceneName = "S1_BuildEditor";
     static constexpr const char* InitialMessage = DesignSession::InitialMessage;
+    static constexpr const char* TurnThePhoneTitle = "请把手机横过来";
+    static constexpr const char* TurnThePhoneText =
+        "装配台和测试赛道都是横向的：横过手机就能继续造车，当前设计已自动保存。";
+    static constexpr const char* UnreadableDesignText =
+        "本关保存的设计无法读取（可能来自更新版本的游戏）：原设计已另行保留，修改后保存为新设计";
 
     /// The scene's wiring of the two configuration assets; the editor narrows its own copy of the rules
     /// to the level when the scene starts, and never changes what it was given.
@@ -96,6 +104,10 @@ public:
     void EditAgain();
     /// Stores the edited design and leaves for the level list.
     void ReturnToLevels();
+    /// After a win that opened the next level: stores the design and opens the next level's editor.
+    void GoToNextLevel();
+    /// Whether the level after this one exists and is open to play.
+    bool NextLevelOpen() const;
     /// Frames the whole course.
     void FitLevelOverview();
     TestRunStatus RunStatus() const { return _run.RunStatus(); }
@@ -171,6 +183,8 @@ private:
     S2Progress Progress() const;
 
     void EnsureStyles();
+    /// The backdrop and the curtain follow the camera (called again right after a zoom or a pan).
+    void RefreshDressing();
     /// Runs what the HUD or the drawer reported pressed.
     void Apply(const EditorPress& press);
 
@@ -192,6 +206,8 @@ private:
     /// The look of the HUD and the drawer, built at the first GUI pass and again when the screen height
     /// changes the scale.
     EditorStyles _styles;
+    /// The pointer went down on a card or a button: the whole gesture, up to its release, is the GUI's.
+    bool _gestureOnGui = false;
 };
 
 } // namespace game

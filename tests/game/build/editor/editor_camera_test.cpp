@@ -74,6 +74,23 @@ TEST(EditorCamera, ClampKeepsTheViewOnTheCourse) {
     }
 }
 
+TEST(EditorCamera, TheFirstZoomStaysOnTheAssemblyViewAndTheAssemblyViewReturnsToItExactly) {
+    test::EditorSceneLoop loop(1);
+    S1BuildEditorController& editor = loop.Start();
+    host::Camera& camera = loop.Camera();
+    const host::Vec3 start = camera.Object().Position();
+    const float startSize = camera.OrthographicSize();
+    loop.Wheel(-1.0f);
+    EXPECT_EQ(camera.Object().Position().x, start.x) << "no jump on the first notch";
+    loop.Wheel(2.0f);
+    EXPECT_EQ(camera.Object().Position().x, start.x);
+    // Zoomed right out, the build bounds grow with the canvas; the assembly view stays where it was.
+    loop.Wheel(-100.0f);
+    editor.ResetEditorCamera();
+    EXPECT_EQ(camera.Object().Position(), start);
+    EXPECT_EQ(camera.OrthographicSize(), startSize);
+}
+
 TEST(EditorCamera, PanKeepsTheWorldPointUnderTheFingerWithinTheClamp) {
     test::EditorSceneLoop loop(3);
     S1BuildEditorController& editor = loop.Start();

@@ -100,8 +100,7 @@ TEST(EditorDressing, CurtainGridStaysPutOnTheScreen) {
     auto screenOf = [&](std::size_t i) { return loop.ScreenOf(lines[i]->Object().Position().XY()); };
     const Vec2 before[] = {screenOf(0), screenOf(14), screenOf(15), screenOf(23)};
     loop.Camera().Object().SetPosition({7.0f, 3.0f, -10.0f});
-    loop.Wheel(2.0f);
-    loop.RunFrame(); // the curtain follows before the frame's input
+    loop.Wheel(2.0f); // the curtain follows in the frame of the zoom itself
     const Vec2 after[] = {screenOf(0), screenOf(14), screenOf(15), screenOf(23)};
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(after[i].x, before[i].x, 0.01f) << i;

@@ -123,7 +123,8 @@ TEST(EditorGestureProperty, RandomGesturesKeepTheDesignValidAndStored) {
         }
         built += session.Built();
     }
-    EXPECT_GT(built, 40u) << "the sessions hardly built anything: the gestures miss the canvas";
+    // Presses that land on the floating cards (onboarding, check panel) belong to the cards.
+    EXPECT_GT(built, 30u) << "the sessions hardly built anything: the gestures miss the canvas";
 }
 
 } // namespace

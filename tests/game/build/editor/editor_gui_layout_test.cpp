@@ -46,6 +46,7 @@ const host::GuiStyle* StyleNamed(const EditorStyles& s, std::string_view name) {
         {"rewardStyle", &EditorStyles::rewardStyle},
         {"quietDrawerStyle", &EditorStyles::quietDrawerStyle},
         {"dangerBadgeStyle", &EditorStyles::dangerBadgeStyle},
+        {"dangerTagStyle", &EditorStyles::dangerTagStyle},
     };
     for (const auto& [styleName, member] : table)
         if (name == styleName)
@@ -282,13 +283,6 @@ TEST(EditorGuiLayout, SafeAreaInsetsMoveEveryElement) {
     }
 }
 
-/// The centre of the overlap of two rectangles.
-host::Vec2 OverlapCentre(const host::Rect& a, const host::Rect& b) {
-    const float x0 = std::max(a.x, b.x);
-    const float y0 = std::max(a.y, b.y);
-    return {(x0 + std::min(a.XMax(), b.XMax())) / 2.0f, (y0 + std::min(a.YMax(), b.YMax())) / 2.0f};
-}
-
 TEST(EditorGuiLayout, BuildStepsShowOnWideScreensClearOfTheViewButtons) {
     const struct {
         Screen screen;
@@ -314,9 +308,9 @@ TEST(EditorGuiLayout, BuildStepsShowOnWideScreensClearOfTheViewButtons) {
     }
 }
 
-TEST(EditorGuiLayout, OnAShortScreenTheLaterButtonWinsWhereTheDrawerRunsIntoTheDock) {
-    // The part rows keep their least height, so the utility row reaches the dock's launch button; the
-    // utility buttons are drawn later and take the press, the launch button beneath must not fire.
+TEST(EditorGuiLayout, OnAShortScreenTheDrawerStaysClearOfTheDock) {
+    // At scale 1 the part rows keep their least height and the utility row ran into the dock's launch
+    // button; a short screen now gets a smaller scale, so the two stay apart and each takes its own press.
     const struct {
         Screen screen;
         const char* later;
@@ -334,8 +328,8 @@ TEST(EditorGuiLayout, OnAShortScreenTheLaterButtonWinsWhereTheDrawerRunsIntoTheD
         const host::GuiDrawRecord* later = loop.Find(c.later);
         ASSERT_NE(launch, nullptr);
         ASSERT_NE(later, nullptr);
-        ASSERT_GT(OverlapArea(launch->rect, later->rect), 10.0f) << "the rectangles do meet here";
-        const host::Vec2 at = OverlapCentre(launch->rect, later->rect);
+        EXPECT_EQ(OverlapArea(launch->rect, later->rect), 0.0f);
+        const host::Vec2 at{later->rect.x + later->rect.width / 2, later->rect.y + later->rect.height / 2};
         loop.MouseDown(at);
         loop.MouseUp(at);
         EXPECT_FALSE(editor.IsSimulating()) << "the launch beneath did not fire";

@@ -124,6 +124,10 @@ public:
     const host::GuiDrawRecord* Find(std::string_view text) const {
         return host::FindShownText(_stepper->GetGui().LastPaintRecords(), text);
     }
+    /// The topmost element of the last paint pass whose text contains `text`, else null.
+    const host::GuiDrawRecord* FindContaining(std::string_view text) const {
+        return host::FindShownTextContaining(_stepper->GetGui().LastPaintRecords(), text);
+    }
     /// Whether some element shows a text containing `text`.
     bool Shows(std::string_view text) const {
         return host::FindShownTextContaining(_stepper->GetGui().LastPaintRecords(), text) != nullptr;

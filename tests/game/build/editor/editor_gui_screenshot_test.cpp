@@ -1,6 +1,7 @@
 // The editor's GUI drawn headless in each of its states, on a desktop screen and on a wide phone screen with
 // a notch: every state is saved as a file to look at, and each shows what a player must see in it.
 #include "editor_gui_loop.hpp"
+#include "fixtures/text_contrast.hpp"
 #include "game/domain/text_format.hpp"
 #include "host/render/image_io.hpp"
 
@@ -128,6 +129,17 @@ TEST(EditorGuiScreenshots, EveryStateOnADesktopAndOnANotchedPhone) {
             const host::Image image = loop.Capture();
             EXPECT_TRUE(loop.Shows(state.shows));
             ASSERT_EQ(image.width, screen.size.width);
+            // What the state is about reads at 4.5 : 1 against whatever lies behind it, the world included.
+            const host::GuiDrawRecord* shown = loop.FindContaining(state.shows);
+            ASSERT_NE(shown, nullptr);
+            if (!shown->lines.empty()) {
+                const host::Rect t = shown->textRect;
+                const host::Color c = shown->textColor;
+                const std::optional<double> contrast =
+                    fixtures::TextContrast({image.width, image.height, image.rgba.data()}, t.x, t.y, t.width,
+                                           t.height, {c.r, c.g, c.b, c.a});
+                EXPECT_GE(contrast.value_or(21.0), 4.5) << "\"" << shown->text << "\" is hard to read";
+            }
             EXPECT_TRUE(
                 host::SaveImagePng(image, folder / (std::string(screen.name) + "-" + state.name + ".png")));
         }

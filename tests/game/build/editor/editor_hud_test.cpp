@@ -248,7 +248,8 @@ TEST(EditorHud, PartDropHintSaysReleaseOrWhyNot) {
     ASSERT_FALSE(editor.Parts().SnapValid());
     ASSERT_FALSE(editor.Parts().GhostReason().empty());
     EXPECT_EQ(loop.Find("松手安装"), nullptr);
-    EXPECT_EQ(loop.Find(editor.Parts().GhostReason())->styleName, "dangerStyle");
+    // On a card of its own, so it reads over whatever the world shows behind it.
+    EXPECT_EQ(loop.Find(editor.Parts().GhostReason())->styleName, "dangerTagStyle");
 }
 
 TEST(EditorHud, RunControlsPauseContinueRestartAndGoBackToEditing) {
@@ -306,16 +307,31 @@ TEST(EditorHud, SuccessCardShowsStarsTimeCheckpointsAndPointsAndLeavesForTheLeve
     EXPECT_NE(loop.Find("已到达终点"), nullptr);
     EXPECT_TRUE(
         loop.Shows(Format("用时 {0:F1} 秒  ·  检查点 3/3  ·  本次奖励 +60  ·  已到达终点", {run.elapsed})));
+    EXPECT_TRUE(loop.Shows("✓  ★ 到达终点"));
     EXPECT_TRUE(
         loop.Shows(Format("建造 +{0}  ·  驾驶 +60  ·  总工程分 {1}",
                           {editor.Milestones().RewardPoints(), loop.Progress().EngineeringPoints()})));
-    // A finished run has nothing to continue: the first button keeps its pause text and does nothing.
-    ASSERT_TRUE(loop.Press("暂停"));
-    EXPECT_EQ(editor.Session().Message(), "已到达终点");
+    // A finished run has nothing to pause or continue: neither button is offered.
+    EXPECT_FALSE(loop.Shows("暂停"));
     EXPECT_FALSE(loop.Shows("继续测试"));
 
     ASSERT_TRUE(loop.Press("返回选关"));
     EXPECT_EQ(loop.SceneName(), test::EditorGuiLoop::FrontEnd);
+}
+
+TEST(EditorHud, AWinOffersTheNextLevelOnlyWhenThatLevelIsPlayable) {
+    // Level 4's win unlocks level 5, which the game lists but cannot play yet.
+    for (const std::int32_t level : {3, 4}) {
+        test::EditorGuiLoop loop(level);
+        S1BuildEditorController& editor = loop.Controller();
+        ASSERT_TRUE(loop.Press("示例车")) << level;
+        ASSERT_TRUE(loop.Press("发车测试  ▶")) << level;
+        loop.Frames(2);
+        editor.FinishSimulation(true, "已到达终点");
+        loop.Frames(1);
+        ASSERT_GE(loop.Progress().HighestUnlocked(), level + 1) << level;
+        EXPECT_EQ(loop.Shows("下一关  ▶"), level == 3) << level;
+    }
 }
 
 TEST(EditorHud, FailureCardNamesTheProblemAndGoesBackToTheDesignBeforeTheRun) {

@@ -7,11 +7,27 @@
 namespace game {
 namespace {
 
-TEST(EditorLayout, ScaleFollowsTheScreenHeightWithinItsLimits) {
-    const std::pair<float, float> cases[] = {
-        {600.0f, 1.0f}, {900.0f, 1.0f}, {1080.0f, 1.2f}, {1440.0f, 1.6f}, {2160.0f, 1.6f}};
-    for (auto [height, scale] : cases)
-        EXPECT_FLOAT_EQ(EditorLayout(height, {0.0f, 0.0f, 1000.0f, height}).Scale(), scale) << height;
+TEST(EditorLayout, ScaleFollowsTheScreenHeightWithinItsLimitsAndShrinksWhereTheLayoutWouldNotFit) {
+    const struct {
+        float width, height, scale;
+    } cases[] = {
+        // Wide enough: the screen height decides.
+        {4000.0f, 720.0f, 1.0f},
+        {4000.0f, 900.0f, 1.0f},
+        {4000.0f, 1080.0f, 1.2f},
+        {4000.0f, 1440.0f, 1.6f},
+        {4000.0f, 2160.0f, 1.6f},
+        {2048.0f, 1536.0f, 1.6f}, // a tablet just fits 1280 x 720 at 1.6
+        // Smaller than the 1280 x 720 the layout needs at 1: the largest scale that fits, in hundredths.
+        {800.0f, 600.0f, 0.62f},
+        {1024.0f, 768.0f, 0.8f},
+        {1280.0f, 560.0f, 0.77f},
+        {1080.0f, 2400.0f, 0.84f}, // a phone held upright
+        {400.0f, 300.0f, 0.6f},    // never below 0.6
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(EditorLayout(c.height, {0.0f, 0.0f, c.width, c.height}).Scale(), c.scale)
+            << c.width << " x " << c.height;
 }
 
 TEST(EditorLayout, GuiRectanglesSitInTheSafeArea) {

@@ -82,7 +82,7 @@ TEST_F(EditorScreenshotTest, LevelsOneToFourInTheirAssemblyStates) {
 
         // A wheel ghost over the frame, then off it.
         editor.Panels().tool = BuildTool::LargeWheel;
-        const float lift = 2.0f * 5.5f * 30.0f / 720.0f;
+        const float lift = 0.0f; // a mouse lifts nothing
         loop.MouseDown(loop.ScreenOf({1.5f, 1.0f - lift}));
         loop.CaptureFrame(image,
                           {host::InputEvent::Mouse(Kind::MouseMove, loop.ScreenOf({1.5f, 1.1f - lift}))});

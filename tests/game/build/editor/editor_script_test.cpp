@@ -37,11 +37,10 @@ TEST_F(EditorScriptTest, DrawPlaceMoveDeleteAndUndo) {
     ASSERT_EQ(Design().beams.size(), 1u);
     EXPECT_EQ(editor->Session().Message(), "车架已添加");
 
-    // The part rides 30 px above the finger: drag the finger to 30 px below the frame point.
+    // A mouse drag puts the part right at the pointer: drag onto the frame point itself.
     editor->Panels().tool = BuildTool::SmallWheel;
     const Vec2 onFrame = loop.ScreenOf({-1.5f, 1.0f});
-    Play("drag 200 300 " + std::to_string(onFrame.x) + " " + std::to_string(720.0f - onFrame.y + 30.0f) +
-         " 8\n");
+    Play("drag 200 300 " + std::to_string(onFrame.x) + " " + std::to_string(720.0f - onFrame.y) + " 8\n");
     ASSERT_EQ(Design().wheels.size(), 1u);
     EXPECT_NEAR(Design().wheels[0].position.x, -1.5f, 0.02f);
     EXPECT_EQ(editor->Session().Message(), "轮胎已安装");

@@ -54,7 +54,8 @@ TEST_F(EditorStylesTest, TableRowsTakeTheirRecipeColoursAndAlignment) {
     EXPECT_EQ(styles.railStyle.normal.background->GetPixel(0, 0).a, host::ToByte(0.8f) / 255.0f);
     EXPECT_EQ(styles.dockStyle.padding, host::RectOffset{});
     // Texts clip.
-    EXPECT_EQ(styles.dangerMetaStyle.normal.textColor, SciFiVisuals::Danger);
+    // Red text is the palette's red lightened to read at 4.5 : 1 on the dark cards.
+    EXPECT_EQ(styles.dangerMetaStyle.normal.textColor, (host::Color{1.0f, 0.42f, 0.42f, 1.0f}));
     EXPECT_EQ(styles.dangerMetaStyle.alignment, host::TextAnchor::MiddleRight);
     EXPECT_EQ(styles.messageStyle.fontStyle, host::FontStyle::Normal);
     EXPECT_EQ(styles.messageStyle.clipping, host::TextClipping::Clip);

@@ -246,8 +246,10 @@ TEST_F(FrameToolTest, SamplesOverTheGuiBandsAreDropped) {
     loop.MouseUp({300.0f, 200.0f});
     EXPECT_EQ(Design().beams.size(), 1u);
 
-    // With the drawer collapsed its band belongs to the canvas.
+    // With the drawer collapsed its band belongs to the canvas (once a frame has drawn it collapsed).
     editor->Panels().drawerExpanded = false;
+    host::Image drawn;
+    loop.CaptureFrame(drawn);
     loop.MouseDown({1000.0f, 300.0f});
     EXPECT_EQ(editor->Frame().Points().size(), 1u);
 }

@@ -33,10 +33,11 @@ TEST(InheritancePrompt, CoversTheEditorAndKeepingStoresTheCarriedDesign) {
     EXPECT_EQ(editor.CurrentBlueprint(), previous);
     EXPECT_FALSE(loop.Progress().LoadBlueprint(2).has_value()) << "nothing stored before the choice";
 
-    // Buttons beneath the card are drawn but take no press, and the canvas takes no stroke.
+    // Buttons beneath the card are drawn but take no press, and the canvas takes no stroke. ("← 选关" is
+    // drawn again over the card and leaves; the binary's flow tests play it.)
     const std::string message = editor.Session().Message();
     const std::size_t undoDepth = editor.Session().History().UndoDepth();
-    for (const char* beneath : {"清空", "← 选关", "关闭车辆改造舱  →", "全览关卡"}) {
+    for (const char* beneath : {"清空", "关闭车辆改造舱  →", "全览关卡"}) {
         const host::GuiDrawRecord* button = loop.Find(beneath);
         ASSERT_NE(button, nullptr) << beneath;
         const host::Vec2 at = CentreOf(*button);

@@ -30,10 +30,10 @@ protected:
     }
     const EditableBlueprint& Design() const { return editor->CurrentBlueprint(); }
     void Use(BuildTool tool) { editor->Panels().tool = tool; }
-    /// Metres the part rides above the finger at the assembly zoom (2 x 5.5 x 30 / 720).
+    /// Metres a part rides above a finger at the assembly zoom (2 x 5.5 x 30 / 720).
     float Lift() const { return 2.0f * loop.Camera().OrthographicSize() * 30.0f / 720.0f; }
-    /// The finger position that holds the part at `part`.
-    Vec2 FingerFor(Vec2 part) const { return part - Vec2(0.0f, Lift()); }
+    /// The mouse position that holds the part at `part`: a mouse lifts nothing.
+    Vec2 FingerFor(Vec2 part) const { return part; }
     void HoldPartAt(Vec2 part) {
         loop.MouseDown(loop.ScreenOf(FingerFor(part) + Vec2(-1.0f, 0.0f)));
         loop.MouseMove(loop.ScreenOf(FingerFor(part)));
@@ -47,6 +47,22 @@ protected:
     S1BuildEditorController* editor = nullptr;
 };
 
+TEST_F(PartToolsTest, APartRidesAboveAFingerButSitsAtTheMouse) {
+    Start(Beam());
+    Use(BuildTool::SmallWheel);
+    using Kind = host::InputEvent::Kind;
+    const Vec2 at{-1.5f, 1.1f};
+    loop.RunFrame({host::InputEvent::Finger(Kind::FingerDown, 1, loop.ScreenOf(at - Vec2(0.0f, Lift())))});
+    loop.RunFrame({host::InputEvent::Finger(Kind::FingerMove, 1, loop.ScreenOf(at - Vec2(0.0f, Lift())))});
+    EXPECT_NEAR(test::Named(*editor, "Part Ghost")->Position().y, at.y, 1e-3f) << "30 px above the finger";
+    loop.RunFrame({host::InputEvent::Finger(Kind::FingerUp, 1, loop.ScreenOf(at - Vec2(0.0f, Lift())))});
+    ASSERT_EQ(Design().wheels.size(), 1u);
+    EXPECT_NEAR(Design().wheels[0].position.x, at.x, 1e-3f);
+
+    HoldPartAt({1.5f, 1.1f});
+    EXPECT_NEAR(test::Named(*editor, "Part Ghost")->Position().y, 1.1f, 1e-3f) << "right at the mouse";
+}
+
 TEST_F(PartToolsTest, WheelDraggedOntoTheFrameShowsTheValidGhostAndLandsOnRelease) {
     Start(Beam());
     Use(BuildTool::SmallWheel);
@@ -57,7 +73,7 @@ TEST_F(PartToolsTest, WheelDraggedOntoTheFrameShowsTheValidGhostAndLandsOnReleas
     const host::GameObject* ghost = test::Named(*editor, "Part Ghost");
     ASSERT_TRUE(ghost->ActiveSelf());
     EXPECT_NEAR(ghost->Position().x, -1.5f, 1e-3f);
-    EXPECT_NEAR(ghost->Position().y, 1.1f, 1e-3f) << "above the finger";
+    EXPECT_NEAR(ghost->Position().y, 1.1f, 1e-3f) << "right at the mouse";
     EXPECT_EQ(test::NamedComponent<host::SpriteRenderer>(*editor, "Part Ghost")->Color(),
               SciFiVisuals::CyanSoft);
     EXPECT_EQ(test::NamedComponent<host::SpriteRenderer>(*editor, "Part Ghost")->Sprite(),
@@ -139,7 +155,7 @@ TEST_F(PartToolsTest, GhostReasonsAndTheTextsOfRefusedReleases) {
         rules.maxEngines = c.maxEngines;
         S1BuildEditorController& e = own.Start({}, rules);
         e.Panels().tool = c.tool;
-        const float lift = 2.0f * 5.5f * 30.0f / 720.0f;
+        const float lift = 0.0f; // a mouse lifts nothing
         const Vec2 finger = c.at - Vec2(0.0f, lift);
         own.MouseDown(own.ScreenOf(finger));
         own.MouseMove(own.ScreenOf(finger));
