@@ -30,14 +30,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     /// Plays `script` on the editor at `level` in this test's folder; the exit status.
-    int Play(int level, const std::string& script) {
-        const auto file = dir / "play.txt";
-        std::ofstream(file) << script;
-        return fixtures::RunGame("--headless --scene S1_BuildEditor --level " + std::to_string(level) +
-                                     " --script \"" + file.string() + "\" --data-dir \"" + dir.string() +
-                                     "\"",
-                                 fixtures::OutputTo(dir / "out.txt"));
-    }
+    int Play(int level, const std::string& script) { return fixtures::PlayEditorScript(dir, level, script); }
     std::string Output() const { return fixtures::ReadText(dir / "out.txt"); }
     host::PreferenceStore Store() const { return host::PreferenceStore::Open(dir / "preferences.db"); }
     std::string StoredText(const std::string& key) const {

@@ -25,14 +25,7 @@ protected:
     }
 
     /// Plays `script` on the editor at `level`; the exit status.
-    int Play(int level, const std::string& script) {
-        const auto file = dir / "play.txt";
-        std::ofstream(file) << script;
-        return fixtures::RunGame("--headless --scene S1_BuildEditor --level " + std::to_string(level) +
-                                     " --script \"" + file.string() + "\" --data-dir \"" + dir.string() +
-                                     "\"",
-                                 fixtures::OutputTo(dir / "out.txt"));
-    }
+    int Play(int level, const std::string& script) { return fixtures::PlayEditorScript(dir, level, script); }
     std::string Output() const { return fixtures::ReadText(dir / "out.txt"); }
     std::optional<game::EditableBlueprint> Stored(int level) const {
         host::PreferenceStore store = host::PreferenceStore::Open(dir / "preferences.db");
