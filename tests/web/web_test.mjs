@@ -158,7 +158,8 @@ await check('a fresh player passes level 1 by touch; after a reload it has its s
   await tap(page, '发车测试  ▶');
   await find(page, '测试通过', {contains: true, timeout: 40000});
   await tap(page, '返回选关');
-  await find(page, '选择测试');
+  // Back on the level list, level 2 now open and chosen.
+  await find(page, '测试档案');
   // Saved means written through to the browser's storage.
   await page.waitForFunction(() => vantorel.saves() > 0 && !vantorel.writing(), {timeout: 10000});
   assert(page.problems.length === 0, 'console errors: ' + page.problems.join(' | '));
@@ -264,10 +265,14 @@ await check('the page\'s own safe-area insets keep buttons clear, and the canvas
       b.rect.y + b.rect.height <= (PHONE.height - 20) * RATIO + 0.5, `"${b.text}" lies under an inset`);
   await page.setViewport({...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false});
   await frames(page, 10);
-  const background = (await dump(page)).find((r) => r.style === 'background');
-  // The page fills the safe area of the turned screen.
-  assert(background && background.rect.width === (PHONE.height - 70) * RATIO &&
-    background.rect.height === (PHONE.width - 20) * RATIO, 'after the rotation the page is ' + JSON.stringify(background && background.rect));
+  const turned = await dump(page);
+  const background = turned.find((r) => r.style === 'background');
+  // The page's colour fills the whole turned screen, under the insets too; its buttons keep out of them.
+  assert(background && background.rect.width === PHONE.height * RATIO &&
+    background.rect.height === PHONE.width * RATIO, 'after the rotation the page is ' + JSON.stringify(background && background.rect));
+  for (const b of turned.filter((r) => r.kind === 'button'))
+    assert(b.rect.x >= 40 * RATIO - 0.5 && b.rect.x + b.rect.width <= (PHONE.height - 30) * RATIO + 0.5 &&
+      b.rect.y + b.rect.height <= (PHONE.width - 20) * RATIO + 0.5, `"${b.text}" lies under an inset after the rotation`);
   await cdp.detach();
 });
 
