@@ -280,6 +280,7 @@ bool Gui::Button(const Rect& rect, std::string_view text, const GuiStyle& style)
     const std::uint64_t id = NextButtonId(rect);
     _hits.push_back({rect, id, RectHash(rect)});
     const bool held = _pressActive && _hotId == id;
+    _lastButtonHeld = held;
     if (_pass == Pass::Pointer) {
         const Rect reach = _pressByFinger ? TouchReach(rect) : rect;
         if (!held || _step.action != PointerAction::Up || !reach.Contains(_step.position.x, _step.position.y))

@@ -88,6 +88,9 @@ public:
     void Label(const Rect& rect, std::string_view text, const GuiStyle& style);
     /// True in the one pass in which a press on it completes; act at once.
     bool Button(const Rect& rect, std::string_view text, const GuiStyle& style);
+    /// Whether the pointer's press went down on the button declared last and is still held (a drag that
+    /// began on it and has not been released).
+    bool LastButtonHeld() const { return _lastButtonHeld; }
     /// Draws with alpha blending; the tint multiplies every texel. A null texture draws nothing.
     void DrawTexture(const Rect& rect, const Texture2D* texture, ScaleMode mode = ScaleMode::StretchToFill,
                      Color tint = {});
@@ -172,6 +175,7 @@ private:
     bool _pressByFinger = false;
     float _minimumTouchTarget = 0.0f;
     std::uint64_t _hotId = 0;
+    bool _lastButtonHeld = false;
     std::uint64_t _pressCount = 0;
     Vec2 _pointer;                // last primary position, GUI coordinates
     std::optional<Vec2> _hoverAt; // the mouse position while the mouse is the pointer in use

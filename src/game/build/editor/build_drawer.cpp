@@ -216,6 +216,8 @@ void BuildDrawer::PartDrawerRow(float x, float y, float width, float height, flo
                                              : _view.styles.partCardStyle)) {
         _press.Set(EditorCommand::SelectPart, tool);
     }
+    if (gui.LastButtonHeld())
+        _press.heldRow = tool;
     gui.DrawTexture({x + 10.0f * s, y + 8.0f * s, 48.0f * s, height - 16.0f * s}, icon,
                     host::ScaleMode::ScaleToFit);
     gui.Label({x + 70.0f * s, y + 7.0f * s, width - 82.0f * s, 28.0f * s}, title,
@@ -233,6 +235,8 @@ void BuildDrawer::ToolButton(float& x, float y, float width, float height, float
                     tool == _view.panels.tool ? _view.styles.toolSelectedStyle : _view.styles.toolStyle)) {
         _press.Set(EditorCommand::SelectTool, tool);
     }
+    if (_gui.LastButtonHeld())
+        _press.heldRow = tool;
     x += width + 8.0f * scale;
 }
 

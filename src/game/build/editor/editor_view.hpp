@@ -5,6 +5,7 @@
 #include "game/build/editor/build_tool.hpp"
 
 #include <cstdint>
+#include <optional>
 
 namespace host {
 class Camera;
@@ -73,6 +74,8 @@ enum class EditorCommand : std::uint8_t {
 struct EditorPress {
     EditorCommand command = EditorCommand::None;
     BuildTool tool = BuildTool::Frame;
+    /// The drawer row or tool button the pointer went down on and still holds, if any.
+    std::optional<BuildTool> heldRow;
 
     void Set(EditorCommand pressed, BuildTool forTool = BuildTool::Frame) {
         if (command == EditorCommand::None) {
@@ -83,6 +86,8 @@ struct EditorPress {
     void Set(const EditorPress& other) {
         if (other.command != EditorCommand::None)
             Set(other.command, other.tool);
+        if (other.heldRow)
+            heldRow = other.heldRow;
     }
 };
 

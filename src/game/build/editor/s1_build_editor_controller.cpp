@@ -135,6 +135,14 @@ void S1BuildEditorController::Update() {
     // released there never delivers its release to the tool.
     if (Layout().IsOverGui(pointer.ScreenPosition(), _panels.drawerExpanded))
         return;
+    // Only wheels and engines come out of the drawer by dragging; the frame row and the tools are chosen
+    // there and used on the canvas, so a drag from one of them, released here, is told why nothing came.
+    if (pointer.Phase() == PointerPhase::Up && _heldDrawerRow && *_heldDrawerRow != BuildTool::SmallWheel &&
+        *_heldDrawerRow != BuildTool::LargeWheel && *_heldDrawerRow != BuildTool::Engine) {
+        _session.SetMessage(*_heldDrawerRow == BuildTool::Frame ? NotDraggedFrameText : NotDraggedToolText);
+        _heldDrawerRow.reset();
+        return;
+    }
     // A press on a floating card (onboarding, concept, check) belongs to the card, not the tool beneath.
     if (pointer.Phase() == PointerPhase::Down)
         _gestureOnGui = Host().gui->IsOverControl(
@@ -240,7 +248,9 @@ void S1BuildEditorController::OnGui() {
     _panels.nextLevelOpen = NextLevelOpen();
     const EditorView view{_level,      _session, _camera, _frame,  _parts, _run,
                           _milestones, _rewards, _panels, _styles, _advice};
-    Apply(EditorHud(*Host().gui, view).Draw(Layout()));
+    const EditorPress press = EditorHud(*Host().gui, view).Draw(Layout());
+    _heldDrawerRow = press.heldRow;
+    Apply(press);
 }
 
 void S1BuildEditorController::Apply(const EditorPress& press) {

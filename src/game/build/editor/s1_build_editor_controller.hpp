@@ -61,6 +61,10 @@ class S1BuildEditorController : public host::Component {
 public:
     static constexpr const char* SceneName = "S1_BuildEditor";
     static constexpr const char* InitialMessage = DesignSession::InitialMessage;
+    /// Said when a drag from the drawer's frame row, or from a tool, is released on the canvas.
+    static constexpr const char* NotDraggedFrameText = "车架模块不能拖出：选中后在画布上拖动绘制车架";
+    static constexpr const char* NotDraggedToolText =
+        "移动和删除是工具，不能拖出：选中后在画布上拖动或点按部件";
     static constexpr const char* TurnThePhoneTitle = "请把手机横过来";
     static constexpr const char* TurnThePhoneText =
         "装配台和测试赛道都是横向的：横过手机就能继续造车，当前设计已自动保存。";
@@ -208,6 +212,8 @@ private:
     EditorStyles _styles;
     /// The pointer went down on a card or a button: the whole gesture, up to its release, is the GUI's.
     bool _gestureOnGui = false;
+    /// The drawer row or tool the pointer went down on and holds, as the last GUI pass saw it.
+    std::optional<BuildTool> _heldDrawerRow;
 };
 
 } // namespace game

@@ -290,3 +290,45 @@ TEST(BuildDrawer, MaterialLineCountsPartsAndNamesWhatIsOverTheLimits) {
 
 } // namespace
 } // namespace game
+
+namespace game {
+namespace {
+
+// Only wheels and engines come out of the drawer by dragging. A drag from the frame row or a tool,
+// released on the canvas, says why nothing came out and changes nothing.
+TEST(BuildDrawer, ADragFromARowThatIsNotAPartSaysWhyNothingCameOut) {
+    const struct {
+        const char* row;
+        const char* message;
+    } cases[] = {
+        {"车架模块", S1BuildEditorController::NotDraggedFrameText},
+        {"移动部件", S1BuildEditorController::NotDraggedToolText},
+        {"删除部件", S1BuildEditorController::NotDraggedToolText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        test::EditorGuiLoop loop(1, {1280, 720});
+        ASSERT_TRUE(loop.Press("开始自由绘制")) << loop.Error();
+        const host::GuiDrawRecord* row = loop.Find(c.row);
+        ASSERT_NE(row, nullptr);
+        const host::Vec2 from{row->rect.x + row->rect.width / 2.0f, row->rect.y + row->rect.height / 2.0f};
+        const EditableBlueprint before = loop.Controller().CurrentBlueprint().Clone();
+        loop.MouseDown(from);
+        for (int i = 1; i <= 8; ++i)
+            loop.MouseMove({from.x - 60.0f * static_cast<float>(i), from.y});
+        loop.MouseUp({from.x - 480.0f, from.y});
+        EXPECT_EQ(loop.Controller().Session().Message(), c.message);
+        EXPECT_EQ(loop.Controller().CurrentBlueprint(), before);
+    }
+    // A stroke begun on the canvas is no drag from the drawer: it draws.
+    test::EditorGuiLoop loop(1, {1280, 720});
+    ASSERT_TRUE(loop.Press("开始自由绘制")) << loop.Error();
+    loop.MouseDown({300.0f, 400.0f});
+    loop.MouseMove({400.0f, 400.0f});
+    loop.MouseUp({500.0f, 400.0f});
+    EXPECT_NE(loop.Controller().Session().Message(), S1BuildEditorController::NotDraggedFrameText);
+    EXPECT_FALSE(loop.Controller().CurrentBlueprint().beams.empty());
+}
+
+} // namespace
+} // namespace game
