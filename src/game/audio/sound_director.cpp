@@ -1,4 +1,5 @@
-// The sound switch, read every frame so a change in the settings acts at once, and the press ticks.
+// The sound switch, read at scene start and again in the GUI pass of any press (the switch is a button, so
+// a change acts in the pass it is made without a store read every frame), and the press ticks.
 #include "game/audio/sound_director.hpp"
 
 #include "game/audio/sound_synth.hpp"
@@ -14,17 +15,15 @@ void SoundDirector::Start() {
     ApplySwitch();
 }
 
-void SoundDirector::Update() {
-    ApplySwitch();
-}
-
 void SoundDirector::OnGui() {
+    const std::uint64_t presses = Host().gui->PressCount();
+    if (presses == _presses)
+        return;
+    _presses = presses;
     // The switch itself is a button: a press that turns sound on ticks, one that turns it off is silent.
     ApplySwitch();
-    const std::uint64_t presses = Host().gui->PressCount();
-    if (presses != _presses && _on)
+    if (_on)
         SoundSynth::Installed(*Host().audio).Ui(UiSound::Button);
-    _presses = presses;
 }
 
 void SoundDirector::ApplySwitch() {

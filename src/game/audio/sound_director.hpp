@@ -17,7 +17,6 @@ public:
 
 protected:
     void Start() override;
-    void Update() override;
     void OnGui() override;
 
 private:

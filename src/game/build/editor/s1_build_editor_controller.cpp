@@ -111,7 +111,12 @@ void S1BuildEditorController::Update() {
         return;
     // A test run owns the frame: no editing and no camera input while the car drives.
     if (_run.IsSimulating()) {
+        const bool wasFinished = _run.IsFinished();
         _run.MonitorSimulation(Host().time->DeltaTime(), _camera, _rewards);
+        // Only a finish unlocks a level: the success card's "下一关" is decided then, not read from the
+        // store in every GUI pass.
+        if (!wasFinished && _run.IsFinished())
+            _panels.nextLevelOpen = NextLevelOpen();
         return;
     }
 
@@ -245,7 +250,6 @@ void S1BuildEditorController::EnsureStyles() {
 
 void S1BuildEditorController::OnGui() {
     EnsureStyles();
-    _panels.nextLevelOpen = NextLevelOpen();
     const EditorView view{_level,      _session, _camera, _frame,  _parts, _run,
                           _milestones, _rewards, _panels, _styles, _advice};
     const EditorPress press = EditorHud(*Host().gui, view).Draw(Layout());
@@ -375,6 +379,7 @@ void S1BuildEditorController::Launch() {
 
 void S1BuildEditorController::FinishSimulation(bool success, std::string_view result) {
     _run.FinishSimulation(success, result, _rewards);
+    _panels.nextLevelOpen = NextLevelOpen();
 }
 
 void S1BuildEditorController::TogglePause() {

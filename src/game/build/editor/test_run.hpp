@@ -55,6 +55,7 @@ public:
     void Stop(host::Scene& scene);
 
     bool IsSimulating() const { return _simulating; }
+    bool IsFinished() const { return _simulationFinished; }
     TestRunStatus RunStatus() const;
     /// The running test's vehicle; null outside a run.
     VehicleRuntime* Runtime() const;
