@@ -5,9 +5,9 @@
 #include "app/design_file.hpp"
 #include "app/level_sim.hpp"
 #include "game/build/advice/advice_search.hpp"
+#include "game/build/editor/editor_build_rules.hpp"
 #include "game/domain/blueprint_json.hpp"
 #include "game/domain/text_format.hpp"
-#include "game/flow/level_build_rules.hpp"
 #include "game/flow/s2_level_catalog.hpp"
 #include "host/json/json_object_writer.hpp"
 
@@ -144,7 +144,8 @@ int RunAdviseCommand(const std::vector<std::string>& args, std::ostream& out, st
 
     // The editor's rules for the level, before its canvas widens the build area to the screen: a change
     // inside them is inside the build area on every screen.
-    const game::BuildRules rules = game::LevelBuildRules(game::BuildRules{}, level);
+    const game::BuildRules rules =
+        game::EditorBuildRules(game::BuildRules{}, level, game::S0PrototypeConfig{});
     game::AdviceSettings settings;
     settings.maxEdits = options.maxEdits;
     game::AdviceSearch search(level, rules, *design, game::S0PrototypeConfig{}, settings);

@@ -3,11 +3,11 @@
 
 #include "app/command_args.hpp"
 #include "app/design_file.hpp"
+#include "game/build/editor/editor_build_rules.hpp"
 #include "game/domain/blueprint_json.hpp"
 #include "game/domain/blueprint_metrics_calculator.hpp"
 #include "game/domain/preflight_validator.hpp"
 #include "game/domain/text_format.hpp"
-#include "game/flow/level_build_rules.hpp"
 #include "game/flow/s2_level_catalog.hpp"
 #include "host/json/json_object_writer.hpp"
 
@@ -107,7 +107,8 @@ CheckOptionsResult ParseCheckOptions(const std::vector<std::string>& args) {
                 return fail("no level " + word + " (levels are 1.." +
                             std::to_string(game::S2LevelCatalog::Count()) + ")");
             // The rules the editor builds this level under.
-            options.rules = game::LevelBuildRules(game::BuildRules{}, game::S2LevelCatalog::Get(*levelId));
+            options.rules = game::EditorBuildRules(game::BuildRules{}, game::S2LevelCatalog::Get(*levelId),
+                                                   game::S0PrototypeConfig{});
         } else if (arg.starts_with("-") && arg != "-") {
             return fail("unknown argument: " + arg);
         } else if (haveDesign) {

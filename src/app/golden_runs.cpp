@@ -3,8 +3,8 @@
 
 #include "app/level_sim.hpp"
 #include "app/sim_command.hpp"
+#include "game/build/editor/editor_build_rules.hpp"
 #include "game/build/editor/example_car.hpp"
-#include "game/flow/level_build_rules.hpp"
 #include "game/flow/s2_level_catalog.hpp"
 
 #include <cstdio>
@@ -35,7 +35,8 @@ std::vector<GoldenRun> RunGoldenRuns() {
         game::EditableBlueprint design;
         design.id = "example-car";
         game::ExampleCar::Build(design,
-                                game::LevelBuildRules(game::BuildRules{}, game::S2LevelCatalog::Get(level)),
+                                game::EditorBuildRules(game::BuildRules{}, game::S2LevelCatalog::Get(level),
+                                                       game::S0PrototypeConfig{}),
                                 game::S0PrototypeConfig{});
         LevelSimError error;
         const auto run = RunLevelSim(design, level, nullptr, error);

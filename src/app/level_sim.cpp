@@ -6,13 +6,13 @@
 #include "app/design_file.hpp"
 #include "app/editor_scene.hpp"
 #include "game/build/advice/vehicle_observer.hpp"
+#include "game/build/editor/editor_build_rules.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
 #include "game/build/editor/test_run_judge.hpp"
 #include "game/domain/blueprint_json.hpp"
 #include "game/domain/blueprint_metrics_calculator.hpp"
 #include "game/domain/preflight_validator.hpp"
 #include "game/domain/text_format.hpp"
-#include "game/flow/level_build_rules.hpp"
 #include "game/flow/s2_level_catalog.hpp"
 #include "game/flow/s2_progress.hpp"
 #include "game/flow/s2_session.hpp"
@@ -177,7 +177,7 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
     result.level = level;
     const game::S0PrototypeConfig config;
     result.problems = game::PreflightValidator::Validate(
-        editor->CurrentBlueprint(), config, game::LevelBuildRules(game::BuildRules{}, definition));
+        editor->CurrentBlueprint(), config, game::EditorBuildRules(game::BuildRules{}, definition, config));
     // As the drawer's launch button does, between two frames.
     editor->Launch();
     if (!editor->IsSimulating()) {

@@ -3,10 +3,10 @@
 
 #include "app/check_command.hpp"
 #include "app/design_file.hpp"
+#include "game/build/editor/editor_build_rules.hpp"
 #include "game/domain/blueprint_json.hpp"
 #include "game/domain/share_code.hpp"
 #include "game/domain/text_format.hpp"
-#include "game/flow/level_build_rules.hpp"
 #include "game/flow/s2_level_catalog.hpp"
 #include "game/flow/s2_progress.hpp"
 #include "game/ghost/ghost_codec.hpp"
@@ -118,8 +118,8 @@ int ReadCode(const ShareOptions& options, std::ostream& out, std::ostream& err) 
         }
     }
     // The check the editor of the car's level makes before a launch.
-    const game::BuildRules rules =
-        game::LevelBuildRules(game::BuildRules{}, game::S2LevelCatalog::Get(car.levelId));
+    const game::BuildRules rules = game::EditorBuildRules(
+        game::BuildRules{}, game::S2LevelCatalog::Get(car.levelId), game::S0PrototypeConfig{});
     std::string error;
     const std::optional<CheckReport> report =
         CheckDesignText(designText, rules, game::S0PrototypeConfig{}, error);

@@ -137,23 +137,42 @@ TEST_F(EditorFlowScript, ADragStartedOnTheOnboardingCardDrawsNothing) {
     }
 }
 
-TEST_F(EditorFlowScript, ADesignInTheAreaAZoomOutOpensCanLaunchOnceZoomedOut) {
+TEST_F(EditorFlowScript, TheEditorAndCheckJudgeWhereADesignLiesAlike) {
     ASSERT_EQ(Play(1, "press 示例车\nexpect 示例车已装好\n"), 0) << Output();
-    game::BlueprintReadResult car = game::BlueprintJson::Read(StoredText("S2.Level.1.Blueprint"));
-    ASSERT_TRUE(car);
-    // Moved 8 m to the right: past the canvas of the assembly view, inside the zoomed-out one.
-    for (game::EditableNode& n : car.blueprint->nodes)
-        n.position.x += 8.0f;
-    for (game::EditableWheel& w : car.blueprint->wheels)
-        w.position.x += 8.0f;
-    for (game::EditableEngine& e : car.blueprint->engines)
-        e.position.x += 8.0f;
-    {
-        host::PreferenceStore store = Store();
-        store.SetString("S2.Level.1.Blueprint", game::BlueprintJson::Write(*car.blueprint));
-        store.Save();
+    const std::string example = StoredText("S2.Level.1.Blueprint");
+    struct Case {
+        float shift;
+        bool inside;
+    };
+    // 8 m to the right lies past the assembly view's canvas but within what the camera shows zoomed out;
+    // 150 m lies beyond anything it can show.
+    for (const Case c : {Case{8.0f, true}, Case{150.0f, false}}) {
+        SCOPED_TRACE(c.shift);
+        game::BlueprintReadResult car = game::BlueprintJson::Read(example);
+        ASSERT_TRUE(car);
+        for (game::EditableNode& n : car.blueprint->nodes)
+            n.position.x += c.shift;
+        for (game::EditableWheel& w : car.blueprint->wheels)
+            w.position.x += c.shift;
+        for (game::EditableEngine& e : car.blueprint->engines)
+            e.position.x += c.shift;
+        const std::string text = game::BlueprintJson::Write(*car.blueprint);
+        {
+            host::PreferenceStore store = Store();
+            store.SetString("S2.Level.1.Blueprint", text);
+            store.Save();
+        }
+        ASSERT_EQ(Play(1, std::string("wait 2\nexpect ") + (c.inside ? "发车测试  ▶" : "还不能发车") + "\n"),
+                  0)
+            << Output();
+        const std::filesystem::path file = dir / "moved.json";
+        std::ofstream(file) << text;
+        const std::filesystem::path report = dir / "check.txt";
+        ASSERT_EQ(fixtures::RunGame("check --level 1 \"" + file.string() + "\"", fixtures::OutputTo(report)),
+                  0);
+        EXPECT_EQ(fixtures::ReadText(report).find("车架超出建造区域") == std::string::npos, c.inside)
+            << fixtures::ReadText(report);
     }
-    ASSERT_EQ(Play(1, "wait 2\nexpect 还不能发车\nwheel -30\nwait 2\nexpect 发车测试  ▶\n"), 0) << Output();
 }
 
 TEST_F(EditorFlowScript, TheCheckPanelBesideTheOpenDrawerStaysClearOfTheDrawerAndTheRewardToast) {

@@ -22,6 +22,17 @@ constexpr float OverviewHeight = 1.8f;
 constexpr float OverviewMargin = 0.8f;
 constexpr float OverviewMinSize = 5.5f;
 
+// The build area sits left of centre, leaving the right-hand side to the drawer.
+float AssemblyCameraX(const Rect& buildBounds) {
+    return buildBounds.x + buildBounds.width * 0.5f + RightOfBuildArea;
+}
+
+/// The lowest camera x the clamp allows for a view `half` wide: the strip's left end, or further left
+/// where the assembly view sits.
+float LeftmostCameraX(float half, float assemblyX) {
+    return std::min(half + EditorCamera::CourseLeftLimit, assemblyX);
+}
+
 } // namespace
 
 void EditorCamera::Attach(host::Camera* camera, const S2LevelDefinition& level,
@@ -31,21 +42,52 @@ void EditorCamera::Attach(host::Camera* camera, const S2LevelDefinition& level,
     _config = &config;
 }
 
+Rect EditorCamera::Reach(const S2LevelDefinition& level, const S0PrototypeConfig& config,
+                         const Rect& buildBounds, float widestAspect) {
+    if (level.id <= 0)
+        return buildBounds;
+    const float right = CourseRightLimit(level, config);
+    const float stripHalf = (right - CourseLeftLimit) * 0.5f;
+    const float widestHalf = MaxOrthographicSize * std::max(widestAspect, 1.0f);
+    // Views narrower than the strip keep inside it, except that the assembly view may hang past its
+    // left end; the view's left edge lies furthest out for the widest such view.
+    const float narrowHalf = std::min(widestHalf, stripHalf);
+    float left =
+        std::min(CourseLeftLimit, LeftmostCameraX(narrowHalf, AssemblyCameraX(buildBounds)) - narrowHalf);
+    float xMax = right;
+    // Wider views sit on the strip's middle and reach past both ends.
+    if (widestHalf >= stripHalf) {
+        const float middle = (right + CourseLeftLimit) * 0.5f;
+        left = std::min(left, middle - widestHalf);
+        xMax = std::max(xMax, middle + widestHalf);
+    }
+    const float bottom = LowestY - MaxOrthographicSize;
+    const float top = HighestY + MaxOrthographicSize;
+    const float x0 = std::min(left, buildBounds.x);
+    const float y0 = std::min(bottom, buildBounds.y);
+    const float x1 = std::max(xMax, buildBounds.XMax());
+    const float y1 = std::max(top, buildBounds.YMax());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void EditorCamera::ResetEditorCamera(const Rect& buildBounds) {
     host::Camera* camera = _camera.Get();
     if (camera == nullptr)
         return;
-    // The build area sits left of centre, leaving the right-hand side to the drawer.
     if (!_assemblyCameraX)
-        _assemblyCameraX = buildBounds.x + buildBounds.width * 0.5f + RightOfBuildArea;
+        _assemblyCameraX = AssemblyCameraX(buildBounds);
     camera->Object().SetPosition({*_assemblyCameraX, AssemblyHeight, CameraDepth});
     camera->SetOrthographicSize(AssemblyOrthographicSize);
     _levelOverview = false;
 }
 
-float EditorCamera::CourseRightLimit() const {
-    return std::max(S0ScenarioFactory::SuccessX(_level->scenario, *_config, _level->goalX) + PastSuccessLine,
+float EditorCamera::CourseRightLimit(const S2LevelDefinition& level, const S0PrototypeConfig& config) {
+    return std::max(S0ScenarioFactory::SuccessX(level.scenario, config, level.goalX) + PastSuccessLine,
                     RightLimitAtLeast);
+}
+
+float EditorCamera::CourseRightLimit() const {
+    return CourseRightLimit(*_level, *_config);
 }
 
 void EditorCamera::ClampEditorCamera() {
@@ -58,8 +100,7 @@ void EditorCamera::ClampEditorCamera() {
     float x = position.x;
     // A view wider than the whole strip from the left limit to the right one stays on the strip's middle.
     // The assembly view itself always lies within reach, so the first zoom or pan does not jump off it.
-    const float leftmost =
-        std::min(half + CourseLeftLimit, _assemblyCameraX.value_or(half + CourseLeftLimit));
+    const float leftmost = LeftmostCameraX(half, _assemblyCameraX.value_or(half + CourseLeftLimit));
     if (half >= (right - CourseLeftLimit) * 0.5f)
         x = (right + CourseLeftLimit) * 0.5f;
     else

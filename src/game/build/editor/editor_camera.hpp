@@ -27,6 +27,15 @@ public:
     static constexpr float CourseLeftLimit = -4.5f;
     static constexpr float CameraDepth = -10.0f;
     static constexpr float FingerLiftPixels = 30.0f;
+    /// The widest screen the editor is laid out for (32:9); a wider window shows more than `Reach`.
+    static constexpr float WidestAspect = 32.0f / 9.0f;
+
+    /// Everything the camera can show on `level` at any zoom and pan it allows, on screens up to
+    /// `widestAspect`, with the assembly view placed beside `buildBounds` (the level's own build area).
+    /// Levels without a course (id 0 or less) are not clamped: their reach is the build area itself.
+    static Rect Reach(const S2LevelDefinition& level, const S0PrototypeConfig& config,
+                      const Rect& buildBounds, float widestAspect = WidestAspect);
+    static float CourseRightLimit(const S2LevelDefinition& level, const S0PrototypeConfig& config);
 
     /// The scene's main camera (may be null: every operation then does nothing) and the level it shows;
     /// both must outlive this part.

@@ -38,10 +38,10 @@ Rgba WithAlpha(Rgba color, float alpha) {
 
 InteractionMarkers EditorDressing::Create(host::Scene& scene, host::GameObject& owner,
                                           host::Resources& resources, const S2LevelDefinition& level,
-                                          const BuildRules& rules, float courseRight, host::Camera* camera) {
+                                          const Rect& buildArea, float courseRight, host::Camera* camera) {
     _scene = &scene;
     CreateWorkshopBackdrop(owner, resources, level, courseRight, camera);
-    CreateBuildArea(rules);
+    CreateBuildArea(buildArea);
     CreateAssemblyCurtain();
     CreateExampleGuide();
     return CreateInteractionFeedback();
@@ -101,8 +101,7 @@ void EditorDressing::RefreshArtBackdrop(host::Camera* camera) {
     BackdropArt::FitToView(*view, *camera);
 }
 
-void EditorDressing::CreateBuildArea(const BuildRules& rules) {
-    const Rect& bounds = rules.buildBounds;
+void EditorDressing::CreateBuildArea(const Rect& bounds) {
     host::GameObject& area = _scene->CreateObject("Build Area");
     area.SetPosition({bounds.x + bounds.width * 0.5f, bounds.y + bounds.height * 0.5f, 0.0f});
     area.SetLocalScale({bounds.width, bounds.height});
@@ -177,7 +176,8 @@ void EditorDressing::RefreshAssemblyCurtain(host::Camera* camera, bool show, con
 void EditorDressing::ExpandBuildBoundsToAssemblyCanvas(host::Camera& camera, const EditorLayout& layout,
                                                        BuildRules& rules) {
     // The canvas the dock, the top bar and the open drawer leave visible: the same bands the pointer
-    // ignores. The bounds only ever grow, and only for this scene (the rules are its own copy).
+    // ignores. The bounds only ever grow, and only for this scene (the rules are its own copy); within
+    // the editor's widest screen they already hold every view, so this widens only on wider windows.
     const Vec2 a = camera.ScreenToWorld(layout.CanvasLowerLeft());
     const Vec2 b = camera.ScreenToWorld(layout.CanvasUpperRight());
     if (!(a.x < b.x && a.y < b.y))

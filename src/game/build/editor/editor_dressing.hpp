@@ -37,13 +37,15 @@ struct InteractionMarkers {
 class EditorDressing {
 public:
     /// Makes the backdrop (under `owner` when no picture is found), the build area, the curtain, the guide
-    /// and the markers, in that order; `courseRight` is the right edge of the strip the camera may show.
+    /// and the markers, in that order; `buildArea` is the level's own build area (drawn faintly) and
+    /// `courseRight` the right edge of the strip the camera may show.
     InteractionMarkers Create(host::Scene& scene, host::GameObject& owner, host::Resources& resources,
-                              const S2LevelDefinition& level, const BuildRules& rules, float courseRight,
+                              const S2LevelDefinition& level, const Rect& buildArea, float courseRight,
                               host::Camera* camera);
     void RefreshArtBackdrop(host::Camera* camera);
     /// Shows the curtain (and hides the course) when `show`; while shown it fills the view and widens the
-    /// build bounds to the canvas the GUI leaves visible.
+    /// build bounds to the canvas the GUI leaves visible (only a window wider than the editor's widest
+    /// screen shows canvas beyond the camera's reach the bounds start at).
     void RefreshAssemblyCurtain(host::Camera* camera, bool show, const EditorLayout& layout,
                                 BuildRules& rules);
 
@@ -57,7 +59,7 @@ public:
 private:
     void CreateWorkshopBackdrop(host::GameObject& owner, host::Resources& resources,
                                 const S2LevelDefinition& level, float courseRight, host::Camera* camera);
-    void CreateBuildArea(const BuildRules& rules);
+    void CreateBuildArea(const Rect& area);
     void CreateAssemblyCurtain();
     void CreateExampleGuide();
     InteractionMarkers CreateInteractionFeedback();

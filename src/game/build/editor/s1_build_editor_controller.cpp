@@ -57,10 +57,13 @@ void S1BuildEditorController::Start() {
     _level = S2Session(Host().session).CurrentLevel();
     const S0PrototypeConfig& config = _session.Config();
     // The rules came in as the scene's asset; from here on they are this scene's own copy, fitted to the
-    // level.
+    // level. The build area drawn and the assembly view stay those of the level's own area; what may be
+    // built is everything the camera can show there, on any screen.
     _session.Rules() = LevelBuildRules(_session.Rules(), _level);
+    const Rect buildArea = _session.Rules().buildBounds;
     _camera.Attach(camera, _level, config);
     ResetEditorCamera();
+    _session.Rules().buildBounds = EditorCamera::Reach(_level, config, buildArea);
     _gestures = &Object().AddComponent<GestureRouter>();
 
     _session.Open(_level, Progress(), [this] { RefreshView(); });
@@ -85,8 +88,8 @@ void S1BuildEditorController::Start() {
     // The editor hides the guide markers: the course is scenery behind the canvas here.
     _dressing.SetGround(&S0ScenarioFactory::CreateGround(scene, _level.scenario, _level.course, config,
                                                          _level.goalX, _level.checkpointXs, false));
-    const InteractionMarkers markers = _dressing.Create(scene, Object(), *Host().resources, _level,
-                                                        _session.Rules(), _camera.CourseRightLimit(), camera);
+    const InteractionMarkers markers = _dressing.Create(scene, Object(), *Host().resources, _level, buildArea,
+                                                        _camera.CourseRightLimit(), camera);
     _frame.Attach(&preview, markers.drawStart, markers.drawEnd);
     _parts.Attach(&ghost, &ghostView, markers.snapPoint, markers.snapLine);
     _moveDelete.Attach(markers.editHandle);

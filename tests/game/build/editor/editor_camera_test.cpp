@@ -1,6 +1,8 @@
 // The assembly camera: wheel and pinch zoom with their limits, the clamp to the course, one-finger pan in
 // the View tool, and no zoom while a test run is on.
+#include "game/build/editor/editor_build_rules.hpp"
 #include "game/build/editor/editor_scene_loop.hpp"
+#include "game/flow/s2_level_catalog.hpp"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -72,6 +74,58 @@ TEST(EditorCamera, ClampKeepsTheViewOnTheCourse) {
         EXPECT_NEAR(camera.Object().Position().y, c.y, Eps);
         EXPECT_EQ(camera.Object().Position().z, -10.0f);
     }
+}
+
+TEST(EditorCamera, EveryViewOnScreensUpToTheWidestLiesInsideTheBuildAreaTheEditorStartsWith) {
+    // Zoomed from closest to farthest and pushed against every side of the clamp, on a landscape
+    // tablet, a laptop, a phone and the widest screen the editor is laid out for.
+    const host::SizeInt screens[] = {{800, 600}, {1280, 720}, {2532, 1170}, {3200, 900}};
+    const host::Vec3 pushes[] = {{-500.0f, -500.0f, -10.0f},
+                                 {500.0f, 500.0f, -10.0f},
+                                 {-500.0f, 500.0f, -10.0f},
+                                 {500.0f, -500.0f, -10.0f}};
+    for (std::int32_t level = 1; level <= S2LevelCatalog::Count(); ++level) {
+        for (const host::SizeInt screen : screens) {
+            SCOPED_TRACE(testing::Message()
+                         << "level " << level << ", " << screen.width << "x" << screen.height);
+            test::EditorSceneLoop loop(level, nullptr, {}, std::make_unique<host::NullPlatform>(screen));
+            S1BuildEditorController& editor = loop.Start();
+            const Rect reach = editor.Session().Rules().buildBounds;
+            EXPECT_EQ(
+                reach,
+                EditorBuildRules(BuildRules{}, S2LevelCatalog::Get(level), S0PrototypeConfig{}).buildBounds)
+                << "the editor and the command-line tools build under one area";
+            host::Camera& camera = loop.Camera();
+            for (float size = EditorCamera::MinOrthographicSize; size <= EditorCamera::MaxOrthographicSize;
+                 size += 0.5f) {
+                for (const host::Vec3 push : pushes) {
+                    camera.SetOrthographicSize(size);
+                    camera.Object().SetPosition(push);
+                    editor.ClampEditorCamera();
+                    const Vec2 a = camera.ScreenToWorld({0.0f, 0.0f});
+                    const Vec2 b = camera.ScreenToWorld(
+                        {static_cast<float>(screen.width), static_cast<float>(screen.height)});
+                    ASSERT_TRUE(reach.x <= a.x && reach.y <= a.y && b.x <= reach.XMax() &&
+                                b.y <= reach.YMax())
+                        << "size " << size << " at " << camera.Object().Position().x << ", "
+                        << camera.Object().Position().y;
+                }
+                loop.RunFrame();
+                EXPECT_EQ(editor.Session().Rules().buildBounds, reach) << "nothing seen lay outside it";
+            }
+        }
+    }
+}
+
+TEST(EditorCamera, AWindowWiderThanTheWidestScreenStillBuildsOnAllItShows) {
+    test::EditorSceneLoop loop(1, nullptr, {},
+                               std::make_unique<host::NullPlatform>(host::SizeInt{6000, 900}));
+    S1BuildEditorController& editor = loop.Start();
+    const Rect reach = editor.Session().Rules().buildBounds;
+    loop.Wheel(-100.0f);
+    loop.RunFrame();
+    EXPECT_LT(editor.Session().Rules().buildBounds.x, reach.x);
+    EXPECT_GT(editor.Session().Rules().buildBounds.XMax(), reach.XMax());
 }
 
 TEST(EditorCamera, TheFirstZoomStaysOnTheAssemblyViewAndTheAssemblyViewReturnsToItExactly) {

@@ -1,5 +1,6 @@
 // The editor's scene dressing: the procedural or pictured backdrop, the build area, the curtain that hides
-// the course and follows the camera, the growing build bounds, the example guide and the feedback markers.
+// the course and follows the camera, the build bounds as far as the camera reaches, the example guide and the
+// feedback markers.
 #include "game/build/editor/editor_scene_loop.hpp"
 #include "game/vehicle/sci_fi_visuals.hpp"
 #include "host/render/image_io.hpp"
@@ -109,34 +110,23 @@ TEST(EditorDressing, CurtainGridStaysPutOnTheScreen) {
     EXPECT_NEAR(screenOf(0).x, 1280.0f * 0.04f, 0.01f) << "4 % in from the left edge";
 }
 
-TEST(EditorDressing, BuildBoundsGrowToTheVisibleCanvasOnly) {
+TEST(EditorDressing, TheBuildAreaIsDrawnFromTheLevelsOwnAreaAndBuildsAsFarAsTheCameraReaches) {
     test::EditorSceneLoop loop;
     S1BuildEditorController& editor = loop.Start();
-    const Rect bounds = editor.Session().Rules().buildBounds;
-    // The canvas left of the 390 px drawer, between the 82 px dock and the 110 px top bar, at 720 / 11
-    // pixels per metre around the camera at (3, 2.2).
-    const float ppm = 720.0f / 11.0f;
-    EXPECT_NEAR(bounds.x, 3.0f - 640.0f / ppm, 1e-3f);
-    EXPECT_NEAR(bounds.y, 2.2f - (360.0f - 82.0f) / ppm, 1e-3f);
-    EXPECT_NEAR(bounds.XMax(), std::max(4.0f, 3.0f + (890.0f - 640.0f) / ppm), 1e-3f);
-    EXPECT_NEAR(bounds.YMax(), 2.2f + (610.0f - 360.0f) / ppm, 1e-3f);
     const host::GameObject* area = loop.GetScene().Find("Build Area");
     EXPECT_EQ(area->LocalScale(), (host::Vec2{7.0f, 4.5f})) << "drawn once, from the rules as given";
     EXPECT_EQ(area->Position(), (host::Vec3{0.5f, 2.5f, 0.0f}));
+    EXPECT_EQ(loop.Camera().Object().Position(), (host::Vec3{3.0f, 2.2f, -10.0f}))
+        << "the assembly view sits beside the level's own area, not the wider one";
 
-    // Zoomed out, the canvas reaches further up: a beam above the old top edge is accepted.
-    loop.Wheel(-6.0f); // size 8.5
-    loop.RunFrame();
-    EXPECT_GT(editor.Session().Rules().buildBounds.YMax(), bounds.YMax() + 1.5f);
+    // Far above the level's area and off the assembly view's canvas: accepted at once, no zoom needed.
+    loop.Wheel(-6.0f); // size 8.5, to reach it with the pointer
     loop.DragWorld({0.0f, 7.0f}, {1.0f, 7.0f});
     EXPECT_EQ(editor.CurrentBlueprint().beams.size(), 1u);
-
-    // With the drawer collapsed nothing grows.
-    editor.Panels().drawerExpanded = false;
-    const Rect grown = editor.Session().Rules().buildBounds;
-    loop.Wheel(-10.0f);
-    loop.RunFrame();
-    EXPECT_EQ(editor.Session().Rules().buildBounds, grown);
+    // Beyond everything the camera can show, a node is refused.
+    EditableBlueprint copy = editor.Session().Current();
+    const std::vector<Vec2> farUp{{0.0f, 40.0f}, {1.0f, 40.0f}};
+    EXPECT_FALSE(BlueprintOperations::AddPolyline(copy, farUp, editor.Session().Rules()));
 }
 
 TEST(EditorDressing, FeedbackMarkersAndTheFadedExampleGuide) {
