@@ -114,10 +114,6 @@ SDL_Renderer* CreateAccelerated(SDL_Window* window, int index, bool vsync) {
 }
 
 SDL_Renderer* CreateSoftware(SDL_Window* window) {
-    // Left to itself SDL shows a software window's surface through a texture of an accelerated renderer,
-    // which on a CPU rasteriser costs what it was meant to spare; the window system's own blit is
-    // cheaper. SDL_FRAMEBUFFER_ACCELERATION, when the player set it, still wins.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return SDL_CreateRenderer(window, RenderDriverIndex("software"), SDL_RENDERER_SOFTWARE);
 }
 
@@ -138,6 +134,11 @@ PickedRenderer PickRenderer(SDL_Window* window, const WindowOptions& options, st
                 ")";
         return {};
     }
+    // Left to itself SDL shows a software renderer's window surface through a texture of an accelerated
+    // renderer, which on a CPU rasteriser costs what the software renderer was to spare (88 % of a core
+    // instead of 10 % for the still front end); the window system's own blit is cheaper. Only the
+    // window's surface reads this, and SDL_FRAMEBUFFER_ACCELERATION, when the player set it, still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const std::string by = choice.source.empty() ? "" : " (" + choice.source + ")";
     PickedRenderer picked;
     switch (choice.kind) {
@@ -153,7 +154,10 @@ PickedRenderer PickRenderer(SDL_Window* window, const WindowOptions& options, st
         }
         picked.renderer = choice.driver == "software" ? CreateSoftware(window)
                                                       : CreateAccelerated(window, index, options.vsync);
-        picked.why = "SDL's " + choice.driver + " renderer, as asked" + by;
+        if (picked.renderer != nullptr)
+            picked.openGl = OpenGlName(picked.renderer);
+        picked.why = "SDL's " + choice.driver + " renderer" +
+                     (picked.openGl.empty() ? "" : " on " + picked.openGl) + ", as asked" + by;
         break;
     }
     case RendererChoice::Kind::Accelerated:
@@ -170,7 +174,8 @@ PickedRenderer PickRenderer(SDL_Window* window, const WindowOptions& options, st
         if (choice.kind == RendererChoice::Kind::Accelerated) {
             picked.why = "an accelerated renderer" + onGl + ", as asked" + by;
         } else if (IsSet("SDL_RENDER_DRIVER")) {
-            picked.why = std::string("SDL's choice by SDL_RENDER_DRIVER=") + SDL_getenv("SDL_RENDER_DRIVER");
+            picked.why =
+                std::string("SDL's choice by SDL_RENDER_DRIVER=") + SDL_getenv("SDL_RENDER_DRIVER") + onGl;
         } else if (IsCpuRasteriser(picked.openGl)) {
             // Every frame through this OpenGL is drawn by the CPU in several threads, kept pictures or
             // not; the software renderer draws the still ones once and then only copies them.
