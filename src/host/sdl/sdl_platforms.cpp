@@ -117,6 +117,13 @@ SDL_Renderer* CreateSoftware(SDL_Window* window) {
     return SDL_CreateRenderer(window, RenderDriverIndex("software"), SDL_RENDERER_SOFTWARE);
 }
 
+// SDL 2 blits a window surface with the window system's own call only on X11 (and Windows) among the
+// desktops the game runs on; Wayland's goes through a texture.
+bool WindowSystemBlits() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "windows") == 0);
+}
+
 struct PickedRenderer {
     SDL_Renderer* renderer = nullptr; // null: `error` says why
     std::string openGl;
@@ -136,9 +143,12 @@ PickedRenderer PickRenderer(SDL_Window* window, const WindowOptions& options, st
     }
     // Left to itself SDL shows a software renderer's window surface through a texture of an accelerated
     // renderer, which on a CPU rasteriser costs what the software renderer was to spare (88 % of a core
-    // instead of 10 % for the still front end); the window system's own blit is cheaper. Only the
-    // window's surface reads this, and SDL_FRAMEBUFFER_ACCELERATION, when the player set it, still wins.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // instead of 10 % for the still front end); X11's own blit is cheaper. Only the window's surface
+    // reads this, and SDL_FRAMEBUFFER_ACCELERATION, when the player set it, still wins. Other video
+    // drivers (Wayland) have no blit of their own: there a window surface needs the texture.
+    const bool ownBlit = WindowSystemBlits();
+    if (ownBlit)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const std::string by = choice.source.empty() ? "" : " (" + choice.source + ")";
     PickedRenderer picked;
     switch (choice.kind) {
@@ -176,6 +186,11 @@ PickedRenderer PickRenderer(SDL_Window* window, const WindowOptions& options, st
         } else if (IsSet("SDL_RENDER_DRIVER")) {
             picked.why =
                 std::string("SDL's choice by SDL_RENDER_DRIVER=") + SDL_getenv("SDL_RENDER_DRIVER") + onGl;
+        } else if (IsCpuRasteriser(picked.openGl) && !ownBlit) {
+            const char* driver = SDL_GetCurrentVideoDriver();
+            picked.why = "OpenGL here is " + picked.openGl + ", a rasteriser on the CPU, but the " +
+                         (driver != nullptr ? driver : "current") +
+                         " video driver would show the software renderer through it too: kept OpenGL";
         } else if (IsCpuRasteriser(picked.openGl)) {
             // Every frame through this OpenGL is drawn by the CPU in several threads, kept pictures or
             // not; the software renderer draws the still ones once and then only copies them.
@@ -188,9 +203,7 @@ PickedRenderer PickRenderer(SDL_Window* window, const WindowOptions& options, st
                 const std::string reason = SDL_GetError();
                 picked.renderer = CreateAccelerated(window, -1, options.vsync);
                 picked.why = "OpenGL here is " + picked.openGl +
-                             ", a rasteriser on the CPU, but the "
-                             "software renderer failed (" +
-                             reason + ")";
+                             ", a rasteriser on the CPU, but the software renderer failed (" + reason + ")";
             }
         } else {
             picked.why = "the first accelerated renderer" + onGl;

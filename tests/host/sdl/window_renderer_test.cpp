@@ -6,8 +6,11 @@
 #include "host/sdl/sdl_platforms.hpp"
 #include "host/sdl/sdl_render_device.hpp"
 
+#include <SDL.h>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
+#include <thread>
 
 namespace host {
 namespace {
@@ -85,6 +88,50 @@ TEST(WindowRenderer, ACpuRasteriserGivesTheSoftwareRendererUnlessThePlayerForces
         EXPECT_TRUE(device->SupportsLayer()) << label;
         EXPECT_TRUE(!software || !info.vsync) << label;
         EXPECT_EQ(device->OutputSize(), (SizeInt{160, 90})) << label;
+    }
+}
+
+TEST(WindowRenderer, TheSoftwareWindowFollowsAResizeToItsLastPixel) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "not under AddressSanitizer: the display's OpenGL driver leaks on its own";
+#endif
+    test::VirtualDisplaySession display;
+    if (!display.Started())
+        GTEST_SKIP() << "no virtual display: " << display.Reason();
+    // The game's choice turns OpenGL down after trying it on the window: the window that had OpenGL
+    // must still show the software renderer's surface at every size.
+    for (const char* renderer : {"auto", "software"}) {
+        WindowOptions options{"resized", {320, 180}, false, false};
+        RendererChoice::Parse(renderer, "test", options.renderer);
+        WindowFailure failure;
+        PlatformInfo info;
+        std::unique_ptr<Platform> window = CreateWindowPlatform(options, failure, &info);
+        if (!window)
+            GTEST_SKIP() << "no window on the virtual display: " << failure.message;
+        if (info.renderer != "software")
+            GTEST_SKIP() << "this display's OpenGL is not a rasteriser on the CPU: " << info.Summary();
+        SDL_Window* sdlWindow = nullptr;
+        for (Uint32 id = 1; id < 64 && sdlWindow == nullptr; ++id)
+            if (SDL_Window* w = SDL_GetWindowFromID(id);
+                w != nullptr && SDL_GetWindowTitle(w) == std::string("resized"))
+                sdlWindow = w;
+        ASSERT_NE(sdlWindow, nullptr);
+        SDL_SetWindowSize(sdlWindow, 480, 270);
+        std::vector<InputEvent> events;
+        for (int i = 0; i < 100 && window->DrawableSize() != SizeInt{480, 270}; ++i) {
+            window->PollEvents(events);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_EQ(window->DrawableSize(), (SizeInt{480, 270})) << renderer << ": " << info.Summary();
+        window->Device().Clear({1.0f, 0.0f, 0.0f, 1.0f});
+        Image picture;
+        ASSERT_TRUE(window->Device().ReadPixels(picture)) << renderer;
+        window->Device().Present();
+        ASSERT_EQ(picture.width, 480) << renderer;
+        ASSERT_EQ(picture.height, 270) << renderer;
+        const std::size_t last = picture.rgba.size() - 4;
+        EXPECT_EQ(picture.rgba[last], 255) << renderer;
+        EXPECT_EQ(picture.rgba[last + 1], 0) << renderer;
     }
 }
 
