@@ -76,6 +76,10 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args,
             o.headless = true;
         } else if (flag == "--verbose") {
             o.verbose = true;
+        } else if (flag == "--renderer") {
+            if (!value(v) || !host::RendererChoice::Parse(v, "--renderer", o.renderer) || v.empty())
+                return fail("--renderer needs auto, accelerated, software or one of SDL's render drivers "
+                            "(opengl, opengles2 ...)");
         } else if (flag == "--scene") {
             if (!value(v) || v.empty())
                 return fail("--scene needs a scene name");
@@ -126,6 +130,10 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args,
             return fail("unknown flag: " + flag);
         }
     }
+    using Kind = host::RendererChoice::Kind;
+    if (o.headless && o.renderer.kind != Kind::Auto && o.renderer.kind != Kind::Software)
+        return fail("--renderer does not go with --headless: a run without a window always draws with the "
+                    "software renderer");
     if (o.script && !o.headless)
         return fail("--script needs --headless");
     if (o.script && o.frames > 0)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/math/rect.hpp"
+#include "host/sdl/renderer_choice.hpp"
 
 #include <filesystem>
 #include <optional>
@@ -23,7 +24,10 @@ struct AppOptions {
     std::optional<std::filesystem::path> script;
     /// Headless: what the game would have played, rendered at the fixed frame time into this WAV file.
     std::filesystem::path audioOut;
-    bool verbose = false; // say on standard error which video driver and renderer run
+    bool verbose = false; // say on standard error which video driver and renderer run, and why
+    /// The window's renderer as the player forced it (auto, accelerated, software or an SDL driver's
+    /// name); no source: VANTOREL_RENDERER, else the game's own choice.
+    host::RendererChoice renderer;
     /// Scene-specific flags passed through (for example --scenario Slope).
     std::vector<std::pair<std::string, std::string>> sceneArgs;
 };

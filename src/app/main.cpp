@@ -37,8 +37,7 @@ void PrintUsage(std::FILE* to) {
         to, "usage: vantorel [--scene NAME] [--data-dir DIR] [--window WxH] [--fullscreen]\n"
             "                [--safe-area L,T,R,B] [--headless] [--frames N] [--screenshot FILE.png]\n"
             "                [--script FILE] [--audio-out FILE.wav] [--scenario Flat|Slope|Pit] [--level N]\n"
-            "                [--car CODE] "
-            "[--verbose]\n"
+            "                [--car CODE] [--renderer auto|accelerated|software|DRIVER] [--verbose]\n"
             "       vantorel check DESIGN.json [--json] [--level N]\n"
             "       vantorel share DESIGN.json [--level N] [--with-ghost] [--data-dir DIR]\n"
             "       vantorel share --read CODE [--out FILE] [--json]\n"
@@ -142,8 +141,9 @@ int RunGame(const std::vector<std::string>& args) {
         }
     } else {
         host::WindowFailure failure;
-        platform =
-            host::CreateWindowPlatform({"Vantorel", options.window, options.fullscreen}, failure, &info);
+        host::WindowOptions window{"Vantorel", options.window, options.fullscreen};
+        window.renderer = options.renderer;
+        platform = host::CreateWindowPlatform(window, failure, &info);
         if (!platform && failure.noDisplay) {
             std::fprintf(stderr,
                          "vantorel: %s; to run without a display: vantorel --headless --frames N "

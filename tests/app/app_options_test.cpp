@@ -51,12 +51,29 @@ TEST(AppOptions, BadFlagsAndValuesAreRefusedWithAMessage) {
         {"--audio-out", "run.wav"},                                // needs --headless and --frames
         {"--headless", "--frames", "5", "--audio-out", "run.mp3"}, // only WAV is written
         {"--headless", "--audio-out"},
+        {"--renderer"},
+        {"--renderer", ""},
+        {"--renderer", "open gl"},
+        {"--headless", "--renderer", "opengl"}, // headless is always the software renderer
     };
     for (const auto& args : bad) {
         const auto r = ParseAppOptions(args, {});
         EXPECT_FALSE(r.options) << args[0];
         EXPECT_FALSE(r.error.empty()) << args[0];
     }
+}
+
+TEST(AppOptions, RendererIsForcedByNameAndSaysWhereItCameFrom) {
+    const auto window = ParseAppOptions({"--renderer", "OpenGL"}, {});
+    ASSERT_TRUE(window.options) << window.error;
+    EXPECT_EQ(window.options->renderer.kind, host::RendererChoice::Kind::Driver);
+    EXPECT_EQ(window.options->renderer.driver, "opengl");
+    EXPECT_EQ(window.options->renderer.source, "--renderer");
+    // Without the flag the window reads VANTOREL_RENDERER: no source yet.
+    EXPECT_TRUE(ParseAppOptions({}, {}).options->renderer.source.empty());
+    const auto headless = ParseAppOptions({"--headless", "--renderer", "software"}, {});
+    ASSERT_TRUE(headless.options) << headless.error;
+    EXPECT_EQ(headless.options->renderer.kind, host::RendererChoice::Kind::Software);
 }
 
 TEST(AppOptions, AudioOutTakesAWavFileOfAHeadlessRun) {

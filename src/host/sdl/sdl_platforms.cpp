@@ -68,6 +68,154 @@ PlatformInfo DescribeRenderer(SDL_Renderer* renderer) {
     return info;
 }
 
+// SDL's render driver of that name (opengl, software ...), or -1.
+int RenderDriverIndex(const std::string& name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name != nullptr && name == info.name)
+            return i;
+    }
+    return -1;
+}
+
+std::string RenderDriverNames() {
+    std::string names;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name != nullptr)
+            names += (names.empty() ? "" : ", ") + std::string(info.name);
+    }
+    return names;
+}
+
+// The OpenGL driver's own name behind an OpenGL renderer, whose context SDL leaves current; empty for
+// any other renderer.
+std::string OpenGlName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::strncmp(info.name, "opengl", 6) != 0 || SDL_GL_GetCurrentContext() == nullptr)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int GlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(GlRenderer) : nullptr;
+    return name != nullptr ? reinterpret_cast<const char*>(name) : std::string{};
+}
+
+// Index -1 lets SDL choose, SDL_RENDER_DRIVER first; a renderer that cannot wait for the display is
+// taken without vsync.
+SDL_Renderer* CreateAccelerated(SDL_Window* window, int index, bool vsync) {
+    const Uint32 flags = index < 0 ? SDL_RENDERER_ACCELERATED : 0;
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, index, flags | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (renderer == nullptr && vsync)
+        renderer = SDL_CreateRenderer(window, index, flags);
+    return renderer;
+}
+
+SDL_Renderer* CreateSoftware(SDL_Window* window) {
+    return SDL_CreateRenderer(window, RenderDriverIndex("software"), SDL_RENDERER_SOFTWARE);
+}
+
+// SDL 2 blits a window surface with the window system's own call only on X11 (and Windows) among the
+// desktops the game runs on; Wayland's goes through a texture.
+bool WindowSystemBlits() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "windows") == 0);
+}
+
+struct PickedRenderer {
+    SDL_Renderer* renderer = nullptr; // null: `error` says why
+    std::string openGl;
+    std::string why;
+};
+
+// Where a renderer was asked for by name and cannot be had, the window fails and says so; nothing asked
+// for falls back to the software renderer.
+PickedRenderer PickRenderer(SDL_Window* window, const WindowOptions& options, std::string& error) {
+    RendererChoice choice = options.renderer;
+    if (choice.source.empty() && IsSet("VANTOREL_RENDERER") &&
+        !RendererChoice::Parse(SDL_getenv("VANTOREL_RENDERER"), "VANTOREL_RENDERER", choice)) {
+        error = std::string("VANTOREL_RENDERER=") + SDL_getenv("VANTOREL_RENDERER") +
+                " is not a renderer: auto, accelerated, software or one of SDL's (" + RenderDriverNames() +
+                ")";
+        return {};
+    }
+    // Left to itself SDL shows a software renderer's window surface through a texture of an accelerated
+    // renderer, which on a CPU rasteriser costs what the software renderer was to spare (88 % of a core
+    // instead of 10 % for the still front end); X11's own blit is cheaper. Only the window's surface
+    // reads this, and SDL_FRAMEBUFFER_ACCELERATION, when the player set it, still wins. Other video
+    // drivers (Wayland) have no blit of their own: there a window surface needs the texture.
+    const bool ownBlit = WindowSystemBlits();
+    if (ownBlit)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const std::string by = choice.source.empty() ? "" : " (" + choice.source + ")";
+    PickedRenderer picked;
+    switch (choice.kind) {
+    case RendererChoice::Kind::Software:
+        picked.renderer = CreateSoftware(window);
+        picked.why = "the software renderer, as asked" + by;
+        break;
+    case RendererChoice::Kind::Driver: {
+        const int index = RenderDriverIndex(choice.driver);
+        if (index < 0) {
+            error = "no renderer " + choice.driver + by + " here; SDL has " + RenderDriverNames();
+            return {};
+        }
+        picked.renderer = choice.driver == "software" ? CreateSoftware(window)
+                                                      : CreateAccelerated(window, index, options.vsync);
+        if (picked.renderer != nullptr)
+            picked.openGl = OpenGlName(picked.renderer);
+        picked.why = "SDL's " + choice.driver + " renderer" +
+                     (picked.openGl.empty() ? "" : " on " + picked.openGl) + ", as asked" + by;
+        break;
+    }
+    case RendererChoice::Kind::Accelerated:
+    case RendererChoice::Kind::Auto: {
+        picked.renderer = CreateAccelerated(window, -1, options.vsync);
+        if (picked.renderer == nullptr) {
+            const std::string reason = SDL_GetError();
+            picked.renderer = CreateSoftware(window);
+            picked.why = "no accelerated renderer (" + reason + "): the software renderer";
+            break;
+        }
+        picked.openGl = OpenGlName(picked.renderer);
+        const std::string onGl = picked.openGl.empty() ? "" : " on " + picked.openGl;
+        if (choice.kind == RendererChoice::Kind::Accelerated) {
+            picked.why = "an accelerated renderer" + onGl + ", as asked" + by;
+        } else if (IsSet("SDL_RENDER_DRIVER")) {
+            picked.why =
+                std::string("SDL's choice by SDL_RENDER_DRIVER=") + SDL_getenv("SDL_RENDER_DRIVER") + onGl;
+        } else if (IsCpuRasteriser(picked.openGl) && !ownBlit) {
+            const char* driver = SDL_GetCurrentVideoDriver();
+            picked.why = "OpenGL here is " + picked.openGl + ", a rasteriser on the CPU, but the " +
+                         (driver != nullptr ? driver : "current") +
+                         " video driver would show the software renderer through it too: kept OpenGL";
+        } else if (IsCpuRasteriser(picked.openGl)) {
+            // Every frame through this OpenGL is drawn by the CPU in several threads, kept pictures or
+            // not; the software renderer draws the still ones once and then only copies them.
+            SDL_DestroyRenderer(picked.renderer);
+            picked.renderer = CreateSoftware(window);
+            if (picked.renderer != nullptr) {
+                picked.why = "OpenGL here is " + picked.openGl +
+                             ", a rasteriser on the CPU: the software renderer keeps still pictures for less";
+            } else {
+                const std::string reason = SDL_GetError();
+                picked.renderer = CreateAccelerated(window, -1, options.vsync);
+                picked.why = "OpenGL here is " + picked.openGl +
+                             ", a rasteriser on the CPU, but the software renderer failed (" + reason + ")";
+            }
+        } else {
+            picked.why = "the first accelerated renderer" + onGl;
+        }
+        break;
+    }
+    }
+    if (picked.renderer == nullptr)
+        error = SDL_GetError();
+    return picked;
+}
+
 class WindowPlatform final : public Platform {
 public:
     WindowPlatform(SDL_Window* window, SDL_Renderer* renderer, bool vsync)
@@ -166,7 +314,8 @@ private:
 
 std::string PlatformInfo::Summary() const {
     return "video driver " + videoDriver + ", renderer " + renderer + " (" +
-           (accelerated ? "accelerated" : "not accelerated") + (vsync ? ", vsync)" : ", no vsync)");
+           (accelerated ? "accelerated" : "not accelerated") + (vsync ? ", vsync)" : ", no vsync)") +
+           (why.empty() ? "" : ": " + why);
 }
 
 std::unique_ptr<Platform> CreateWindowPlatform(const WindowOptions& options, WindowFailure& failure,
@@ -192,21 +341,18 @@ std::unique_ptr<Platform> CreateWindowPlatform(const WindowOptions& options, Win
         SdlVideo::Quit();
         return nullptr;
     }
-    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (renderer == nullptr && vsync != 0)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer == nullptr)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer == nullptr) {
-        failure.message = SDL_GetError();
+    PickedRenderer picked = PickRenderer(window, options, failure.message);
+    if (picked.renderer == nullptr) {
         SDL_DestroyWindow(window);
         SdlVideo::Quit();
         return nullptr;
     }
+    SDL_Renderer* renderer = picked.renderer;
     // The renderer says what it really got: a driver may refuse vsync (or SDL_RENDER_VSYNC turn it off),
     // and then the platform must pace the frames itself.
-    const PlatformInfo actual = DescribeRenderer(renderer);
+    PlatformInfo actual = DescribeRenderer(renderer);
+    actual.openGl = picked.openGl;
+    actual.why = picked.why;
     if (info != nullptr)
         *info = actual;
     return std::make_unique<WindowPlatform>(window, renderer, actual.vsync);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/platform/platform.hpp"
+#include "host/sdl/renderer_choice.hpp"
 
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@ struct WindowOptions {
     bool fullscreen = false;
     /// Off: the game paces its own frames even where the renderer could wait for the display.
     bool vsync = true;
+    /// What the player forced; with no source, VANTOREL_RENDERER is read, then the game chooses.
+    RendererChoice renderer;
 };
 
 /// Why no window opened. `noDisplay`: SDL found no real display and fell back to a video driver that
@@ -29,14 +32,18 @@ struct PlatformInfo {
     std::string renderer;    // SDL's: opengl, opengles2, software ...
     bool accelerated = false;
     bool vsync = false;
+    std::string openGl; // the OpenGL driver's own name (GL_RENDERER) when the renderer was an OpenGL one
+    std::string why;    // why this renderer, for --verbose; empty where nothing was chosen
 
-    /// One line, for example "video driver x11, renderer opengl (accelerated, vsync)".
+    /// One line, for example "video driver x11, renderer opengl (accelerated, vsync)", then why.
     std::string Summary() const;
 };
 
-/// Opens a window with an accelerated renderer when there is one, else the software renderer. Without a
-/// real display it opens nothing (see WindowFailure), unless the player chose the video driver through
-/// SDL_VIDEODRIVER. Without vsync the platform paces frames to the screen's target rate itself.
+/// Opens a window with an accelerated renderer when there is a GPU behind it, else SDL's software
+/// renderer (whose kept pictures then spare the CPU the redrawing); the player may force either, or one
+/// SDL render driver, and SDL_RENDER_DRIVER still picks SDL's own choice. Without a real display it opens
+/// nothing (see WindowFailure), unless the player chose the video driver through SDL_VIDEODRIVER. Without
+/// vsync the platform paces frames to the screen's target rate itself.
 std::unique_ptr<Platform> CreateWindowPlatform(const WindowOptions& options, WindowFailure& failure,
                                                PlatformInfo* info = nullptr);
 
