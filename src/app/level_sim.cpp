@@ -140,7 +140,7 @@ const game::S2LevelDefinition* PlayableLevel(std::int32_t level, LevelSimError& 
 
 std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design, std::int32_t level,
                                           std::vector<LevelTraceRow>* trace, LevelSimError& error,
-                                          int restartAfter) {
+                                          int restartAfter, const LevelSimWatch* watch) {
     const game::S2LevelDefinition* playable = PlayableLevel(level, error);
     if (playable == nullptr)
         return std::nullopt;
@@ -210,6 +210,8 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
         signature = watchRun();
     }
     const long runStart = stepper.FrameIndex();
+    if (watch != nullptr && watch->launched)
+        watch->launched(*stepper.CurrentScene(), *editor);
 
     std::int32_t checkpoints = 0;
     // Watches the same frames the judge sees, beside it.
@@ -255,6 +257,8 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
         error = {1, "the editor scene ended before the run"};
         return std::nullopt;
     }
+    if (watch != nullptr && watch->finished)
+        watch->finished(*stepper.CurrentScene());
     const game::TestRunStatus run = editor->RunStatus();
     result.success = run.success;
     result.result = run.result;
