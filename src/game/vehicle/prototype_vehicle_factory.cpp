@@ -53,6 +53,7 @@ VehicleRuntime& PrototypeVehicleFactory::Create(host::Scene& scene, const Vehicl
 
     float frameMass = 0.0f;
     Vec2 weighted;
+    std::vector<host::Ref<host::BoxCollider2D>> frameColliders;
     std::vector<Vec2> nodes;
 
     for (std::size_t i = 0; i < blueprint.beams.size(); ++i) {
@@ -68,6 +69,7 @@ VehicleRuntime& PrototypeVehicleFactory::Create(host::Scene& scene, const Vehicl
         host::BoxCollider2D& collider = beamObject.AddComponent<host::BoxCollider2D>();
         collider.SetSize(size);
         collider.SetSharedMaterial(bodyMaterial);
+        frameColliders.emplace_back(&collider);
         SciFiVisuals::CreateBeamVisual(beamObject, "View", {0.0f, 0.0f}, size, 0.0f, SciFiVisuals::BeamBody,
                                        -1);
 
@@ -89,6 +91,7 @@ VehicleRuntime& PrototypeVehicleFactory::Create(host::Scene& scene, const Vehicl
         host::BoxCollider2D& collider = engineObject.AddComponent<host::BoxCollider2D>();
         collider.SetSize(EngineSize);
         collider.SetSharedMaterial(bodyMaterial);
+        frameColliders.emplace_back(&collider);
         SciFiVisuals::CreateEngineVisual(engineObject, "View", {0.0f, 0.0f}, EngineSize, true, 2);
         frameMass += config.engineMass;
         weighted += p * config.engineMass;
@@ -134,6 +137,7 @@ VehicleRuntime& PrototypeVehicleFactory::Create(host::Scene& scene, const Vehicl
 
     runtime._mainBody = &frameBody;
     runtime._wheels = std::move(wheels);
+    runtime._frameColliders = std::move(frameColliders);
     runtime._drive = &drive;
     runtime._blueprintId = blueprint.id;
     runtime._totalMass = frameMass + wheelMassSum;

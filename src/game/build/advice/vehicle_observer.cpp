@@ -4,7 +4,6 @@
 #include "game/vehicle/drive_controller.hpp"
 #include "game/vehicle/vehicle_runtime.hpp"
 #include "host/physics/box_collider_2d.hpp"
-#include "host/scene/game_object.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -32,10 +31,10 @@ RunObservation VehicleObserver::Observe(const VehicleRuntime& vehicle, float tim
         frame.groundedWheels = drive->GroundedWheelCount();
         frame.power = drive->PowerRatio();
     }
-    // Beams and engines are the frame body's colliders; the wheels are bodies of their own.
-    for (const host::BoxCollider2D* collider :
-         body->Object().GetComponentsInChildren<host::BoxCollider2D>()) {
-        if (collider->IsTouchingLayers(GroundMask)) {
+    // Beams and engines are the frame body's colliders; the wheels are bodies of their own. The vehicle
+    // keeps them, so a frame does not search the frame's many visuals for them.
+    for (const host::Ref<host::BoxCollider2D>& collider : vehicle.FrameColliders()) {
+        if (collider && collider->IsTouchingLayers(GroundMask)) {
             frame.frameOnGround = true;
             break;
         }
