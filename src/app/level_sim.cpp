@@ -216,7 +216,7 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
     std::int32_t checkpoints = 0;
     // Watches the same frames the judge sees, beside it.
     game::RunDiagnosis diagnosis;
-    while (editor && !editor->RunStatus().finished) {
+    while (editor && !editor->Run().IsFinished()) {
         if (stepper.FrameIndex() - runStart >= MaximumFrames) {
             error = {1, "the run did not end" + (logged.empty() ? std::string() : ": " + logged)};
             return std::nullopt;
@@ -224,13 +224,14 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
         stepper.Step(host::FrameDrawing::Skip);
         if (!editor)
             break;
-        const game::TestRunStatus run = editor->RunStatus();
+        const game::TestRun& testRun = editor->Run();
         const game::VehicleRuntime* vehicle = editor->Runtime();
         const std::size_t findings = diagnosis.History().size();
         // The frames of a run that goes on: the verdict's frame has frozen the car.
-        if (vehicle != nullptr && !run.finished)
-            diagnosis.Observe(game::VehicleObserver::Observe(*vehicle, run.elapsed));
+        if (vehicle != nullptr && !testRun.IsFinished())
+            diagnosis.Observe(game::VehicleObserver::Observe(*vehicle, testRun.Elapsed()));
         if (trace != nullptr && vehicle != nullptr && vehicle->MainBody() != nullptr) {
+            const game::TestRunStatus run = testRun.RunStatus();
             const host::Rigidbody2D& body = *vehicle->MainBody();
             LevelTraceRow row;
             row.time = run.elapsed;
@@ -251,7 +252,7 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
                 row.diagnosis.clear();
             trace->push_back(std::move(row));
         }
-        checkpoints = run.checkpoints;
+        checkpoints = testRun.CheckpointsPassed();
     }
     if (!editor) {
         error = {1, "the editor scene ended before the run"};

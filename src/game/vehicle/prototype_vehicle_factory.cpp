@@ -53,7 +53,6 @@ VehicleRuntime& PrototypeVehicleFactory::Create(host::Scene& scene, const Vehicl
 
     float frameMass = 0.0f;
     Vec2 weighted;
-    std::vector<host::Ref<host::BoxCollider2D>> frameColliders;
     std::vector<Vec2> nodes;
 
     for (std::size_t i = 0; i < blueprint.beams.size(); ++i) {
@@ -69,7 +68,6 @@ VehicleRuntime& PrototypeVehicleFactory::Create(host::Scene& scene, const Vehicl
         host::BoxCollider2D& collider = beamObject.AddComponent<host::BoxCollider2D>();
         collider.SetSize(size);
         collider.SetSharedMaterial(bodyMaterial);
-        frameColliders.emplace_back(&collider);
         SciFiVisuals::CreateBeamVisual(beamObject, "View", {0.0f, 0.0f}, size, 0.0f, SciFiVisuals::BeamBody,
                                        -1);
 
@@ -91,7 +89,6 @@ VehicleRuntime& PrototypeVehicleFactory::Create(host::Scene& scene, const Vehicl
         host::BoxCollider2D& collider = engineObject.AddComponent<host::BoxCollider2D>();
         collider.SetSize(EngineSize);
         collider.SetSharedMaterial(bodyMaterial);
-        frameColliders.emplace_back(&collider);
         SciFiVisuals::CreateEngineVisual(engineObject, "View", {0.0f, 0.0f}, EngineSize, true, 2);
         frameMass += config.engineMass;
         weighted += p * config.engineMass;
@@ -137,7 +134,6 @@ VehicleRuntime& PrototypeVehicleFactory::Create(host::Scene& scene, const Vehicl
 
     runtime._mainBody = &frameBody;
     runtime._wheels = std::move(wheels);
-    runtime._frameColliders = std::move(frameColliders);
     runtime._drive = &drive;
     runtime._blueprintId = blueprint.id;
     runtime._totalMass = frameMass + wheelMassSum;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "game/vehicle/wheel_runtime.hpp"
-#include "host/physics/box_collider_2d.hpp"
 #include "host/physics/rigidbody_2d.hpp"
 #include "host/scene/component.hpp"
 #include "host/scene/ref.hpp"
@@ -22,8 +21,6 @@ public:
     host::Rigidbody2D* MainBody() const { return _mainBody.Get(); }
     /// One entry per blueprint wheel, in blueprint order.
     const std::vector<WheelRuntime>& Wheels() const { return _wheels; }
-    /// The frame body's beam and engine colliders, in the order they were built.
-    const std::vector<host::Ref<host::BoxCollider2D>>& FrameColliders() const { return _frameColliders; }
     DriveController* Drive() const { return _drive.Get(); }
     const std::string& BlueprintId() const { return _blueprintId; }
     /// Frame mass (unclamped) plus every wheel body's mass.
@@ -34,7 +31,6 @@ private:
 
     host::Ref<host::Rigidbody2D> _mainBody;
     std::vector<WheelRuntime> _wheels;
-    std::vector<host::Ref<host::BoxCollider2D>> _frameColliders;
     host::Ref<DriveController> _drive;
     std::string _blueprintId;
     float _totalMass = 0.0f;

@@ -3,7 +3,6 @@
 
 #include "game/vehicle/drive_controller.hpp"
 #include "game/vehicle/vehicle_runtime.hpp"
-#include "host/physics/box_collider_2d.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -31,14 +30,8 @@ RunObservation VehicleObserver::Observe(const VehicleRuntime& vehicle, float tim
         frame.groundedWheels = drive->GroundedWheelCount();
         frame.power = drive->PowerRatio();
     }
-    // Beams and engines are the frame body's colliders; the wheels are bodies of their own. The vehicle
-    // keeps them, so a frame does not search the frame's many visuals for them.
-    for (const host::Ref<host::BoxCollider2D>& collider : vehicle.FrameColliders()) {
-        if (collider && collider->IsTouchingLayers(GroundMask)) {
-            frame.frameOnGround = true;
-            break;
-        }
-    }
+    // Beams and engines are the frame body's colliders; the wheels are bodies of their own.
+    frame.frameOnGround = body->IsTouchingLayers(GroundMask);
     float frontX = 0.0f;
     bool first = true;
     for (const WheelRuntime& wheel : vehicle.Wheels()) {

@@ -57,6 +57,12 @@ public:
     bool IsSimulating() const { return _simulating; }
     bool IsFinished() const { return _simulationFinished; }
     TestRunStatus RunStatus() const;
+    // Single fields of the status, for what reads them every frame without copying its texts.
+    bool IsPaused() const { return _paused; }
+    bool Succeeded() const { return _simulationSuccess; }
+    float Elapsed() const { return _simulationElapsed; }
+    std::int32_t CheckpointsPassed() const { return _checkpointIndex; }
+    std::int32_t EarnedStars() const { return _earnedStars; }
     /// The running test's vehicle; null outside a run.
     VehicleRuntime* Runtime() const;
     /// The copy of the design the last launch took, if any.
