@@ -5,7 +5,6 @@
 #include "app/command_args.hpp"
 #include "app/design_file.hpp"
 #include "app/editor_scene.hpp"
-#include "game/build/advice/vehicle_observer.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
 #include "game/build/editor/test_run_judge.hpp"
 #include "game/domain/blueprint_json.hpp"
@@ -214,22 +213,21 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
         watch->launched(*stepper.CurrentScene(), *editor);
 
     std::int32_t checkpoints = 0;
-    // Watches the same frames the judge sees, beside it.
-    game::RunDiagnosis diagnosis;
+    // The editor's own watch of the run, which sees every frame the judge lets go on, as the result
+    // card tells it; read only while the editor lives.
+    const game::RunDiagnosis& diagnosis = editor->Advice().Diagnosis();
     while (editor && !editor->Run().IsFinished()) {
         if (stepper.FrameIndex() - runStart >= MaximumFrames) {
             error = {1, "the run did not end" + (logged.empty() ? std::string() : ": " + logged)};
             return std::nullopt;
         }
+        // Findings of this frame are those the watch adds during it.
+        const std::size_t findings = diagnosis.History().size();
         stepper.Step(host::FrameDrawing::Skip);
         if (!editor)
             break;
         const game::TestRun& testRun = editor->Run();
         const game::VehicleRuntime* vehicle = editor->Runtime();
-        const std::size_t findings = diagnosis.History().size();
-        // The frames of a run that goes on: the verdict's frame has frozen the car.
-        if (vehicle != nullptr && !testRun.IsFinished())
-            diagnosis.Observe(game::VehicleObserver::Observe(*vehicle, testRun.Elapsed()));
         if (trace != nullptr && vehicle != nullptr && vehicle->MainBody() != nullptr) {
             const game::TestRunStatus run = testRun.RunStatus();
             const host::Rigidbody2D& body = *vehicle->MainBody();

@@ -5,6 +5,7 @@
 
 #include "game/build/editor/ghost_car_view.hpp"
 #include "game/build/editor/run_ghost.hpp"
+#include "game/build/editor/test_run_judge.hpp"
 #include "game/build/editor/test_run_status.hpp"
 #include "game/domain/editable_blueprint.hpp"
 #include "game/domain/vehicle_blueprint.hpp"
@@ -101,6 +102,7 @@ private:
     std::int32_t _earnedStars = 0;
     RunGhost _ghost;
     GhostCarView _ghostCar;
+    RunFrameSample _sample; // what the judge reads of the car in the current frame
 };
 
 } // namespace game
