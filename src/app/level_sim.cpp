@@ -5,7 +5,6 @@
 #include "app/command_args.hpp"
 #include "app/design_file.hpp"
 #include "app/editor_scene.hpp"
-#include "game/build/advice/vehicle_observer.hpp"
 #include "game/build/editor/editor_build_rules.hpp"
 #include "game/build/editor/s1_build_editor_controller.hpp"
 #include "game/build/editor/test_run_judge.hpp"
@@ -140,7 +139,7 @@ const game::S2LevelDefinition* PlayableLevel(std::int32_t level, LevelSimError& 
 
 std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design, std::int32_t level,
                                           std::vector<LevelTraceRow>* trace, LevelSimError& error,
-                                          int restartAfter) {
+                                          int restartAfter, const LevelSimWatch* watch) {
     const game::S2LevelDefinition* playable = PlayableLevel(level, error);
     if (playable == nullptr)
         return std::nullopt;
@@ -210,25 +209,27 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
         signature = watchRun();
     }
     const long runStart = stepper.FrameIndex();
+    if (watch != nullptr && watch->launched)
+        watch->launched(*stepper.CurrentScene(), *editor);
 
     std::int32_t checkpoints = 0;
-    // Watches the same frames the judge sees, beside it.
-    game::RunDiagnosis diagnosis;
-    while (editor && !editor->RunStatus().finished) {
+    // The editor's own watch of the run, which sees every frame the judge lets go on, as the result
+    // card tells it; read only while the editor lives.
+    const game::RunDiagnosis& diagnosis = editor->Advice().Diagnosis();
+    while (editor && !editor->Run().IsFinished()) {
         if (stepper.FrameIndex() - runStart >= MaximumFrames) {
             error = {1, "the run did not end" + (logged.empty() ? std::string() : ": " + logged)};
             return std::nullopt;
         }
+        // Findings of this frame are those the watch adds during it.
+        const std::size_t findings = diagnosis.History().size();
         stepper.Step(host::FrameDrawing::Skip);
         if (!editor)
             break;
-        const game::TestRunStatus run = editor->RunStatus();
+        const game::TestRun& testRun = editor->Run();
         const game::VehicleRuntime* vehicle = editor->Runtime();
-        const std::size_t findings = diagnosis.History().size();
-        // The frames of a run that goes on: the verdict's frame has frozen the car.
-        if (vehicle != nullptr && !run.finished)
-            diagnosis.Observe(game::VehicleObserver::Observe(*vehicle, run.elapsed));
         if (trace != nullptr && vehicle != nullptr && vehicle->MainBody() != nullptr) {
+            const game::TestRunStatus run = testRun.RunStatus();
             const host::Rigidbody2D& body = *vehicle->MainBody();
             LevelTraceRow row;
             row.time = run.elapsed;
@@ -249,12 +250,14 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
                 row.diagnosis.clear();
             trace->push_back(std::move(row));
         }
-        checkpoints = run.checkpoints;
+        checkpoints = testRun.CheckpointsPassed();
     }
     if (!editor) {
         error = {1, "the editor scene ended before the run"};
         return std::nullopt;
     }
+    if (watch != nullptr && watch->finished)
+        watch->finished(*stepper.CurrentScene());
     const game::TestRunStatus run = editor->RunStatus();
     result.success = run.success;
     result.result = run.result;

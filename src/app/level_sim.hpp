@@ -8,10 +8,19 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace game {
+class S1BuildEditorController;
+} // namespace game
+
+namespace host {
+class Scene;
+} // namespace host
 
 namespace app {
 
@@ -62,6 +71,14 @@ struct LevelSimResult {
     game::RunFinding diagnosis;        ///< what the run showed, told beside the judge's result
 };
 
+/// Calls into a run for benchmarks and tests that measure its frames or set its physics beside another's:
+/// `launched` once the car stands on the course before its first frame, `finished` after the frame that
+/// ended the run. Either may be empty.
+struct LevelSimWatch {
+    std::function<void(host::Scene&, const game::S1BuildEditorController&)> launched;
+    std::function<void(host::Scene&)> finished;
+};
+
 /// Why a run could not be made: a level that is not in the table or cannot be played (2), anything
 /// else (1).
 struct LevelSimError {
@@ -79,10 +96,10 @@ const game::S2LevelDefinition* PlayableLevel(std::int32_t level, LevelSimError& 
 /// them.
 /// With `restartAfter` K > 0 the run is restarted from its launch copy after K frames (as the result
 /// card's or the run controls' restart button does), and the result, the trace and the signature are the
-/// restarted run's.
+/// restarted run's. `watch`, when given, hears the (last) launch and the end of the run.
 std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design, std::int32_t level,
                                           std::vector<LevelTraceRow>* trace, LevelSimError& error,
-                                          int restartAfter = 0);
+                                          int restartAfter = 0, const LevelSimWatch* watch = nullptr);
 
 void PrintLevelSimResult(const LevelSimResult& result, bool json, std::ostream& out);
 /// "time,x,y,angle,speed,groundedWheels,checkpointIndex,event,diagnosis" and one line per row.

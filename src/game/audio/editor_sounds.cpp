@@ -36,16 +36,15 @@ std::size_t PartCount(const EditableBlueprint& design) {
 
 RunSoundSample SampleRun(const TestRun& run) {
     RunSoundSample sample;
-    const TestRunStatus status = run.RunStatus();
-    const VehicleRuntime* vehicle = status.simulating ? run.Runtime() : nullptr;
+    const VehicleRuntime* vehicle = run.IsSimulating() ? run.Runtime() : nullptr;
     if (vehicle == nullptr)
         return sample;
     sample.vehicle = reinterpret_cast<std::uintptr_t>(vehicle);
-    sample.driving = !status.paused && !status.finished;
-    sample.finished = status.finished;
-    sample.success = status.success;
-    sample.checkpoints = status.checkpoints;
-    sample.stars = status.stars;
+    sample.driving = !run.IsPaused() && !run.IsFinished();
+    sample.finished = run.IsFinished();
+    sample.success = run.Succeeded();
+    sample.checkpoints = run.CheckpointsPassed();
+    sample.stars = run.EarnedStars();
     if (const auto& launched = run.LaunchBlueprint())
         sample.engines = static_cast<std::int32_t>(launched->engines.size());
     if (const DriveController* drive = vehicle->Drive()) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 
 namespace game {
 
@@ -29,8 +30,10 @@ float SoundSynth::Smoothing(float seconds) {
 }
 
 SoundSynth& SoundSynth::Installed(host::AudioOut& out) {
-    if (auto* synth = dynamic_cast<SoundSynth*>(out.Source()))
-        return *synth;
+    // Asked every frame: the exact type is a pointer comparison, where a cast searches the bases.
+    host::AudioSource* source = out.Source();
+    if (source != nullptr && typeid(*source) == typeid(SoundSynth))
+        return static_cast<SoundSynth&>(*source);
     auto synth = std::make_unique<SoundSynth>();
     SoundSynth& result = *synth;
     out.SetSource(std::move(synth));

@@ -41,7 +41,7 @@ void GhostRecorder::Take(float elapsed, const GhostPose& frame, std::span<const 
 }
 
 void GhostRecorder::Sample(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels) {
-    if (!_run.frames.empty() && elapsed < _nextSample)
+    if (!SampleDue(elapsed))
         return;
     Take(elapsed, frame, wheels);
     // From the sample's planned time, not from the frame's: frames drift, the rate does not.

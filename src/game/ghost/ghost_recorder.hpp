@@ -22,6 +22,8 @@ public:
     /// (millimetres, tenths of degrees, milliseconds), so a stored ghost replays exactly these samples.
     /// A call with another number of wheels than the recorder was made with is ignored.
     void Sample(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels);
+    /// Whether Sample at `elapsed` would take the poses, so a caller may skip reading them otherwise.
+    bool SampleDue(float elapsed) const { return _run.frames.empty() || elapsed >= _nextSample; }
     void PassCheckpoint(float elapsed);
     /// The finished ghost; the last pose is sampled at the finish so the ghost ends where the run did.
     GhostRun Finish(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels);

@@ -54,10 +54,13 @@ void DriveController::SimulateStep(float deltaTime) {
         return;
     const S0PrototypeConfig& config = *_config;
 
+    // Each wheel's contacts are walked once a step; the torque below goes to the same wheels.
+    _grounded.resize(_wheels.size());
     _groundedWheelCount = 0;
-    for (const WheelRuntime& wheel : _wheels)
-        if (IsGrounded(wheel))
-            ++_groundedWheelCount;
+    for (std::size_t i = 0; i < _wheels.size(); ++i) {
+        _grounded[i] = IsGrounded(_wheels[i]);
+        _groundedWheelCount += _grounded[i] ? 1 : 0;
+    }
 
     const float demand = Demand(mainBody->LinearVelocity().x, config);
     _powerRatio = Ramp(_powerRatio, demand, deltaTime, config);
@@ -70,9 +73,9 @@ void DriveController::SimulateStep(float deltaTime) {
     _lastAppliedTorque = torque;
     // Negative is clockwise, which rolls a wheel towards +x.
     const float perWheel = -torque / static_cast<float>(_groundedWheelCount);
-    for (const WheelRuntime& wheel : _wheels)
-        if (IsGrounded(wheel))
-            if (host::Rigidbody2D* body = wheel.body.Get())
+    for (std::size_t i = 0; i < _wheels.size(); ++i)
+        if (_grounded[i])
+            if (host::Rigidbody2D* body = _wheels[i].body.Get())
                 body->AddTorque(perWheel);
 }
 

@@ -46,6 +46,7 @@ private:
 
     host::Ref<host::Rigidbody2D> _mainBody;
     std::vector<WheelRuntime> _wheels;
+    std::vector<bool> _grounded; // this step's ground test of each wheel
     std::optional<S0PrototypeConfig> _config;
     int _engineCount = 0;
     int _groundMask = 1; // bit 0: the default layer, where the course and the vehicles live

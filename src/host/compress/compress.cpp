@@ -8,8 +8,14 @@ namespace host {
 
 std::vector<std::uint8_t> Compress::Deflate(std::span<const std::uint8_t> bytes) {
     z_stream stream{};
+    // The smallest window that holds the whole input with deflate's lookahead of 262 bytes to spare
+    // finds the very matches the largest one finds, so the stream is the same byte for byte; a small
+    // input then sets up and clears far less memory.
+    int windowBits = 9;
+    while (windowBits < 15 && bytes.size() + 262 > (std::size_t{1} << windowBits))
+        ++windowBits;
     // Window bits negative: a raw stream without the zlib header and Adler-32 trailer.
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -windowBits, 9, Z_DEFAULT_STRATEGY) != Z_OK)
         return {};
     std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(bytes.size())));
     stream.next_in = const_cast<Bytef*>(bytes.data());

@@ -152,6 +152,11 @@ void PhysicsWorld::Flush() {
             body->ApplyMass();
 }
 
+const b2World& PhysicsWorld::EngineWorld() {
+    Flush();
+    return _impl->world;
+}
+
 void PhysicsWorld::Step(float deltaTime) {
     assert(!_stepping && "physics steps cannot nest");
     if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime))

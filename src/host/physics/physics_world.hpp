@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class b2World;
+
 namespace host {
 
 class Collider2D;
@@ -48,6 +50,10 @@ public:
     /// True only inside Step's world update; nothing may change the world then.
     bool IsStepping() const { return _stepping; }
     long StepCount() const { return _stepCount; }
+
+    /// The engine's own world with everything queued built, as the next step would advance it. Only for
+    /// benchmarks and tests that set the scene beside bare Box2D; game code never needs it.
+    const b2World& EngineWorld();
 
     void FixedStep(float deltaTime) override;
     /// Writes the interpolated pose of every interpolated body to its object.

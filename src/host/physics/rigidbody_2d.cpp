@@ -215,6 +215,24 @@ bool Rigidbody2D::IsAwake() const {
     return _body != nullptr && _body->IsAwake();
 }
 
+bool Rigidbody2D::IsTouchingLayers(int layerMask) const {
+    if (_body == nullptr)
+        return false;
+    const auto mask = static_cast<std::uint32_t>(layerMask);
+    for (const b2ContactEdge* edge = _body->GetContactList(); edge != nullptr; edge = edge->next) {
+        b2Contact* contact = edge->contact;
+        if (!contact->IsTouching())
+            continue;
+        // The edge's contact joins one of this body's fixtures to one of the other body's.
+        b2Fixture* other =
+            contact->GetFixtureA()->GetBody() == _body ? contact->GetFixtureB() : contact->GetFixtureA();
+        const auto* collider = FromUserPointer<const Collider2D>(other->GetUserData().pointer);
+        if (collider != nullptr && (mask & (1u << collider->Object().Layer())) != 0)
+            return true;
+    }
+    return false;
+}
+
 void Rigidbody2D::SyncBeforeStep() {
     GameObject& object = Object();
     if (object.TransformVersion() != _writtenVersion) {

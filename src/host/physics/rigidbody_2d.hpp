@@ -67,6 +67,10 @@ public:
     float AngularVelocity() const;
     void SetAngularVelocity(float degreesPerSecond);
     bool IsAwake() const;
+    /// Whether any collider built on this body touches a collider on one of `layerMask`'s layers (bit n:
+    /// layer n) after the latest step: what asking each of its colliders would answer, in one walk of
+    /// the body's contacts.
+    bool IsTouchingLayers(int layerMask) const;
 
 protected:
     void Awake() override;

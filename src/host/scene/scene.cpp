@@ -47,15 +47,22 @@ void Scene::Destroy(Component& component) {
 void Scene::Register(Component& component) {
     component._order = _nextOrder++;
     _dispatch.push_back(&component);
+    _unstarted.push_back(&component);
+    ++_membership;
 }
 
 void Scene::RefreshComponent(Component& c) {
     const bool live = !c._destroyed && c.IsActiveAndEnabled();
     if (live && !c._live) {
         c._live = true;
+        ++_membership;
+        ++_wentLive;
+        if (!c._started)
+            _startDue = true;
         c.OnEnable();
     } else if (!live && c._live) {
         c._live = false;
+        ++_membership;
         c.OnDisable();
     }
 }
@@ -130,25 +137,57 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
 }
 
 void Scene::StartPending() {
-    const std::size_t count = _dispatch.size();
+    if (!_startDue)
+        return;
+    _startDue = false;
+    // Starts added during this pass wait for the next one, as components added during a phase do.
+    const std::size_t count = _unstarted.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _dispatch[i];
+        Component* c = _unstarted[i];
         if (!c->_started && c->_live) {
             c->_started = true;
             c->Start();
         }
     }
+    std::erase_if(_unstarted, [](const Component* c) { return c->_started; });
 }
 
-// `_live` is kept by RefreshComponent in step with IsActiveAndEnabled, without walking the parents.
-template <class Fn> void Scene::Dispatch(Fn&& fn) {
+// Calls exactly the components a walk over every component in creation order would call: those
+// started, live and wanting the hook. `_live` is kept by RefreshComponent in step with
+// IsActiveAndEnabled, without walking the parents.
+template <class Fn> void Scene::Dispatch(Phase& phase, bool Component::*has, Fn&& fn) {
     StartPending();
+    if (phase.builtAt != _membership) {
+        phase.list.clear();
+        for (Component* c : _dispatch)
+            if (c->_live && c->*has)
+                phase.list.push_back(c);
+        phase.builtAt = _membership;
+    }
     // Components added during this pass join from the next pass on.
-    const std::size_t count = _dispatch.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _dispatch[i];
-        if (c->_started && c->_live)
-            fn(*c);
+    const std::size_t allCount = _dispatch.size();
+    const std::uint64_t wentLive = _wentLive;
+    for (std::size_t i = 0; i < phase.list.size(); ++i) {
+        Component* c = phase.list[i];
+        if (!(c->_started && c->_live && c->*has))
+            continue;
+        fn(*c);
+        // The default hook said it does nothing: the list is made again without it.
+        if (!(c->*has))
+            phase.builtAt = 0;
+        if (_wentLive == wentLive)
+            continue;
+        // A call made another component live, which the list does not hold: the rest of the pass
+        // walks every component after this one, as if the list had never been made.
+        const auto next =
+            std::upper_bound(_dispatch.begin(), _dispatch.begin() + static_cast<std::ptrdiff_t>(allCount), c,
+                             [](const Component* a, const Component* b) { return a->_order < b->_order; });
+        for (auto j = static_cast<std::size_t>(next - _dispatch.begin()); j < allCount; ++j) {
+            Component* d = _dispatch[j];
+            if (d->_started && d->_live && d->*has)
+                fn(*d);
+        }
+        return;
     }
 }
 
@@ -162,30 +201,27 @@ void Scene::RunFixedStep() {
 }
 
 void Scene::RunFixedUpdate(float deltaTime) {
-    Dispatch([](Component& c) {
-        if (c._hasFixedUpdate)
-            c.FixedUpdate();
-    });
+    Dispatch(_fixedUpdaters, &Component::_hasFixedUpdate, [](Component& c) { c.FixedUpdate(); });
     for (std::size_t i = 0; i < _systems.size(); ++i)
         _systems[i].system->FixedStep(deltaTime);
 }
 
 void Scene::RunUpdate() {
-    Dispatch([](Component& c) {
-        if (c._hasUpdate)
-            c.Update();
-    });
+    Dispatch(_updaters, &Component::_hasUpdate, [](Component& c) { c.Update(); });
 }
 
 void Scene::RunGui() {
-    Dispatch([](Component& c) {
-        if (c._hasGui)
-            c.OnGui();
-    });
+    Dispatch(_guiHandlers, &Component::_hasGui, [](Component& c) { c.OnGui(); });
 }
 
 void Scene::RunApplicationPause() {
-    Dispatch([](Component& c) { c.OnApplicationPause(); });
+    StartPending();
+    const std::size_t count = _dispatch.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _dispatch[i];
+        if (c->_started && c->_live)
+            c->OnApplicationPause();
+    }
 }
 
 void Scene::RunBeforeRender(float alpha) {
@@ -238,7 +274,11 @@ void Scene::FlushDestroyed() {
         _hasDestroyed = false;
         std::unordered_set<Component*> doomed;
         doomed.swap(_doomed);
-        std::erase_if(_dispatch, [&doomed](Component* c) { return doomed.contains(c); });
+        const auto isDoomed = [&doomed](Component* c) { return doomed.contains(c); };
+        std::erase_if(_dispatch, isDoomed);
+        std::erase_if(_unstarted, isDoomed);
+        // The phases' lists may hold what was freed; they are made again before their next use.
+        ++_membership;
         ReleaseDestroyedIn(_roots);
     }
 }

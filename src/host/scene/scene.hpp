@@ -96,14 +96,29 @@ private:
     void MarkDestroyed(GameObject& object);
     void MarkDestroyed(Component& component);
     void StartPending();
-    template <class Fn> void Dispatch(Fn&& fn);
+    /// The components one phase calls: those live and wanting the call when the list was made.
+    struct Phase {
+        std::vector<Component*> list;
+        std::uint64_t builtAt = 0; // _membership when made; 0: never
+    };
+    template <class Fn> void Dispatch(Phase& phase, bool Component::*has, Fn&& fn);
     void ReleaseDestroyedIn(std::vector<std::unique_ptr<GameObject>>& list);
 
     std::string _name;
     HostServices _services;
     std::vector<std::unique_ptr<GameObject>> _roots;
     std::vector<Component*> _dispatch;      // live components in creation order
-    std::unordered_set<Component*> _doomed; // destroyed, still in _dispatch
+    std::unordered_set<Component*> _doomed; // destroyed, still in _dispatch and the lists below
+    // The same order, without what needs no call: components not started yet, and for each phase
+    // the live ones whose hook may still do something. A scene of hundreds of sprites and hidden
+    // panels then walks only its handful of running behaviours in each phase.
+    std::vector<Component*> _unstarted;
+    bool _startDue = false;        // a component went live before its Start
+    std::uint64_t _membership = 1; // counts changes of who is registered or live
+    std::uint64_t _wentLive = 0;   // counts components going live
+    Phase _fixedUpdaters;
+    Phase _updaters;
+    Phase _guiHandlers;
     std::vector<SystemEntry> _systems;
     std::uint64_t _nextOrder = 1;
     bool _hasDestroyed = false;

@@ -62,6 +62,28 @@ TEST(Collider2D, TouchingLayersMatchesTheOtherCollidersLayerAgainstTheMask) {
     EXPECT_FALSE(tyre.IsTouchingLayers());
 }
 
+TEST(Collider2D, ABodyTouchesWhatAnyOfItsCollidersTouches) {
+    PhysicsTestScene t;
+    t.AddGround(0.0f, 20.0f, 2);
+    // A frame of two boxes, one lying on the ground, one held up above it; the frame is the body.
+    Rigidbody2D& frame = t.AddBody("Frame", {0.0f, 0.25f});
+    EXPECT_FALSE(frame.IsTouchingLayers(~0)); // no colliders yet
+    GameObject& low = t.scene.CreateObject("Low", &frame.Object());
+    low.AddComponent<BoxCollider2D>().SetSize({2.0f, 0.5f});
+    GameObject& high = t.scene.CreateObject("High", &frame.Object());
+    high.SetLocalPosition({0.0f, 2.0f, 0.0f});
+    const BoxCollider2D& top = high.AddComponent<BoxCollider2D>();
+    t.Steps(30);
+
+    for (const int mask : {~0, 1 << 2, 1, 0, (1 << 2) | (1 << 5)}) {
+        const bool any =
+            low.GetComponent<BoxCollider2D>()->IsTouchingLayers(mask) || top.IsTouchingLayers(mask);
+        EXPECT_EQ(frame.IsTouchingLayers(mask), any) << "mask " << mask;
+    }
+    EXPECT_TRUE(frame.IsTouchingLayers(1 << 2));
+    EXPECT_FALSE(top.IsTouchingLayers(~0));
+}
+
 TEST(Collider2D, ShapesOnChildObjectsArePlacedByTheirTransformRelativeToTheBody) {
     PhysicsTestScene t;
     t.AddGround(0.0f);

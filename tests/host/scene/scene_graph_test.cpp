@@ -205,5 +205,30 @@ TEST(SceneGraph, ComponentsAddedDuringAPassJoinFromTheNextPass) {
     EXPECT_EQ(log, (std::vector<std::string>{"late:Start", "a:Update", "late:Update"}));
 }
 
+TEST(SceneGraph, ComponentsEnabledDuringAPassRunInItOnlyAfterTheOneThatEnabledThem) {
+    std::vector<std::string> log;
+    Scene scene("t", {});
+    GameObject& object = scene.CreateObject("O");
+    Recorder& a = object.AddComponent<Recorder>(log, "a");
+    Recorder& b = object.AddComponent<Recorder>(log, "b");
+    Recorder& c = object.AddComponent<Recorder>(log, "c");
+    scene.RunUpdate();
+    a.SetEnabled(false);
+    c.SetEnabled(false);
+    scene.RunUpdate();
+    b.onUpdate = [&](Recorder& self) {
+        self.onUpdate = nullptr;
+        a.SetEnabled(true);
+        c.SetEnabled(true);
+    };
+    log.clear();
+    scene.RunUpdate();
+    // As a walk over every component in creation order: a was passed already, c comes after b.
+    EXPECT_EQ(log, (std::vector<std::string>{"b:Update", "a:OnEnable", "c:OnEnable", "c:Update"}));
+    log.clear();
+    scene.RunUpdate();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Update", "b:Update", "c:Update"}));
+}
+
 } // namespace
 } // namespace host

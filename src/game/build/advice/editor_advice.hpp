@@ -39,6 +39,8 @@ public:
     /// player edited, undid or took the advice) ends the search and drops its result.
     void Advance(const EditableBlueprint& current);
 
+    /// What the watch of the current (or last) run has seen: every frame the judge let go on.
+    const RunDiagnosis& Diagnosis() const { return _diagnosis; }
     /// While a run goes on: the diagnosis's line once something holds (a stuck car after 3 s), else empty.
     std::string LiveLine() const;
     /// For the result card of a failed run, under the judge's text: what the run showed, or empty.

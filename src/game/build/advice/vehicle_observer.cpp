@@ -3,8 +3,6 @@
 
 #include "game/vehicle/drive_controller.hpp"
 #include "game/vehicle/vehicle_runtime.hpp"
-#include "host/physics/box_collider_2d.hpp"
-#include "host/scene/game_object.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -33,13 +31,7 @@ RunObservation VehicleObserver::Observe(const VehicleRuntime& vehicle, float tim
         frame.power = drive->PowerRatio();
     }
     // Beams and engines are the frame body's colliders; the wheels are bodies of their own.
-    for (const host::BoxCollider2D* collider :
-         body->Object().GetComponentsInChildren<host::BoxCollider2D>()) {
-        if (collider->IsTouchingLayers(GroundMask)) {
-            frame.frameOnGround = true;
-            break;
-        }
-    }
+    frame.frameOnGround = body->IsTouchingLayers(GroundMask);
     float frontX = 0.0f;
     bool first = true;
     for (const WheelRuntime& wheel : vehicle.Wheels()) {

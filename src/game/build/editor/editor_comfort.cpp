@@ -18,14 +18,14 @@ void EditorComfort::Update() {
     if (editor == nullptr)
         return;
     const host::Input& input = *Host().input;
-    const TestRunStatus run = editor->Run().RunStatus();
-    if (input.FocusLostThisFrame() && run.simulating && !run.paused && !run.finished)
+    const TestRun& run = editor->Run();
+    if (input.FocusLostThisFrame() && run.IsSimulating() && !run.IsPaused() && !run.IsFinished())
         editor->TogglePause();
     if (!input.KeyWentDown(host::Key::Escape))
         return;
-    if (!run.simulating)
+    if (!run.IsSimulating())
         editor->ReturnToLevels();
-    else if (run.finished && run.success)
+    else if (run.IsFinished() && run.Succeeded())
         editor->ReturnToLevels(); // the dock's "返回选关"
     else
         editor->EditAgain(); // the dock's "返回修改"

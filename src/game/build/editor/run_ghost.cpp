@@ -44,10 +44,12 @@ void RunGhost::Start(const VehicleBlueprint& launch, std::optional<GhostRun> bes
 }
 
 void RunGhost::Sample(float elapsed, const VehicleRuntime& vehicle) {
+    // Most frames fall between two samples; those read no poses.
+    if (!_recorder || !_recorder->SampleDue(elapsed))
+        return;
     GhostPose frame;
-    std::vector<GhostPose> wheels;
-    if (_recorder && Poses(vehicle, frame, wheels))
-        _recorder->Sample(elapsed, frame, wheels);
+    if (Poses(vehicle, frame, _wheelPoses))
+        _recorder->Sample(elapsed, frame, _wheelPoses);
 }
 
 void RunGhost::PassCheckpoint(std::size_t index, float elapsed) {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -38,6 +39,7 @@ public:
 
 private:
     std::optional<GhostRecorder> _recorder;
+    std::vector<GhostPose> _wheelPoses; // kept between samples, so sampling allocates nothing
     std::optional<GhostReplay> _best;
     std::string _deltaText;
 };

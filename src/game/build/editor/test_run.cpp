@@ -109,13 +109,14 @@ void TestRun::MonitorSimulation(float dt, EditorCamera& camera, EditorRewards& r
         return;
     _simulationElapsed += dt;
 
-    RunFrameSample sample;
+    // Filled afresh every frame; its wheel list keeps its room, so a frame allocates nothing.
+    RunFrameSample& sample = _sample;
     sample.position = body->Position();
     sample.velocity = body->LinearVelocity();
     sample.rotation = body->Rotation();
-    if (const DriveController* drive = vehicle->Drive())
-        sample.groundedWheels = drive->GroundedWheelCount();
-    sample.wheels.reserve(vehicle->Wheels().size());
+    const DriveController* drive = vehicle->Drive();
+    sample.groundedWheels = drive != nullptr ? drive->GroundedWheelCount() : 0;
+    sample.wheels.clear();
     for (const WheelRuntime& wheel : vehicle->Wheels())
         if (const host::Rigidbody2D* wheelBody = wheel.body.Get())
             sample.wheels.push_back(wheelBody->Position());

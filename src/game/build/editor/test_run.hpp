@@ -5,6 +5,7 @@
 
 #include "game/build/editor/ghost_car_view.hpp"
 #include "game/build/editor/run_ghost.hpp"
+#include "game/build/editor/test_run_judge.hpp"
 #include "game/build/editor/test_run_status.hpp"
 #include "game/domain/editable_blueprint.hpp"
 #include "game/domain/vehicle_blueprint.hpp"
@@ -57,6 +58,12 @@ public:
     bool IsSimulating() const { return _simulating; }
     bool IsFinished() const { return _simulationFinished; }
     TestRunStatus RunStatus() const;
+    // Single fields of the status, for what reads them every frame without copying its texts.
+    bool IsPaused() const { return _paused; }
+    bool Succeeded() const { return _simulationSuccess; }
+    float Elapsed() const { return _simulationElapsed; }
+    std::int32_t CheckpointsPassed() const { return _checkpointIndex; }
+    std::int32_t EarnedStars() const { return _earnedStars; }
     /// The running test's vehicle; null outside a run.
     VehicleRuntime* Runtime() const;
     /// The copy of the design the last launch took, if any.
@@ -95,6 +102,7 @@ private:
     std::int32_t _earnedStars = 0;
     RunGhost _ghost;
     GhostCarView _ghostCar;
+    RunFrameSample _sample; // what the judge reads of the car in the current frame
 };
 
 } // namespace game
