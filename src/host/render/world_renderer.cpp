@@ -3,6 +3,7 @@
 
 #include "host/render/camera.hpp"
 #include "host/render/line_renderer.hpp"
+#include "host/render/quad_batch_renderer.hpp"
 #include "host/render/render_list.hpp"
 #include "host/render/sprite_renderer.hpp"
 #include "host/scene/game_object.hpp"
@@ -84,28 +85,27 @@ float Clamp01(float v) {
     return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
 }
 
-/// Appends a sprite's quad (bottom-left, bottom-right, top-right, top-left) in device space; false
-/// when it has nothing to show.
-bool AppendQuad(const SpriteRenderer& renderer, const Affine2D& worldToDevice, std::vector<Vertex2D>& out) {
-    const Sprite* sprite = renderer.Sprite().get();
-    if (sprite == nullptr || sprite->texture == nullptr || !(renderer.Color().a > 0.0f) ||
-        !(sprite->pixelsPerUnit > 0.0f))
-        return false;
-    const Texture2D& texture = *sprite->texture;
-    const Vec2 size = sprite->WorldSize();
-    const float left = -sprite->pivot.x * size.x;
-    const float bottom = -sprite->pivot.y * size.y;
-    const Affine2D m = worldToDevice * renderer.Object().LocalToWorld();
+/// Whether a sprite in this tint draws anything at all.
+bool Shows(const Sprite* sprite, Color tint) {
+    return sprite != nullptr && sprite->texture != nullptr && tint.a > 0.0f && sprite->pixelsPerUnit > 0.0f;
+}
+
+/// Appends a sprite's quad (bottom-left, bottom-right, top-right, top-left) in device space, carried by
+/// `m` (world to device times the sprite's world transform); the sprite must show.
+void AppendQuad(const Sprite& sprite, Color tint, const Affine2D& m, std::vector<Vertex2D>& out) {
+    const Texture2D& texture = *sprite.texture;
+    const Vec2 size = sprite.WorldSize();
+    const float left = -sprite.pivot.x * size.x;
+    const float bottom = -sprite.pivot.y * size.y;
 
     // Texture rows count up from the bottom; the device's v counts down from the top row.
     const float w = static_cast<float>(texture.Width());
     const float h = static_cast<float>(texture.Height());
-    const float u0 = Clamp01(sprite->rect.x / w);
-    const float u1 = Clamp01(sprite->rect.XMax() / w);
-    const float vBottom = Clamp01(1.0f - sprite->rect.y / h);
-    const float vTop = Clamp01(1.0f - sprite->rect.YMax() / h);
+    const float u0 = Clamp01(sprite.rect.x / w);
+    const float u1 = Clamp01(sprite.rect.XMax() / w);
+    const float vBottom = Clamp01(1.0f - sprite.rect.y / h);
+    const float vTop = Clamp01(1.0f - sprite.rect.YMax() / h);
 
-    const Color tint = renderer.Color();
     const Vec2 origin = m.TransformPoint({left, bottom});
     const Vec2 across = m.ax * size.x;
     const Vec2 up = m.ay * size.y;
@@ -113,7 +113,6 @@ bool AppendQuad(const SpriteRenderer& renderer, const Affine2D& worldToDevice, s
     out.push_back({origin + across, tint, {u1, vBottom}});
     out.push_back({origin + across + up, tint, {u1, vTop}});
     out.push_back({origin + up, tint, {u0, vTop}});
-    return true;
 }
 
 } // namespace
@@ -176,24 +175,8 @@ void WorldRenderer::Prepare(Scene& scene, const Screen& screen) {
     _items.clear();
     _vertices.clear();
     _lineIndices.clear();
-    for (const Renderer* renderer : list->Renderers()) {
-        DrawItem item;
-        item.firstVertex = static_cast<std::uint32_t>(_vertices.size());
-        item.firstIndex = static_cast<std::uint32_t>(_lineIndices.size());
-        bool added = false;
-        if (renderer->GetKind() == Renderer::Kind::Sprite) {
-            const auto& sprite = static_cast<const SpriteRenderer&>(*renderer);
-            added = AppendQuad(sprite, worldToPixels, _vertices);
-            if (added) {
-                item.texture = sprite.Sprite()->texture.get();
-                _textures.push_back(sprite.Sprite()->texture);
-            }
-        } else {
-            added = static_cast<const LineRenderer&>(*renderer).AppendStrip(worldToPixels, _vertices,
-                                                                            _lineIndices);
-        }
-        if (!added)
-            continue;
+    // Culls, bounds and lists the item whose vertices were just appended from its first vertex on.
+    auto finish = [&](DrawItem item, int order, float depth, std::uint64_t sequence) {
         item.vertexCount = static_cast<std::uint32_t>(_vertices.size()) - item.firstVertex;
         item.indexCount = static_cast<std::uint32_t>(_lineIndices.size()) - item.firstIndex;
         Vertex2D* const first = &_vertices[item.firstVertex];
@@ -218,16 +201,58 @@ void WorldRenderer::Prepare(Scene& scene, const Screen& screen) {
             if (!finite || !_wholePixels) {
                 _vertices.resize(item.firstVertex);
                 _lineIndices.resize(item.firstIndex);
-                continue;
+                return;
             }
         } else {
             item.area =
                 (std::min(x1, width) - std::max(x0, 0.0f)) * (std::min(y1, height) - std::max(y0, 0.0f));
         }
-        item.order = renderer->SortingOrder();
-        item.depth = WorldDepth(renderer->Object());
-        item.sequence = renderer->Sequence();
+        item.order = order;
+        item.depth = depth;
+        item.sequence = sequence;
         _items.push_back(item);
+    };
+    for (const Renderer* renderer : list->Renderers()) {
+        DrawItem item;
+        item.firstVertex = static_cast<std::uint32_t>(_vertices.size());
+        item.firstIndex = static_cast<std::uint32_t>(_lineIndices.size());
+        switch (renderer->GetKind()) {
+        case Renderer::Kind::Sprite: {
+            const auto& sprite = static_cast<const SpriteRenderer&>(*renderer);
+            if (!Shows(sprite.Sprite().get(), sprite.Color()))
+                break;
+            AppendQuad(*sprite.Sprite(), sprite.Color(), worldToPixels * sprite.Object().LocalToWorld(),
+                       _vertices);
+            item.texture = sprite.Sprite()->texture.get();
+            _textures.push_back(sprite.Sprite()->texture);
+            finish(item, renderer->SortingOrder(), WorldDepth(renderer->Object()), renderer->Sequence());
+            break;
+        }
+        case Renderer::Kind::Line:
+            if (static_cast<const LineRenderer&>(*renderer).AppendStrip(worldToPixels, _vertices,
+                                                                        _lineIndices))
+                finish(item, renderer->SortingOrder(), WorldDepth(renderer->Object()), renderer->Sequence());
+            break;
+        case Renderer::Kind::Quads: {
+            const auto& batch = static_cast<const QuadBatchRenderer&>(*renderer);
+            const Affine2D objectToWorld = batch.Object().LocalToWorld();
+            const float depth = WorldDepth(batch.Object());
+            _items.reserve(_items.size() + batch.Quads().size());
+            for (const QuadBatchRenderer::Quad& quad : batch.Quads()) {
+                if (!Shows(quad.sprite.get(), quad.color))
+                    continue;
+                item.firstVertex = static_cast<std::uint32_t>(_vertices.size());
+                AppendQuad(*quad.sprite, quad.color, worldToPixels * (objectToWorld * quad.transform),
+                           _vertices);
+                item.texture = quad.sprite->texture.get();
+                // The sprites of a batch are few and shared: holding each once per run of quads is enough.
+                if (_textures.empty() || _textures.back() != quad.sprite->texture)
+                    _textures.push_back(quad.sprite->texture);
+                finish(item, quad.order, depth, quad.sequence);
+            }
+            break;
+        }
+        }
     }
     std::sort(_items.begin(), _items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.order != b.order)
