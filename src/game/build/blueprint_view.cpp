@@ -75,7 +75,7 @@ void BlueprintView::Rebuild(const EditableBlueprint& blueprint, const S0Prototyp
         BeginPart("Node_", node.id, node.position, 0.0f);
         SciFiVisuals::AddJointPieces(*this, node.position, NodeDiameter, SciFiVisuals::Cyan, NodeOrder);
     }
-    const FrameSnap frame(blueprint);
+    const FrameSnap frame = FrameSnap::ForManyPoints(blueprint);
     for (const EditableWheel& wheel : blueprint.wheels) {
         Vec2 snapped;
         bool valid = frame.Snap(wheel.position, AttachTolerance, snapped);

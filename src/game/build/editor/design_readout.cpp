@@ -25,7 +25,7 @@ DesignReadout DesignReadout::Of(const EditableBlueprint& design, const S0Prototy
     r.beams = static_cast<int>(design.beams.size());
     r.nodes = static_cast<int>(design.nodes.size());
     r.wheels = static_cast<int>(design.wheels.size());
-    const FrameSnap frame(design);
+    const FrameSnap frame = FrameSnap::ForManyPoints(design);
     for (const EditableWheel& wheel : design.wheels) {
         if (wheel.size == WheelSize::Small)
             ++r.smallWheels;
