@@ -11,6 +11,7 @@
 #include "host/screen/screen.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -254,13 +255,7 @@ void WorldRenderer::Prepare(Scene& scene, const Screen& screen) {
         }
         }
     }
-    std::sort(_items.begin(), _items.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.order != b.order)
-            return a.order < b.order;
-        if (a.depth != b.depth)
-            return a.depth > b.depth;
-        return a.sequence < b.sequence;
-    });
+    SortItems();
     // Whatever lies under an opaque quad over the whole output (a curtain) cannot show: drawing starts at
     // the topmost such quad.
     for (std::size_t i = _items.size(); i-- > 1;) {
@@ -279,6 +274,43 @@ void WorldRenderer::Prepare(Scene& scene, const Screen& screen) {
                        lastCount == _items.size() && lastClear == _clear && lastSize == size &&
                        lastOffset.x == _offset.x && lastOffset.y == _offset.y;
     _previous.Assign(*this, _items.size(), _clear, size);
+}
+
+void WorldRenderer::SortItems() {
+    // A still scene lists the same renderers with the same keys frame after frame: their order then is the
+    // one worked out last time. Every key is distinct (creation orders are), so the order is the same one
+    // a sort would give.
+    const std::size_t count = _items.size();
+    bool same = _sortKeys.size() == count;
+    for (std::size_t i = 0; i < count && same; ++i) {
+        const SortKey& key = _sortKeys[i];
+        const DrawItem& item = _items[i];
+        same = key.order == item.order &&
+               std::bit_cast<std::uint32_t>(key.depth) == std::bit_cast<std::uint32_t>(item.depth) &&
+               key.sequence == item.sequence;
+    }
+    if (!same) {
+        _sortKeys.resize(count);
+        _sortOrder.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            _sortKeys[i] = {_items[i].order, _items[i].depth, _items[i].sequence};
+            _sortOrder[i] = static_cast<std::uint32_t>(i);
+        }
+        const std::vector<SortKey>& keys = _sortKeys;
+        std::sort(_sortOrder.begin(), _sortOrder.end(), [&keys](std::uint32_t ia, std::uint32_t ib) {
+            const SortKey& a = keys[ia];
+            const SortKey& b = keys[ib];
+            if (a.order != b.order)
+                return a.order < b.order;
+            if (a.depth != b.depth)
+                return a.depth > b.depth;
+            return a.sequence < b.sequence;
+        });
+    }
+    _sortedItems.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        _sortedItems[i] = _items[_sortOrder[i]];
+    _items.swap(_sortedItems);
 }
 
 void WorldRenderer::Draw() {

@@ -116,6 +116,15 @@ private:
         bool onlyVisible = false; // the output: only items in view; a tile: items over it
     };
 
+    /// What orders the items: the sorting order, then depth, then creation order.
+    struct SortKey {
+        int order = 0;
+        float depth = 0.0f;
+        std::uint64_t sequence = 0;
+    };
+
+    /// Puts this frame's items in drawing order.
+    void SortItems();
     void Submit(std::size_t begin, std::size_t end, const Target& target);
     void Flush(const Texture2D* texture);
     /// Draws the sorted items, the bottom run through kept tiles where that pays.
@@ -129,6 +138,10 @@ private:
 
     RenderDevice& _device;
     std::vector<DrawItem> _items;
+    std::vector<DrawItem> _sortedItems;
+    // The last sort: each item's key as listed, and the listed items in drawing order.
+    std::vector<SortKey> _sortKeys;
+    std::vector<std::uint32_t> _sortOrder;
     std::vector<Vertex2D> _vertices; // every renderer's vertices in world pixels (device pixels less _offset)
     std::vector<int> _lineIndices;   // strip triangles, indexing _vertices
     std::vector<Vertex2D> _batchVertices;
