@@ -14,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace host {
 
@@ -292,25 +293,88 @@ void WorldRenderer::SortItems() {
     if (!same) {
         _sortKeys.resize(count);
         _sortOrder.resize(count);
+        _sortScratch.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
-            _sortKeys[i] = {_items[i].order, _items[i].depth, _items[i].sequence};
-            _sortOrder[i] = static_cast<std::uint32_t>(i);
+            const DrawItem& item = _items[i];
+            _sortKeys[i] = {item.order, item.depth, item.sequence};
+            // One pair of integers that orders as the keys do: ascending sorting order, descending depth
+            // (+ 0.0f folds -0 into 0, which compares equal to it), ascending creation order.
+            const std::uint32_t bits = std::bit_cast<std::uint32_t>(item.depth + 0.0f);
+            const std::uint32_t ascending = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+            const std::uint32_t order = static_cast<std::uint32_t>(item.order) ^ 0x80000000u;
+            _sortScratch[i] = {(static_cast<std::uint64_t>(order) << 32) | ~ascending, item.sequence,
+                               static_cast<std::uint32_t>(i)};
         }
-        const std::vector<SortKey>& keys = _sortKeys;
-        std::sort(_sortOrder.begin(), _sortOrder.end(), [&keys](std::uint32_t ia, std::uint32_t ib) {
-            const SortKey& a = keys[ia];
-            const SortKey& b = keys[ib];
-            if (a.order != b.order)
-                return a.order < b.order;
-            if (a.depth != b.depth)
-                return a.depth > b.depth;
-            return a.sequence < b.sequence;
-        });
+        if (!SortByRuns())
+            std::sort(_sortScratch.begin(), _sortScratch.end(), [](const PackedKey& a, const PackedKey& b) {
+                return a.high != b.high ? a.high < b.high : a.low < b.low;
+            });
+        for (std::size_t i = 0; i < count; ++i)
+            _sortOrder[i] = _sortScratch[i].index;
     }
     _sortedItems.resize(count);
     for (std::size_t i = 0; i < count; ++i)
         _sortedItems[i] = _items[_sortOrder[i]];
     _items.swap(_sortedItems);
+}
+
+bool WorldRenderer::SortByRuns() {
+    // Items come listed renderer by renderer, a batch's quads in their creation order. The long runs of
+    // rising creation order (the batches) merged with the rest, sorted, give everything in creation order
+    // in a few passes; a stable pass by the few distinct (order, depth) keys then gives the drawing order
+    // without comparing item against item.
+    constexpr std::size_t LongRun = 16;
+    constexpr std::size_t MaxLongRuns = 8;
+    constexpr std::size_t MaxKeys = 256;
+    const std::size_t count = _sortScratch.size();
+    _runs.clear();
+    _sortedKeys.clear();
+    for (std::size_t first = 0; first < count;) {
+        std::size_t end = first + 1;
+        while (end < count && _sortScratch[end].low > _sortScratch[end - 1].low)
+            ++end;
+        if (end - first >= LongRun)
+            _runs.push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(end)});
+        else
+            _sortedKeys.insert(_sortedKeys.end(), _sortScratch.begin() + static_cast<std::ptrdiff_t>(first),
+                               _sortScratch.begin() + static_cast<std::ptrdiff_t>(end));
+        first = end;
+    }
+    if (_runs.size() > MaxLongRuns)
+        return false;
+    // The distinct (order, depth) keys, ascending; a scene has a few dozen.
+    _bucketKeys.clear();
+    for (const PackedKey& key : _sortScratch) {
+        const auto at = std::lower_bound(_bucketKeys.begin(), _bucketKeys.end(), key.high);
+        if (at != _bucketKeys.end() && *at == key.high)
+            continue;
+        if (_bucketKeys.size() == MaxKeys)
+            return false;
+        _bucketKeys.insert(at, key.high);
+    }
+    auto bySequence = [](const PackedKey& a, const PackedKey& b) { return a.low < b.low; };
+    std::sort(_sortedKeys.begin(), _sortedKeys.end(), bySequence);
+    for (const auto& [first, end] : _runs) {
+        _mergedKeys.clear();
+        std::merge(_sortedKeys.begin(), _sortedKeys.end(), _sortScratch.begin() + first,
+                   _sortScratch.begin() + end, std::back_inserter(_mergedKeys), bySequence);
+        _sortedKeys.swap(_mergedKeys);
+    }
+    // _sortedKeys now holds every item in creation order: place them bucket by bucket, keeping that order.
+    _bucketStart.assign(_bucketKeys.size() + 1, 0);
+    _bucketOf.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto bucket = static_cast<std::uint32_t>(
+            std::lower_bound(_bucketKeys.begin(), _bucketKeys.end(), _sortedKeys[i].high) -
+            _bucketKeys.begin());
+        _bucketOf[i] = bucket;
+        ++_bucketStart[bucket + 1];
+    }
+    for (std::size_t b = 1; b < _bucketStart.size(); ++b)
+        _bucketStart[b] += _bucketStart[b - 1];
+    for (std::size_t i = 0; i < count; ++i)
+        _sortScratch[_bucketStart[_bucketOf[i]]++] = _sortedKeys[i];
+    return true;
 }
 
 void WorldRenderer::Draw() {
