@@ -2,6 +2,7 @@
 #include "host/gui/font_set.hpp"
 
 #include "host/gui/font_files.hpp"
+#include "host/gui/font_stream.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -86,7 +87,9 @@ TTF_Font* FontSet::Opened(int face, int pixelSize) {
     if (!f.opened) {
         f.opened = true;
         // At the default 72 dpi a point is a pixel, so the size asked for is the em size on screen.
-        f.font = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
+        // Through a cache of the file's blocks: each glyph rendered reads the face again.
+        if (SDL_RWops* stream = FontStream::Open(f.file))
+            f.font = TTF_OpenFontIndexRW(stream, 1, pixelSize, f.index);
         if (f.font != nullptr)
             TTF_SetFontHinting(f.font, TTF_HINTING_LIGHT);
         f.size = pixelSize;
