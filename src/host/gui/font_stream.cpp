@@ -24,6 +24,7 @@ struct Cache {
     Sint64 position = 0;
     std::uint64_t clock = 0;
     Block blocks[FontStream::Blocks];
+    Block* last = nullptr; // most reads continue in the block of the one before
 };
 
 Cache& CacheOf(SDL_RWops* stream) {
@@ -47,10 +48,13 @@ Sint64 Seek(SDL_RWops* stream, Sint64 offset, int whence) {
 /// The block holding `index`, read from the file into the least recently used slot when not kept; null
 /// when the file cannot be read there.
 const Cache::Block* Fetch(Cache& cache, Sint64 index) {
+    if (cache.last != nullptr && cache.last->index == index)
+        return cache.last;
     Cache::Block* oldest = &cache.blocks[0];
     for (Cache::Block& block : cache.blocks) {
         if (block.index == index) {
             block.used = ++cache.clock;
+            cache.last = &block;
             return &block;
         }
         if (block.used < oldest->used)
@@ -65,6 +69,7 @@ const Cache::Block* Fetch(Cache& cache, Sint64 index) {
     oldest->bytes.resize(static_cast<std::size_t>(got));
     oldest->index = index;
     oldest->used = ++cache.clock;
+    cache.last = oldest;
     return oldest;
 }
 
@@ -75,6 +80,16 @@ std::size_t Read(SDL_RWops* stream, void* out, std::size_t size, std::size_t cou
     const std::size_t wanted = size * count;
     std::size_t done = 0;
     while (done < wanted && cache.position < cache.size) {
+        // A whole table at once (the shaper's, say) goes straight to where it is wanted.
+        if (wanted - done >= static_cast<std::size_t>(FontStream::BlockSize)) {
+            const ssize_t got = pread(cache.fd, static_cast<char*>(out) + done, wanted - done,
+                                      static_cast<off_t>(cache.position));
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+            cache.position += got;
+            continue;
+        }
         const Sint64 index = cache.position / FontStream::BlockSize;
         const Cache::Block* block = Fetch(cache, index);
         if (block == nullptr)
