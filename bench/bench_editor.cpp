@@ -1,8 +1,8 @@
 // Cost of the build editor at the default limits (40 nodes, 60 beams, 6 wheels, 4 engines): one accepted
 // edit end to end (Execute: the history's copies, the view rebuild, the write to a preference store on disk,
 // the release of the old picture), the per-frame update without an edit (idle, and with a stroke being
-// dragged), and a full rebuild of the design's picture against creating as many bare scene objects, all
-// measured in the same run.
+// dragged), and a full rebuild of the design's picture against creating as many bare scene objects as the
+// picture would take with an object per part and per sprite, all measured in the same run.
 #include "bench_main.hpp"
 #include "fixtures/blueprint_fixtures.hpp"
 #include "fixtures/temp_folder.hpp"
@@ -149,11 +149,12 @@ void BM_SteppedFrameIdle(benchmark::State& state) {
     medianNanoseconds["stepped"] = bench::Median(samples);
 }
 
-int CountDescendants(const host::GameObject& object) {
+/// The scene objects the same picture would take with an object per part and per sprite: a part's root
+/// with a child per sprite, and a lone rectangle as one object.
+int ObjectsAsTree(const game::BlueprintView& view) {
     int count = 0;
-    for (const auto& child : object.Children())
-        if (child->IsAlive())
-            count += 1 + CountDescendants(*child);
+    for (const game::BlueprintView::Part& part : view.Parts())
+        count += view.FindPiece(part, part.kind) != nullptr ? 1 : 1 + static_cast<int>(part.pieceCount);
     return count;
 }
 
@@ -172,16 +173,15 @@ void BM_FullRebuild(benchmark::State& state) {
         state.SetIterationTime(ns * 1e-9);
         samples.push_back(ns);
     }
-    counters["objects"] = CountDescendants(view.Object());
-    counters["groups"] = static_cast<double>(view.Object().Children().size());
-    counters["sprites"] =
-        static_cast<double>(view.Object().GetComponentsInChildren<host::SpriteRenderer>().size());
+    counters["objects"] = ObjectsAsTree(view);
+    counters["groups"] = static_cast<double>(view.Parts().size());
+    counters["sprites"] = static_cast<double>(view.Batch()->Quads().size());
     state.counters["objects"] = counters["objects"];
     medianNanoseconds["rebuild"] = bench::Median(samples);
 }
 
-/// The baseline: as many bare objects under one parent, the previous ones destroyed first, as a rebuild
-/// makes.
+/// The baseline: as many bare objects under one parent, the previous ones destroyed first, as the
+/// picture would take as a tree of objects.
 void BM_BareObjects(benchmark::State& state) {
     host::Scene scene("bench", {});
     host::GameObject& parent = scene.CreateObject("parent");
@@ -219,8 +219,9 @@ int main(int argc, char** argv) {
         std::printf("per-frame update, idle:     %8.2f us   (target <= 50 us)\n", us("idle"));
         std::printf("per-frame update, dragging: %8.2f us   (target <= 50 us)\n", us("dragging"));
         std::printf("whole stepped frame, idle:  %8.2f us   (not drawn)\n", us("stepped"));
-        std::printf("full rebuild: %.0f objects (%.0f groups, %.0f sprites): %8.1f us\n", counters["objects"],
-                    counters["groups"], counters["sprites"], us("rebuild"));
+        std::printf(
+            "full rebuild: %.0f parts, %.0f sprites in one batch (%.0f objects as a tree): %8.1f us\n",
+            counters["groups"], counters["sprites"], counters["objects"], us("rebuild"));
         std::printf("as many bare objects:       %8.1f us   rebuild = %.1fx bare\n", us("bare"),
                     us("bare") > 0 ? us("rebuild") / us("bare") : 0.0);
     });

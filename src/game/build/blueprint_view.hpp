@@ -8,21 +8,40 @@
 #include "game/domain/rgba.hpp"
 #include "game/domain/s0_prototype_config.hpp"
 #include "game/domain/vec2.hpp"
+#include "game/vehicle/sci_fi_visuals.hpp"
+#include "host/render/quad_batch_renderer.hpp"
 #include "host/scene/component.hpp"
+#include "host/scene/ref.hpp"
 
+#include <cstdint>
+#include <span>
 #include <string>
-
-namespace host {
-class GameObject;
-}
+#include <string_view>
+#include <vector>
 
 namespace game {
 
-/// A component on the editor's "Editable Blueprint" object. Every visual is a child object rebuilt from
-/// scratch on each Rebuild; the view keeps no other state and never watches the design itself.
-class BlueprintView : public host::Component {
+/// A component on the editor's "Editable Blueprint" object. The whole picture is one quad batch on that
+/// object, rebuilt from scratch on each Rebuild: a design at the reader's caps has about 20,000 sprites,
+/// which as scene objects cost tens of milliseconds to make and as many to let go. The view keeps no
+/// other state and never watches the design itself.
+class BlueprintView : public host::Component, private SciFiVisuals::Pieces {
 public:
-    /// Replaces all children with the picture of `blueprint`. With `rules`, wheels that overlap another
+    /// One thing drawn: a beam, a joint, a wheel, an engine, an engine's power bar or tip, or a part of the
+    /// centre-of-mass marker, with the run of quads that draw it.
+    struct Part {
+        const char* kind = ""; // "Beam_", "Node_", ... followed by the id; a marker's whole name when id < 0
+        std::int32_t id = -1;  // the design's id of the beam, node, wheel or engine
+        Vec2 position;         // metres, in the view's frame (the world for the editor's view)
+        float angle = 0.0f;    // degrees counter-clockwise
+        std::uint32_t firstPiece = 0;
+        std::uint32_t pieceCount = 0;
+
+        /// "Beam_3", "CenterOfMass", ...
+        std::string Name() const;
+    };
+
+    /// Replaces the whole picture with the picture of `blueprint`. With `rules`, wheels that overlap another
     /// wheel are drawn invalid too; without, only detached ones.
     void Rebuild(const EditableBlueprint& blueprint, const S0PrototypeConfig& config,
                  const BuildRules* rules);
@@ -30,9 +49,15 @@ public:
         Rebuild(blueprint, config, nullptr);
     }
 
-    /// One tinted white rectangle as a child of the view: `position` in world metres, `size` in metres,
-    /// `angle` in degrees counter-clockwise.
-    host::GameObject& AddRect(std::string name, Vec2 position, Vec2 size, float angle, Rgba color, int order);
+    /// What the picture shows, in drawing-creation order.
+    std::span<const Part> Parts() const { return _parts; }
+    /// The part named `name` ("Beam_3"), or null.
+    const Part* FindPart(std::string_view name) const;
+    /// The quad of `part` that draws its piece `piece` ("PolishedBeam", "Body", "InvalidRing"; a bar or
+    /// cross of a marker is its own kind), or null.
+    const host::QuadBatchRenderer::Quad* FindPiece(const Part& part, std::string_view piece) const;
+    /// Every quad of the picture; null before the first Rebuild.
+    const host::QuadBatchRenderer* Batch() const { return _batch.Get(); }
 
     // Sorting orders, bottom to top.
     static constexpr int BeamOrder = 5;
@@ -44,6 +69,19 @@ public:
 
     /// How far a part may sit from the frame and still count as attached, metres.
     static constexpr float AttachTolerance = BlueprintAnalysis::AttachTolerance;
+
+private:
+    void Add(const char* name, const host::Affine2D& transform, const std::shared_ptr<host::Sprite>& sprite,
+             Rgba color, int order) override;
+    /// Starts a part whose pieces are added next.
+    void BeginPart(const char* kind, std::int32_t id, Vec2 position, float angle);
+    /// One tinted white rectangle as a part of its own: `position` and `size` in metres, `angle` in degrees.
+    void AddRect(const char* kind, std::int32_t id, Vec2 position, Vec2 size, float angle, Rgba color,
+                 int order);
+
+    host::Ref<host::QuadBatchRenderer> _batch;
+    std::vector<Part> _parts;
+    std::vector<const char*> _pieceNames; // one per quad of the batch
 };
 
 } // namespace game

@@ -1,8 +1,11 @@
 // Connectivity as a search over the beams that meet at each node id, so a frame listed in any order is
-// walked once; the result is the set that repeated passes over the beam list would grow to.
+// walked once; the result is the set that repeated passes over the beam list would grow to. Wheel pairs
+// are counted along x, so a design of many wheels compares only neighbours.
 #include "game/domain/blueprint_analysis.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace game {
@@ -69,12 +72,38 @@ std::set<std::int32_t> BlueprintAnalysis::DisconnectedBeamIds(const EditableBlue
 int BlueprintAnalysis::CountWheelInterferences(std::span<const EditableWheel> wheels, float smallRadius,
                                                float largeRadius) {
     auto radius = [&](WheelSize size) { return IsSmall(size) ? smallRadius : largeRadius; };
+    auto interfere = [&](const EditableWheel& a, const EditableWheel& b) {
+        const float reach = radius(a.size) + radius(b.size) - WheelOverlapAllowance;
+        return Distance(a.position, b.position) < reach;
+    };
+    const float widest = 2.0f * std::max(smallRadius, largeRadius) - WheelOverlapAllowance;
+    constexpr std::size_t FewWheels = 32;
     int count = 0;
-    for (std::size_t i = 0; i < wheels.size(); ++i) {
-        for (std::size_t j = i + 1; j < wheels.size(); ++j) {
-            const float reach = radius(wheels[i].size) + radius(wheels[j].size) - WheelOverlapAllowance;
-            if (Distance(wheels[i].position, wheels[j].position) < reach)
-                ++count;
+    if (wheels.size() < FewWheels || !std::isfinite(widest) || !std::isfinite(smallRadius) ||
+        !std::isfinite(largeRadius)) {
+        for (std::size_t i = 0; i < wheels.size(); ++i)
+            for (std::size_t j = i + 1; j < wheels.size(); ++j)
+                count += interfere(wheels[i], wheels[j]) ? 1 : 0;
+        return count;
+    }
+    // Many wheels: taken in order along x, a wheel farther along than the widest reach (with room for
+    // the rounding of the distance) cannot touch, nor can any after it. A wheel off the finite plane
+    // touches nothing, its distance to any other being infinite or not a number.
+    std::vector<std::uint32_t> byX;
+    byX.reserve(wheels.size());
+    for (std::size_t i = 0; i < wheels.size(); ++i)
+        if (std::isfinite(wheels[i].position.x) && std::isfinite(wheels[i].position.y))
+            byX.push_back(static_cast<std::uint32_t>(i));
+    std::sort(byX.begin(), byX.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return wheels[a].position.x < wheels[b].position.x; });
+    const float window = widest + 1e-5f * (std::abs(widest) + 1.0f);
+    for (std::size_t a = 0; a < byX.size(); ++a) {
+        const EditableWheel& first = wheels[byX[a]];
+        for (std::size_t b = a + 1; b < byX.size(); ++b) {
+            const EditableWheel& second = wheels[byX[b]];
+            if (second.position.x - first.position.x > window)
+                break;
+            count += interfere(first, second) ? 1 : 0;
         }
     }
     return count;

@@ -25,6 +25,13 @@ float MaxAbs(Vec2 v) {
 std::vector<std::string> PreflightValidator::Validate(const EditableBlueprint& blueprint,
                                                       const S0PrototypeConfig& config,
                                                       const BuildRules& rules) {
+    int wheelInterferences = 0;
+    return Validate(blueprint, config, rules, wheelInterferences);
+}
+
+std::vector<std::string> PreflightValidator::Validate(const EditableBlueprint& blueprint,
+                                                      const S0PrototypeConfig& config,
+                                                      const BuildRules& rules, int& wheelInterferences) {
     std::vector<std::string> messages;
     const auto nodeCount = static_cast<long long>(blueprint.nodes.size());
     const auto beamCount = static_cast<long long>(blueprint.beams.size());
@@ -69,8 +76,9 @@ std::vector<std::string> PreflightValidator::Validate(const EditableBlueprint& b
                       [&](const auto& e) { return !IsAttached(frame, e.position, AttachTolerance); });
     if (unattachedEngines > 0)
         messages.push_back(Format("{0} 个发动机未连接车架", {unattachedEngines}));
-    if (const int overlaps = CountWheelInterferences(blueprint, rules, config); overlaps > 0)
-        messages.push_back(Format("{0} 处轮胎距离过近，会产生碰撞干涉", {overlaps}));
+    wheelInterferences = CountWheelInterferences(blueprint, rules, config);
+    if (wheelInterferences > 0)
+        messages.push_back(Format("{0} 处轮胎距离过近，会产生碰撞干涉", {wheelInterferences}));
     if (beamCount > 0 && !DisconnectedBeamIds(blueprint).empty())
         messages.emplace_back("存在红色孤立车架");
     return messages;

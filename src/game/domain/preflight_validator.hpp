@@ -20,6 +20,12 @@ public:
     /// counts but for the wheel pairs and parts × beams; a design at the reader's caps checks in a few ms.
     static std::vector<std::string> Validate(const EditableBlueprint& blueprint,
                                              const S0PrototypeConfig& config, const BuildRules& rules);
+    /// The same, also giving the number of overlapping wheel pairs it counted on the way (the count
+    /// BlueprintOperations::CountWheelInterferences gives), for a caller that shows both: a design of
+    /// many wheels is then not paired off twice.
+    static std::vector<std::string> Validate(const EditableBlueprint& blueprint,
+                                             const S0PrototypeConfig& config, const BuildRules& rules,
+                                             int& wheelInterferences);
 
 private:
     /// The beams with both ends looked up, one array per quantity so that the cheap tests of many beams run

@@ -4,6 +4,7 @@
 
 #include "game/domain/rgba.hpp"
 #include "game/domain/vec2.hpp"
+#include "host/math/affine2d.hpp"
 #include "host/render/sprite.hpp"
 #include "host/scene/game_object.hpp"
 
@@ -55,6 +56,21 @@ public:
     /// A round frame joint with a pin in the `core` colour.
     static host::GameObject& CreateJointVisual(host::GameObject& parent, std::string name, Vec2 position,
                                                float diameter, Rgba core, int order);
+    /// Where the looks below put their pieces instead of making objects: each piece is a sprite carried by a
+    /// whole transform (in the frame the builders' positions are given in), with its piece name.
+    class Pieces {
+    public:
+        virtual ~Pieces() = default;
+        virtual void Add(const char* name, const host::Affine2D& transform,
+                         const std::shared_ptr<host::Sprite>& sprite, Rgba color, int order) = 0;
+    };
+    // The same looks as the builders above, piece for piece and in the same order, where a picture of many
+    // parts cannot afford an object per sprite.
+    static void AddBeamPieces(Pieces& out, Vec2 position, Vec2 size, float angle, Rgba body, int order);
+    static void AddWheelPieces(Pieces& out, Vec2 position, float diameter, bool valid, int order);
+    static void AddEnginePieces(Pieces& out, Vec2 position, Vec2 size, bool valid, int order);
+    static void AddJointPieces(Pieces& out, Vec2 position, float diameter, Rgba core, int order);
+
     /// The look of a course piece of the given size, centred on `parent`: a pillar when it is much
     /// taller than wide, otherwise a panelled deck (with hazard stripes when `hazard`).
     static host::GameObject& CreatePlatformVisual(host::GameObject& parent, std::string name, Vec2 size,

@@ -2,6 +2,7 @@
 #include "host/gui/font_set.hpp"
 
 #include "host/gui/font_files.hpp"
+#include "host/gui/font_stream.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -15,28 +16,48 @@ constexpr int ProbeSize = 16;
 } // namespace
 
 std::unique_ptr<FontSet> FontSet::Open(std::string& error) {
-    const std::string missing = std::string("The game's Chinese font \"") + Family +
-                                "\" (regular and bold) is not installed; install the Debian package " +
-                                Package + ".";
+    // Where the package puts the faces they open at once; only when they are not there, or not the
+    // game's faces, does the font configuration (milliseconds to start) say where they are.
+    const auto knownRegular = KnownGameFace(false);
+    const auto knownBold = KnownGameFace(true);
+    if (knownRegular && knownBold)
+        if (auto set = Open(*knownRegular, *knownBold, true, error))
+            return set;
     const auto regular = FindGameFace(Family, false);
     const auto bold = FindGameFace(Family, true);
     if (!regular || !bold) {
-        error = missing;
+        error = MissingText();
         return nullptr;
     }
+    return Open(*regular, *bold, false, error);
+}
+
+std::string FontSet::MissingText() {
+    return std::string("The game's Chinese font \"") + Family +
+           "\" (regular and bold) is not installed; install the Debian package " + Package + ".";
+}
+
+std::unique_ptr<FontSet> FontSet::Open(const FontFile& regular, const FontFile& bold, bool checkStyles,
+                                       std::string& error) {
     std::unique_ptr<FontSet> set(new FontSet());
     if (TTF_Init() != 0) {
         error = std::string("SDL_ttf cannot start: ") + TTF_GetError();
         return nullptr;
     }
     set->_ttfStarted = true;
-    set->AddFace(regular->file, regular->index);
-    set->AddFace(bold->file, bold->index);
+    set->AddFace(regular.file, regular.index);
+    set->AddFace(bold.file, bold.index);
     for (int face = 0; face < 2; ++face) {
         TTF_Font* font = set->Font(face, ProbeSize);
         const char* name = font != nullptr ? TTF_FontFaceFamilyName(font) : nullptr;
         if (name == nullptr || std::string(name) != Family) {
-            error = missing + " (" + set->FaceFile(face) + " does not hold it)";
+            error = MissingText() + " (" + set->FaceFile(face) + " does not hold it)";
+            return nullptr;
+        }
+        // Found by place rather than by weight: the bold face must really be the bold one.
+        const char* style = font != nullptr ? TTF_FontFaceStyleName(font) : nullptr;
+        if (checkStyles && (style == nullptr || std::string(style) != (face == 0 ? "Regular" : "Bold"))) {
+            error = MissingText() + " (" + set->FaceFile(face) + " holds another weight)";
             return nullptr;
         }
     }
@@ -66,7 +87,9 @@ TTF_Font* FontSet::Opened(int face, int pixelSize) {
     if (!f.opened) {
         f.opened = true;
         // At the default 72 dpi a point is a pixel, so the size asked for is the em size on screen.
-        f.font = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
+        // Through a cache of the file's blocks: each glyph rendered reads the face again.
+        if (SDL_RWops* stream = FontStream::Open(f.file))
+            f.font = TTF_OpenFontIndexRW(stream, 1, pixelSize, f.index);
         if (f.font != nullptr)
             TTF_SetFontHinting(f.font, TTF_HINTING_LIGHT);
         f.size = pixelSize;

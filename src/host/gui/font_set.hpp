@@ -2,6 +2,8 @@
 // found by the platform and opened with SDL_ttf at real pixel sizes.
 #pragma once
 
+#include "host/gui/font_files.hpp"
+
 #include <SDL_ttf.h>
 #include <cstdint>
 #include <memory>
@@ -47,6 +49,11 @@ private:
     /// The face's font at whatever size it was last set to; for what does not depend on the size.
     TTF_Font* Opened(int face, int pixelSize);
     FontSet() = default;
+    /// Opens the two faces and checks that they hold the game's family (and, with `checkStyles`, that
+    /// they are the regular and the bold face); null with the message otherwise.
+    static std::unique_ptr<FontSet> Open(const FontFile& regular, const FontFile& bold, bool checkStyles,
+                                         std::string& error);
+    static std::string MissingText();
     int AddFace(const std::string& file, int index);
     int FindFallback(char32_t ch, bool bold);
 

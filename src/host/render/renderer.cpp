@@ -10,6 +10,10 @@ void Renderer::Awake() {
     _sequence = GetScene().System<RenderList>().NextSequence();
 }
 
+std::uint64_t Renderer::NewSequence() {
+    return GetScene().System<RenderList>().NextSequence();
+}
+
 void Renderer::OnEnable() {
     GetScene().System<RenderList>().Add(*this);
 }

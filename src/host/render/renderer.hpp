@@ -1,4 +1,5 @@
-// What sprite and polyline renderers share: a sorting order and their place in the scene's draw list.
+// What sprite, quad batch and polyline renderers share: a sorting order and their place in the scene's draw
+// list.
 #pragma once
 
 #include "host/scene/component.hpp"
@@ -12,7 +13,7 @@ namespace host {
 /// and enabled, so drawing never scans components that do not draw.
 class Renderer : public Component {
 public:
-    enum class Kind : std::uint8_t { Sprite, Line };
+    enum class Kind : std::uint8_t { Sprite, Line, Quads };
 
     Kind GetKind() const { return _kind; }
     /// Higher orders draw over lower ones.
@@ -25,6 +26,8 @@ protected:
     explicit Renderer(Kind kind) : _kind(kind) {}
 
     void Awake() final;
+    /// The next place in the scene's creation order of renderers (for what a renderer draws as many).
+    std::uint64_t NewSequence();
     void OnEnable() final;
     void OnDisable() final;
 

@@ -3,6 +3,7 @@
 
 #include "host/render/camera.hpp"
 #include "host/render/line_renderer.hpp"
+#include "host/render/quad_batch_renderer.hpp"
 #include "host/render/render_list.hpp"
 #include "host/render/sprite_renderer.hpp"
 #include "host/scene/game_object.hpp"
@@ -10,8 +11,10 @@
 #include "host/screen/screen.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace host {
 
@@ -84,28 +87,27 @@ float Clamp01(float v) {
     return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
 }
 
-/// Appends a sprite's quad (bottom-left, bottom-right, top-right, top-left) in device space; false
-/// when it has nothing to show.
-bool AppendQuad(const SpriteRenderer& renderer, const Affine2D& worldToDevice, std::vector<Vertex2D>& out) {
-    const Sprite* sprite = renderer.Sprite().get();
-    if (sprite == nullptr || sprite->texture == nullptr || !(renderer.Color().a > 0.0f) ||
-        !(sprite->pixelsPerUnit > 0.0f))
-        return false;
-    const Texture2D& texture = *sprite->texture;
-    const Vec2 size = sprite->WorldSize();
-    const float left = -sprite->pivot.x * size.x;
-    const float bottom = -sprite->pivot.y * size.y;
-    const Affine2D m = worldToDevice * renderer.Object().LocalToWorld();
+/// Whether a sprite in this tint draws anything at all.
+bool Shows(const Sprite* sprite, Color tint) {
+    return sprite != nullptr && sprite->texture != nullptr && tint.a > 0.0f && sprite->pixelsPerUnit > 0.0f;
+}
+
+/// Appends a sprite's quad (bottom-left, bottom-right, top-right, top-left) in device space, carried by
+/// `m` (world to device times the sprite's world transform); the sprite must show.
+void AppendQuad(const Sprite& sprite, Color tint, const Affine2D& m, std::vector<Vertex2D>& out) {
+    const Texture2D& texture = *sprite.texture;
+    const Vec2 size = sprite.WorldSize();
+    const float left = -sprite.pivot.x * size.x;
+    const float bottom = -sprite.pivot.y * size.y;
 
     // Texture rows count up from the bottom; the device's v counts down from the top row.
     const float w = static_cast<float>(texture.Width());
     const float h = static_cast<float>(texture.Height());
-    const float u0 = Clamp01(sprite->rect.x / w);
-    const float u1 = Clamp01(sprite->rect.XMax() / w);
-    const float vBottom = Clamp01(1.0f - sprite->rect.y / h);
-    const float vTop = Clamp01(1.0f - sprite->rect.YMax() / h);
+    const float u0 = Clamp01(sprite.rect.x / w);
+    const float u1 = Clamp01(sprite.rect.XMax() / w);
+    const float vBottom = Clamp01(1.0f - sprite.rect.y / h);
+    const float vTop = Clamp01(1.0f - sprite.rect.YMax() / h);
 
-    const Color tint = renderer.Color();
     const Vec2 origin = m.TransformPoint({left, bottom});
     const Vec2 across = m.ax * size.x;
     const Vec2 up = m.ay * size.y;
@@ -113,7 +115,6 @@ bool AppendQuad(const SpriteRenderer& renderer, const Affine2D& worldToDevice, s
     out.push_back({origin + across, tint, {u1, vBottom}});
     out.push_back({origin + across + up, tint, {u1, vTop}});
     out.push_back({origin + up, tint, {u0, vTop}});
-    return true;
 }
 
 } // namespace
@@ -176,24 +177,8 @@ void WorldRenderer::Prepare(Scene& scene, const Screen& screen) {
     _items.clear();
     _vertices.clear();
     _lineIndices.clear();
-    for (const Renderer* renderer : list->Renderers()) {
-        DrawItem item;
-        item.firstVertex = static_cast<std::uint32_t>(_vertices.size());
-        item.firstIndex = static_cast<std::uint32_t>(_lineIndices.size());
-        bool added = false;
-        if (renderer->GetKind() == Renderer::Kind::Sprite) {
-            const auto& sprite = static_cast<const SpriteRenderer&>(*renderer);
-            added = AppendQuad(sprite, worldToPixels, _vertices);
-            if (added) {
-                item.texture = sprite.Sprite()->texture.get();
-                _textures.push_back(sprite.Sprite()->texture);
-            }
-        } else {
-            added = static_cast<const LineRenderer&>(*renderer).AppendStrip(worldToPixels, _vertices,
-                                                                            _lineIndices);
-        }
-        if (!added)
-            continue;
+    // Culls, bounds and lists the item whose vertices were just appended from its first vertex on.
+    auto finish = [&](DrawItem item, int order, float depth, std::uint64_t sequence) {
         item.vertexCount = static_cast<std::uint32_t>(_vertices.size()) - item.firstVertex;
         item.indexCount = static_cast<std::uint32_t>(_lineIndices.size()) - item.firstIndex;
         Vertex2D* const first = &_vertices[item.firstVertex];
@@ -218,24 +203,60 @@ void WorldRenderer::Prepare(Scene& scene, const Screen& screen) {
             if (!finite || !_wholePixels) {
                 _vertices.resize(item.firstVertex);
                 _lineIndices.resize(item.firstIndex);
-                continue;
+                return;
             }
         } else {
             item.area =
                 (std::min(x1, width) - std::max(x0, 0.0f)) * (std::min(y1, height) - std::max(y0, 0.0f));
         }
-        item.order = renderer->SortingOrder();
-        item.depth = WorldDepth(renderer->Object());
-        item.sequence = renderer->Sequence();
+        item.order = order;
+        item.depth = depth;
+        item.sequence = sequence;
         _items.push_back(item);
+    };
+    for (const Renderer* renderer : list->Renderers()) {
+        DrawItem item;
+        item.firstVertex = static_cast<std::uint32_t>(_vertices.size());
+        item.firstIndex = static_cast<std::uint32_t>(_lineIndices.size());
+        switch (renderer->GetKind()) {
+        case Renderer::Kind::Sprite: {
+            const auto& sprite = static_cast<const SpriteRenderer&>(*renderer);
+            if (!Shows(sprite.Sprite().get(), sprite.Color()))
+                break;
+            AppendQuad(*sprite.Sprite(), sprite.Color(), worldToPixels * sprite.Object().LocalToWorld(),
+                       _vertices);
+            item.texture = sprite.Sprite()->texture.get();
+            _textures.push_back(sprite.Sprite()->texture);
+            finish(item, renderer->SortingOrder(), WorldDepth(renderer->Object()), renderer->Sequence());
+            break;
+        }
+        case Renderer::Kind::Line:
+            if (static_cast<const LineRenderer&>(*renderer).AppendStrip(worldToPixels, _vertices,
+                                                                        _lineIndices))
+                finish(item, renderer->SortingOrder(), WorldDepth(renderer->Object()), renderer->Sequence());
+            break;
+        case Renderer::Kind::Quads: {
+            const auto& batch = static_cast<const QuadBatchRenderer&>(*renderer);
+            const Affine2D objectToWorld = batch.Object().LocalToWorld();
+            const float depth = WorldDepth(batch.Object());
+            _items.reserve(_items.size() + batch.Quads().size());
+            for (const QuadBatchRenderer::Quad& quad : batch.Quads()) {
+                if (!Shows(quad.sprite.get(), quad.color))
+                    continue;
+                item.firstVertex = static_cast<std::uint32_t>(_vertices.size());
+                AppendQuad(*quad.sprite, quad.color, worldToPixels * (objectToWorld * quad.transform),
+                           _vertices);
+                item.texture = quad.sprite->texture.get();
+                // The sprites of a batch are few and shared: holding each once per run of quads is enough.
+                if (_textures.empty() || _textures.back() != quad.sprite->texture)
+                    _textures.push_back(quad.sprite->texture);
+                finish(item, quad.order, depth, quad.sequence);
+            }
+            break;
+        }
+        }
     }
-    std::sort(_items.begin(), _items.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.order != b.order)
-            return a.order < b.order;
-        if (a.depth != b.depth)
-            return a.depth > b.depth;
-        return a.sequence < b.sequence;
-    });
+    SortItems();
     // Whatever lies under an opaque quad over the whole output (a curtain) cannot show: drawing starts at
     // the topmost such quad.
     for (std::size_t i = _items.size(); i-- > 1;) {
@@ -254,6 +275,106 @@ void WorldRenderer::Prepare(Scene& scene, const Screen& screen) {
                        lastCount == _items.size() && lastClear == _clear && lastSize == size &&
                        lastOffset.x == _offset.x && lastOffset.y == _offset.y;
     _previous.Assign(*this, _items.size(), _clear, size);
+}
+
+void WorldRenderer::SortItems() {
+    // A still scene lists the same renderers with the same keys frame after frame: their order then is the
+    // one worked out last time. Every key is distinct (creation orders are), so the order is the same one
+    // a sort would give.
+    const std::size_t count = _items.size();
+    bool same = _sortKeys.size() == count;
+    for (std::size_t i = 0; i < count && same; ++i) {
+        const SortKey& key = _sortKeys[i];
+        const DrawItem& item = _items[i];
+        same = key.order == item.order &&
+               std::bit_cast<std::uint32_t>(key.depth) == std::bit_cast<std::uint32_t>(item.depth) &&
+               key.sequence == item.sequence;
+    }
+    if (!same) {
+        _sortKeys.resize(count);
+        _sortOrder.resize(count);
+        _sortScratch.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const DrawItem& item = _items[i];
+            _sortKeys[i] = {item.order, item.depth, item.sequence};
+            // One pair of integers that orders as the keys do: ascending sorting order, descending depth
+            // (+ 0.0f folds -0 into 0, which compares equal to it), ascending creation order.
+            const std::uint32_t bits = std::bit_cast<std::uint32_t>(item.depth + 0.0f);
+            const std::uint32_t ascending = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+            const std::uint32_t order = static_cast<std::uint32_t>(item.order) ^ 0x80000000u;
+            _sortScratch[i] = {(static_cast<std::uint64_t>(order) << 32) | ~ascending, item.sequence,
+                               static_cast<std::uint32_t>(i)};
+        }
+        if (!SortByRuns())
+            std::sort(_sortScratch.begin(), _sortScratch.end(), [](const PackedKey& a, const PackedKey& b) {
+                return a.high != b.high ? a.high < b.high : a.low < b.low;
+            });
+        for (std::size_t i = 0; i < count; ++i)
+            _sortOrder[i] = _sortScratch[i].index;
+    }
+    _sortedItems.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        _sortedItems[i] = _items[_sortOrder[i]];
+    _items.swap(_sortedItems);
+}
+
+bool WorldRenderer::SortByRuns() {
+    // Items come listed renderer by renderer, a batch's quads in their creation order. The long runs of
+    // rising creation order (the batches) merged with the rest, sorted, give everything in creation order
+    // in a few passes; a stable pass by the few distinct (order, depth) keys then gives the drawing order
+    // without comparing item against item.
+    constexpr std::size_t LongRun = 16;
+    constexpr std::size_t MaxLongRuns = 8;
+    constexpr std::size_t MaxKeys = 256;
+    const std::size_t count = _sortScratch.size();
+    _runs.clear();
+    _sortedKeys.clear();
+    for (std::size_t first = 0; first < count;) {
+        std::size_t end = first + 1;
+        while (end < count && _sortScratch[end].low > _sortScratch[end - 1].low)
+            ++end;
+        if (end - first >= LongRun)
+            _runs.push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(end)});
+        else
+            _sortedKeys.insert(_sortedKeys.end(), _sortScratch.begin() + static_cast<std::ptrdiff_t>(first),
+                               _sortScratch.begin() + static_cast<std::ptrdiff_t>(end));
+        first = end;
+    }
+    if (_runs.size() > MaxLongRuns)
+        return false;
+    // The distinct (order, depth) keys, ascending; a scene has a few dozen.
+    _bucketKeys.clear();
+    for (const PackedKey& key : _sortScratch) {
+        const auto at = std::lower_bound(_bucketKeys.begin(), _bucketKeys.end(), key.high);
+        if (at != _bucketKeys.end() && *at == key.high)
+            continue;
+        if (_bucketKeys.size() == MaxKeys)
+            return false;
+        _bucketKeys.insert(at, key.high);
+    }
+    auto bySequence = [](const PackedKey& a, const PackedKey& b) { return a.low < b.low; };
+    std::sort(_sortedKeys.begin(), _sortedKeys.end(), bySequence);
+    for (const auto& [first, end] : _runs) {
+        _mergedKeys.clear();
+        std::merge(_sortedKeys.begin(), _sortedKeys.end(), _sortScratch.begin() + first,
+                   _sortScratch.begin() + end, std::back_inserter(_mergedKeys), bySequence);
+        _sortedKeys.swap(_mergedKeys);
+    }
+    // _sortedKeys now holds every item in creation order: place them bucket by bucket, keeping that order.
+    _bucketStart.assign(_bucketKeys.size() + 1, 0);
+    _bucketOf.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto bucket = static_cast<std::uint32_t>(
+            std::lower_bound(_bucketKeys.begin(), _bucketKeys.end(), _sortedKeys[i].high) -
+            _bucketKeys.begin());
+        _bucketOf[i] = bucket;
+        ++_bucketStart[bucket + 1];
+    }
+    for (std::size_t b = 1; b < _bucketStart.size(); ++b)
+        _bucketStart[b] += _bucketStart[b - 1];
+    for (std::size_t i = 0; i < count; ++i)
+        _sortScratch[_bucketStart[_bucketOf[i]]++] = _sortedKeys[i];
+    return true;
 }
 
 void WorldRenderer::Draw() {

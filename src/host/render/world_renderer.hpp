@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -116,6 +117,25 @@ private:
         bool onlyVisible = false; // the output: only items in view; a tile: items over it
     };
 
+    /// What orders the items: the sorting order, then depth, then creation order.
+    struct SortKey {
+        int order = 0;
+        float depth = 0.0f;
+        std::uint64_t sequence = 0;
+    };
+
+    /// A key as two integers that sort the same way, and whose item it is.
+    struct PackedKey {
+        std::uint64_t high = 0;
+        std::uint64_t low = 0;
+        std::uint32_t index = 0;
+    };
+
+    /// Puts this frame's items in drawing order.
+    void SortItems();
+    /// Sorts _sortScratch with few comparisons where its runs and keys allow (a batch's quads are one long
+    /// run); false, leaving it as it was, where they do not.
+    bool SortByRuns();
     void Submit(std::size_t begin, std::size_t end, const Target& target);
     void Flush(const Texture2D* texture);
     /// Draws the sorted items, the bottom run through kept tiles where that pays.
@@ -129,6 +149,18 @@ private:
 
     RenderDevice& _device;
     std::vector<DrawItem> _items;
+    std::vector<DrawItem> _sortedItems;
+    // The last sort: each item's key as listed, and the listed items in drawing order.
+    std::vector<SortKey> _sortKeys;
+    std::vector<std::uint32_t> _sortOrder;
+    std::vector<PackedKey> _sortScratch;
+    std::vector<PackedKey> _sortedKeys;
+    std::vector<PackedKey> _mergedKeys;
+    // [first, end) of each long run of rising creation order.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> _runs;
+    std::vector<std::uint64_t> _bucketKeys;
+    std::vector<std::uint32_t> _bucketStart;
+    std::vector<std::uint32_t> _bucketOf;
     std::vector<Vertex2D> _vertices; // every renderer's vertices in world pixels (device pixels less _offset)
     std::vector<int> _lineIndices;   // strip triangles, indexing _vertices
     std::vector<Vertex2D> _batchVertices;

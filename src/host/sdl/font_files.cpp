@@ -1,7 +1,10 @@
 // The desktop's faces through fontconfig: the game's family by weight, and fallbacks by character.
 #include "host/gui/font_files.hpp"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fontconfig/fontconfig.h>
+#include <system_error>
 
 namespace host {
 
@@ -41,8 +44,23 @@ std::optional<FontFile> FindGameFace(const char* family, bool bold) {
     return found;
 }
 
+// Debian's fonts-noto-cjk: each collection holds JP, KR, SC, TC and HK in that order.
+std::optional<FontFile> KnownGameFace(bool bold) {
+    if (std::getenv("FONTCONFIG_FILE") != nullptr || std::getenv("FONTCONFIG_PATH") != nullptr)
+        return std::nullopt;
+    const char* file = bold ? "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"
+                            : "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return std::nullopt;
+    return FontFile{file, 2};
+}
+
 std::vector<FontFile> FindFallbackFaces(char32_t ch, bool bold) {
     std::vector<FontFile> faces;
+    // The game's faces may have been opened without the font configuration: it starts here then.
+    if (!FcInit())
+        return faces;
     FcPattern* pattern = FcPatternCreate();
     FcCharSet* chars = FcCharSetCreate();
     FcCharSetAddChar(chars, static_cast<FcChar32>(ch));

@@ -15,6 +15,10 @@ std::optional<FontFile> FindGameFace(const char*, bool bold) {
     return FontFile{file.string(), 0};
 }
 
+std::optional<FontFile> KnownGameFace(bool) {
+    return std::nullopt; // FindGameFace asks no font configuration here
+}
+
 std::vector<FontFile> FindFallbackFaces(char32_t, bool) {
     return {};
 }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
 #include <vector>
 
 namespace game {
@@ -89,6 +91,39 @@ TEST(NodeIndexTest, FindsTheFirstNodeOfAnIdAndNothingForAMissingOne) {
     EXPECT_EQ(index.Find(3), std::nullopt);
     EXPECT_EQ(index.PositionOrOrigin(3), (Vec2{0.0f, 0.0f}));
     EXPECT_EQ(NodeIndex({}).Find(1), std::nullopt);
+}
+
+TEST(CountWheelInterferencesTest, ManyWheelsCountAsEveryPairCompared) {
+    // Random crowds around the reach, on a grid (ties along x), and with wheels not on the finite plane.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> coordinate(-4.0f, 4.0f);
+    const WheelSize sizes[] = {WheelSize::Small, WheelSize::Large};
+    for (int round = 0; round < 40; ++round) {
+        const float small = round % 5 == 4 ? 0.0f : 0.45f;
+        const float large = 0.75f;
+        std::vector<EditableWheel> wheels;
+        const int n = 32 + round * 7;
+        for (int i = 0; i < n; ++i) {
+            Vec2 p{coordinate(random), coordinate(random)};
+            if (round % 3 == 0)
+                p = {std::round(p.x * 2.0f) * 0.45f, std::round(p.y) * 0.9f}; // exactly at the reach
+            if (round % 4 == 1 && i % 10 == 3)
+                p.x = i % 20 == 3 ? std::nanf("") : std::numeric_limits<float>::infinity();
+            wheels.push_back({i + 1, p, sizes[random() % 2]});
+        }
+        int expected = 0;
+        for (std::size_t i = 0; i < wheels.size(); ++i)
+            for (std::size_t j = i + 1; j < wheels.size(); ++j) {
+                const float ri = IsSmall(wheels[i].size) ? small : large;
+                const float rj = IsSmall(wheels[j].size) ? small : large;
+                expected += Distance(wheels[i].position, wheels[j].position) <
+                                    ri + rj - BlueprintAnalysis::WheelOverlapAllowance
+                                ? 1
+                                : 0;
+            }
+        EXPECT_EQ(BlueprintAnalysis::CountWheelInterferences(wheels, small, large), expected)
+            << "round " << round;
+    }
 }
 
 } // namespace

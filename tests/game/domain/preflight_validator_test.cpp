@@ -14,9 +14,16 @@ namespace {
 
 using Messages = std::vector<std::string>;
 
+// Every case also checks the form that hands out its wheel-pair count: the same messages, and the count
+// the editor's own one gives.
 Messages Validate(const EditableBlueprint& design, const BuildRules& rules = {},
                   const S0PrototypeConfig& config = {}) {
-    return PreflightValidator::Validate(design, config, rules);
+    int pairs = -1;
+    const Messages counted = PreflightValidator::Validate(design, config, rules, pairs);
+    EXPECT_EQ(pairs, BlueprintOperations::CountWheelInterferences(design, rules, &config));
+    const Messages messages = PreflightValidator::Validate(design, config, rules);
+    EXPECT_EQ(counted, messages);
+    return messages;
 }
 
 // A design with ids numbered in order of the lists.

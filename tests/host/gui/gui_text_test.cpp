@@ -1,5 +1,6 @@
 // Text: every character the game writes has a real glyph, rendered strings are cached and reused,
 // the cache stays bounded, and hostile bytes render without harm.
+#include "host/gui/font_files.hpp"
 #include "host/gui/font_set.hpp"
 #include "host/gui/gui_fixture.hpp"
 #include "host/gui/text_cache.hpp"
@@ -21,6 +22,19 @@ using testing::RecordingDevice;
 TEST(GuiFontsTest, TheGamesFontsAreInstalled) {
     const auto error = Gui::CheckFonts();
     EXPECT_FALSE(error) << *error;
+}
+
+// The faces the game opens straight from the package's place are the ones the font configuration names.
+TEST(GuiFontsTest, ThePackagesPlaceHoldsTheFacesTheFontConfigurationFinds) {
+    for (const bool bold : {false, true}) {
+        const auto known = KnownGameFace(bold);
+        if (!known)
+            GTEST_SKIP() << "the package's files are not where Debian puts them";
+        const auto found = FindGameFace(FontSet::Family, bold);
+        ASSERT_TRUE(found) << bold;
+        EXPECT_EQ(known->file, found->file) << bold;
+        EXPECT_EQ(known->index, found->index) << bold;
+    }
 }
 
 // Runs in a child process: fontconfig is pointed at a configuration without any fonts.

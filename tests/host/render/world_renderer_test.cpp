@@ -2,6 +2,7 @@
 #include "host/render/camera.hpp"
 #include "host/render/image_io.hpp"
 #include "host/render/line_renderer.hpp"
+#include "host/render/quad_batch_renderer.hpp"
 #include "host/render/sprite_renderer.hpp"
 #include "host/render/world_renderer.hpp"
 #include "host/scene/scene.hpp"
@@ -14,7 +15,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace host {
 namespace {
@@ -411,6 +414,173 @@ TEST_F(WorldRendererTest, RenderersSharingADeviceNeverShowEachOthersLayer) {
         second.Render(other, screen);
         ASSERT_TRUE(platform->Device().ReadPixels(image));
         ExpectPixels({{"the second scene's wall", {0, 0}, {3, 5, 237}}}, "second.png");
+    }
+}
+
+TEST_F(WorldRendererTest, ABatchDrawsWhatASpriteObjectPerQuadDraws) {
+    // Two-texel sprites keep the textured path; the white one goes as flat colour.
+    auto texture = std::make_shared<Texture2D>(2, 1, "Striped");
+    texture->SetPixel(0, 0, {1, 1, 1, 1});
+    texture->SetPixel(1, 0, {0.5f, 0.5f, 0.5f, 1});
+    texture->Apply();
+    const auto striped = Sprite::FromTexture(texture, 2.0f, "Striped");
+    struct PieceCase {
+        Vec2 position;
+        float angle;
+        Vec2 scale;
+        Color tint;
+        int order;
+        bool striped;
+    };
+    // Equal orders draw in creation order, across the batch and the sprites around it.
+    const PieceCase pieces[] = {
+        {{1.0f, 1.0f}, 30.0f, {4.0f, 2.0f}, {1, 0, 0, 0.8f}, 2, false},
+        {{-2.0f, 0.0f}, -15.0f, {3.0f, 3.0f}, {0, 1, 0, 1}, 1, true},
+        {{0.5f, 0.5f}, 0.0f, {2.0f, 5.0f}, {0, 0, 1, 0.5f}, 2, false},
+        {{40.0f, 0.0f}, 0.0f, {1.0f, 1.0f}, {1, 1, 1, 1}, 2, true}, // off screen
+        {{-1.0f, -1.0f}, 45.0f, {6.0f, 0.5f}, {1, 1, 0, 0.7f}, 3, true},
+    };
+    const Vec2 rootPosition{0.5f, -0.5f};
+    const float rootAngle = 10.0f;
+    auto build = [&](Scene& target, bool batched) {
+        Camera& camera = target.CreateObject("Main Camera").AddComponent<Camera>();
+        camera.Object().SetPosition({0.0f, 0.0f, -10.0f});
+        camera.SetOrthographicSize(5.0f);
+        camera.SetBackgroundColor({0.1f, 0.2f, 0.3f, 1.0f});
+        auto sprite = [&](const char* name, Vec2 position, Vec2 scale, Color tint, int order) {
+            GameObject& object = target.CreateObject(name);
+            object.SetPosition({position, 0.0f});
+            object.SetLocalScale(scale);
+            auto& renderer = object.AddComponent<SpriteRenderer>();
+            renderer.SetSprite(white);
+            renderer.SetColor(tint);
+            renderer.SetSortingOrder(order);
+        };
+        sprite("Under", {0, 0}, {12, 6}, {0.3f, 0.3f, 0.9f, 1}, 2);
+        GameObject& picture = target.CreateObject("Picture");
+        if (batched) {
+            auto& batch = picture.AddComponent<QuadBatchRenderer>();
+            const Affine2D root = Affine2D::FromTrs(rootPosition, rootAngle, {1, 1});
+            for (const PieceCase& p : pieces)
+                batch.Add(root * Affine2D::FromTrs(p.position, p.angle, p.scale), p.striped ? striped : white,
+                          p.tint, p.order);
+        } else {
+            GameObject& root = target.CreateObject("Root", &picture);
+            root.SetLocalPosition({rootPosition, 0.0f});
+            root.SetLocalRotation(rootAngle);
+            for (const PieceCase& p : pieces) {
+                GameObject& child = target.CreateObject("Piece", &root);
+                child.SetLocalPosition({p.position, 0.0f});
+                child.SetLocalRotation(p.angle);
+                child.SetLocalScale(p.scale);
+                auto& renderer = child.AddComponent<SpriteRenderer>();
+                renderer.SetSprite(p.striped ? striped : white);
+                renderer.SetColor(p.tint);
+                renderer.SetSortingOrder(p.order);
+            }
+        }
+        sprite("Over", {-1, 1}, {3, 3}, {1, 0.5f, 0, 0.6f}, 2);
+    };
+    Scene objects{"Objects", HostServices{.time = &time, .screen = &screen}};
+    Scene batched{"Batched", HostServices{.time = &time, .screen = &screen}};
+    build(objects, false);
+    build(batched, true);
+
+    WorldRenderer first(platform->Device());
+    first.SetLayerEnabled(false);
+    first.Render(objects, screen);
+    ASSERT_TRUE(platform->Device().ReadPixels(image));
+    const Image expected = image;
+    WorldRenderer second(platform->Device());
+    second.SetLayerEnabled(false);
+    second.Render(batched, screen);
+    ASSERT_TRUE(platform->Device().ReadPixels(image));
+    EXPECT_TRUE(expected.rgba == image.rgba) << "the batch drew other pixels";
+    EXPECT_EQ(second.LastStats().drawn, first.LastStats().drawn);
+    EXPECT_EQ(second.LastStats().culled, first.LastStats().culled);
+    EXPECT_EQ(second.LastStats().culled, 1);
+    EXPECT_EQ(second.LastStats().drawCalls, first.LastStats().drawCalls);
+    EXPECT_EQ(first.LastStats().drawn, 6) << "under, four pieces in view, over";
+}
+
+TEST_F(WorldRendererTest, BatchesAmongManySpritesKeepTheDrawingOrderOfSpritesAlone) {
+    // Random translucent pieces over each other at a few orders and depths, some drawn by sprite objects
+    // and some by two batches, one filled in one go and one between the sprites (its quads then interleave
+    // with them in creation order); a few sprites are gone again, which reshuffles the draw list.
+    struct PieceCase {
+        Vec2 position;
+        Vec2 scale;
+        Color tint;
+        int order;
+        int batch; // 0: a sprite object, 1: the first batch, 2: the second
+    };
+    std::mt19937 random(7);
+    auto uniform = [&random](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    for (const bool interleaved : {false, true}) {
+        std::vector<PieceCase> pieces;
+        for (int i = 0; i < 300; ++i) {
+            const int batch = i >= 100 && i < 180 ? 1 : (interleaved && i % 3 == 0 ? 2 : 0);
+            pieces.push_back({{uniform(-9, 9), uniform(-4, 4)},
+                              {uniform(0.5f, 4), uniform(0.5f, 4)},
+                              {uniform(0, 1), uniform(0, 1), uniform(0, 1), uniform(0.3f, 0.9f)},
+                              static_cast<int>(random() % 4),
+                              batch});
+        }
+        auto build = [&](Scene& target, bool batched) {
+            Camera& camera = target.CreateObject("Main Camera").AddComponent<Camera>();
+            camera.Object().SetPosition({0.0f, 0.0f, -10.0f});
+            camera.SetOrthographicSize(5.0f);
+            camera.SetBackgroundColor({0.1f, 0.2f, 0.3f, 1.0f});
+            GameObject* holders[3] = {nullptr, &target.CreateObject("First"), &target.CreateObject("Second")};
+            holders[2]->SetPosition({0.0f, 0.0f, 1.0f}); // farther: under the others of its orders
+            QuadBatchRenderer* batches[3] = {nullptr, nullptr, nullptr};
+            if (batched)
+                for (int b = 1; b < 3; ++b)
+                    batches[b] = &holders[b]->AddComponent<QuadBatchRenderer>();
+            std::vector<GameObject*> made;
+            for (const PieceCase& p : pieces) {
+                if (batched && p.batch > 0) {
+                    batches[p.batch]->Add(Affine2D::FromTrs(p.position, 0.0f, p.scale), white, p.tint,
+                                          p.order);
+                    continue;
+                }
+                GameObject& object = target.CreateObject("Piece", p.batch > 0 ? holders[p.batch] : nullptr);
+                object.SetLocalPosition({p.position, p.batch > 0 ? 0.0f : static_cast<float>(random() % 2)});
+                object.SetLocalScale(p.scale);
+                auto& renderer = object.AddComponent<SpriteRenderer>();
+                renderer.SetSprite(white);
+                renderer.SetColor(p.tint);
+                renderer.SetSortingOrder(p.order);
+                if (p.batch == 0)
+                    made.push_back(&object);
+            }
+            for (std::size_t i = 0; i < made.size(); i += 17)
+                target.Destroy(*made[i]);
+            target.FlushDestroyed();
+        };
+        Scene objects{"Objects", HostServices{.time = &time, .screen = &screen}};
+        Scene batched{"Batched", HostServices{.time = &time, .screen = &screen}};
+        const auto seed = random();
+        random.seed(seed);
+        build(objects, false);
+        random.seed(seed);
+        build(batched, true);
+
+        WorldRenderer first(platform->Device());
+        first.SetLayerEnabled(false);
+        first.Render(objects, screen);
+        ASSERT_TRUE(platform->Device().ReadPixels(image));
+        const Image expected = image;
+        WorldRenderer second(platform->Device());
+        second.SetLayerEnabled(false);
+        for (int frame = 0; frame < 2; ++frame) { // sorted, then the kept order
+            second.Render(batched, screen);
+            ASSERT_TRUE(platform->Device().ReadPixels(image));
+            EXPECT_TRUE(expected.rgba == image.rgba) << "interleaved " << interleaved << ", frame " << frame;
+            EXPECT_EQ(second.LastStats().drawn, first.LastStats().drawn);
+        }
     }
 }
 

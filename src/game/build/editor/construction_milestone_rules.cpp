@@ -65,17 +65,25 @@ bool ConstructionMilestoneRules::BudgetEfficient(const EditableBlueprint& bluepr
 std::array<bool, ConstructionMilestoneRules::Count>
 ConstructionMilestoneRules::Conditions(const EditableBlueprint& blueprint, const BuildRules& rules,
                                        const S0PrototypeConfig& config, float threeStarCost) {
-    // Each part of a condition once: the wheels' and engines' readiness and the metrics feed two each.
-    const bool wheels = WheelsReady(blueprint, rules, config);
-    const bool engines = EnginesReady(blueprint);
-    const BlueprintMetrics metrics = BlueprintMetricsCalculator::Calculate(blueprint.ToRuntime(), config);
+    return Conditions(blueprint, DesignReadout::Of(blueprint, config, rules), threeStarCost);
+}
+
+std::array<bool, ConstructionMilestoneRules::Count>
+ConstructionMilestoneRules::Conditions(const EditableBlueprint& blueprint, const DesignReadout& readout,
+                                       float threeStarCost) {
+    // The readout mounts parts with the same tolerance and counts overlaps with the same rules as
+    // WheelsReady and EnginesReady.
+    static_assert(DesignReadout::MountTolerance == AttachTolerance);
+    const bool wheels =
+        readout.wheels >= 2 && readout.unmountedWheels == 0 && readout.wheelInterferences == 0;
+    const bool engines = readout.engines >= 1 && readout.unmountedEngines == 0;
     return {
-        FrameConnected(blueprint),
+        readout.beams > 0 && readout.disconnectedBeams == 0,
         wheels,
         engines,
-        PreflightClean(blueprint, rules, config),
-        wheels && CenterLiesBetweenWheels(blueprint, metrics.CenterOfMass().x),
-        wheels && engines && metrics.Cost() <= threeStarCost + BuildRules::BudgetTolerance,
+        readout.problems.empty(),
+        wheels && CenterLiesBetweenWheels(blueprint, readout.metrics.CenterOfMass().x),
+        wheels && engines && readout.metrics.Cost() <= threeStarCost + BuildRules::BudgetTolerance,
     };
 }
 

@@ -2,6 +2,7 @@
 // and the texts of their toast and of the HUD's progress line.
 #pragma once
 
+#include "game/build/editor/design_readout.hpp"
 #include "game/domain/blueprint_analysis.hpp"
 #include "game/domain/build_rules.hpp"
 #include "game/domain/editable_blueprint.hpp"
@@ -56,6 +57,10 @@ public:
     /// Whether each milestone's condition holds, in table order.
     static std::array<bool, Count> Conditions(const EditableBlueprint& blueprint, const BuildRules& rules,
                                               const S0PrototypeConfig& config, float threeStarCost);
+    /// The same from the design's readout (worked out under the same rules and configuration), which
+    /// already holds every check the conditions need: a big design is then checked once, not again here.
+    static std::array<bool, Count> Conditions(const EditableBlueprint& blueprint,
+                                              const DesignReadout& readout, float threeStarCost);
 
     /// Keeps `reached` equal to the milestones met: forgets `key` when not achieved, adds it when
     /// achieved. True only when the key was added now, the one moment a milestone may pay.

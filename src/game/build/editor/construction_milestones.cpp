@@ -17,8 +17,8 @@ void ConstructionMilestones::Attach(const S2LevelDefinition& level, const Design
 }
 
 void ConstructionMilestones::SeedConstructionMilestones() {
-    const auto met = ConstructionMilestoneRules::Conditions(_session->Current(), _session->Rules(),
-                                                            _session->Config(), _level->threeStarCost);
+    const auto met = ConstructionMilestoneRules::Conditions(_session->Current(), _session->Readout(),
+                                                            _level->threeStarCost);
     for (std::size_t i = 0; i < ConstructionMilestoneRules::Count; ++i)
         if (met[i])
             _constructionMilestones.emplace(ConstructionMilestoneRules::Milestones[i].key);
@@ -27,8 +27,8 @@ void ConstructionMilestones::SeedConstructionMilestones() {
 void ConstructionMilestones::EvaluateConstructionMilestones(EditorRewards& rewards) {
     if (!_session->IsOpen() || _level->id <= 0)
         return;
-    const auto met = ConstructionMilestoneRules::Conditions(_session->Current(), _session->Rules(),
-                                                            _session->Config(), _level->threeStarCost);
+    const auto met = ConstructionMilestoneRules::Conditions(_session->Current(), _session->Readout(),
+                                                            _level->threeStarCost);
     for (std::size_t i = 0; i < ConstructionMilestoneRules::Count; ++i) {
         const ConstructionMilestone& milestone = ConstructionMilestoneRules::Milestones[i];
         TrackConstructionMilestone(milestone.key, met[i], milestone.title, milestone.points, rewards);

@@ -21,11 +21,11 @@ DesignReadout DesignReadout::Of(const EditableBlueprint& design, const S0Prototy
                                 const BuildRules& rules) {
     DesignReadout r;
     r.metrics = BlueprintMetricsCalculator::Calculate(design.ToRuntime(), config);
-    r.problems = PreflightValidator::Validate(design, config, rules);
+    r.problems = PreflightValidator::Validate(design, config, rules, r.wheelInterferences);
     r.beams = static_cast<int>(design.beams.size());
     r.nodes = static_cast<int>(design.nodes.size());
     r.wheels = static_cast<int>(design.wheels.size());
-    const FrameSnap frame(design);
+    const FrameSnap frame = FrameSnap::ForManyPoints(design);
     for (const EditableWheel& wheel : design.wheels) {
         if (wheel.size == WheelSize::Small)
             ++r.smallWheels;
@@ -38,7 +38,6 @@ DesignReadout DesignReadout::Of(const EditableBlueprint& design, const S0Prototy
         if (!Mounted(frame, engine.position))
             ++r.unmountedEngines;
     r.disconnectedBeams = static_cast<int>(BlueprintOperations::DisconnectedBeamIds(design).size());
-    r.wheelInterferences = BlueprintOperations::CountWheelInterferences(design, rules, &config);
     return r;
 }
 

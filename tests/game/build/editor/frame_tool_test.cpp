@@ -56,7 +56,7 @@ TEST_F(FrameToolTest, AssistedDragDrawsOneSnappedBeamAndStoresIt) {
     EXPECT_EQ(test::NamedComponent<host::LineRenderer>(*editor, "Draw Preview")->PositionCount(), 0);
     EXPECT_FALSE(test::Named(*editor, "Draw Start")->ActiveSelf());
     EXPECT_FALSE(test::Named(*editor, "Draw End")->ActiveSelf());
-    EXPECT_NE(editor->View()->Object().FindChild("Beam_3"), nullptr) << "the view was rebuilt";
+    EXPECT_NE(editor->View()->FindPart("Beam_3"), nullptr) << "the view was rebuilt";
 }
 
 TEST_F(FrameToolTest, StrokeInProgressShowsPreviewMarkersLengthAndAngle) {
