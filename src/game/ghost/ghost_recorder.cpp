@@ -54,7 +54,8 @@ void GhostRecorder::PassCheckpoint(float elapsed) {
         _run.checkpointTimes.push_back(GhostCodec::Seconds(elapsed));
 }
 
-GhostRun GhostRecorder::Finish(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels) {
+const GhostRun& GhostRecorder::Finish(float elapsed, const GhostPose& frame,
+                                      std::span<const GhostPose> wheels) {
     Take(elapsed, frame, wheels);
     _run.finishTime = GhostCodec::Seconds(elapsed);
     return _run;

@@ -26,7 +26,8 @@ public:
     bool SampleDue(float elapsed) const { return _run.frames.empty() || elapsed >= _nextSample; }
     void PassCheckpoint(float elapsed);
     /// The finished ghost; the last pose is sampled at the finish so the ghost ends where the run did.
-    GhostRun Finish(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels);
+    /// It is the recorder's own, lent until the recorder changes, so packing it copies no sample.
+    const GhostRun& Finish(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels);
 
     const GhostRun& Run() const { return _run; }
 

@@ -14,8 +14,16 @@ std::vector<std::uint8_t> Compress::Deflate(std::span<const std::uint8_t> bytes)
     int windowBits = 9;
     while (windowBits < 15 && bytes.size() + 262 > (std::size_t{1} << windowBits))
         ++windowBits;
+    // Likewise the smallest memory level whose symbol buffer (2^(level + 6) symbols) holds a symbol
+    // for every input byte: the stream then ends its blocks where the largest level ends them, and
+    // its hash table (2^(level + 7) heads) is set up and cleared at a fraction of the cost. A ghost of a
+    // short run no longer maps and clears a quarter of a megabyte.
+    int memoryLevel = 1;
+    while (memoryLevel < 9 && bytes.size() >= (std::size_t{1} << (memoryLevel + 6)))
+        ++memoryLevel;
     // Window bits negative: a raw stream without the zlib header and Adler-32 trailer.
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -windowBits, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -windowBits, memoryLevel, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
         return {};
     std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(bytes.size())));
     stream.next_in = const_cast<Bytef*>(bytes.data());

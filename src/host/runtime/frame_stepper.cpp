@@ -104,8 +104,10 @@ bool FrameStepper::Step(FrameDrawing drawing, Image* capture) {
     ApplyPendingSwitch();
     if (_scene) {
         _scene->RunStart();
-        _scene->RunBeforeRender(_time.InterpolationAlpha());
         if (drawing == FrameDrawing::Draw) {
+            // The poses between two fixed steps are for the picture alone: the game reads its bodies'
+            // own poses, and a drawn frame interpolates afresh from them.
+            _scene->RunBeforeRender(_time.InterpolationAlpha());
             // The GUI's draws are held until the end of its passes, so that a frame whose world and
             // leading GUI draws are the same as before can show them as one kept picture.
             _world.Prepare(*_scene, _screen);

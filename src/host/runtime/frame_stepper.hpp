@@ -26,8 +26,9 @@
 namespace host {
 
 /// Whether a frame is drawn. A frame that is not drawn still runs every phase that can change the game
-/// (input, fixed steps, updates, the GUI's pointer passes, scene switches); it skips the world render
-/// and the GUI's paint pass, which only read the game. The simulation tools run that way.
+/// (input, fixed steps, updates, the GUI's pointer passes, scene switches); it skips the poses
+/// interpolated between fixed steps, the world render and the GUI's paint pass, which only read the
+/// game. The simulation tools run that way.
 enum class FrameDrawing : std::uint8_t { Draw, Skip };
 
 class FrameStepper {

@@ -1,15 +1,18 @@
 // Ghosts: sampling at a fixed rate, a stored ghost replaying exactly the recorded samples, the longest
-// allowed run packing into 40 KB, the checkpoint delta texts, and damaged ghosts refused whole.
+// allowed run packing into 40 KB, the checkpoint delta texts, ghosts packed by earlier builds, and damaged
+// ghosts refused whole.
 #include "game/build/editor/test_run_judge.hpp"
 #include "game/domain/s0_prototype_config.hpp"
 #include "game/flow/s2_level_catalog.hpp"
 #include "game/ghost/ghost_codec.hpp"
 #include "game/ghost/ghost_recorder.hpp"
 #include "game/ghost/ghost_replay.hpp"
+#include "host/compress/compress.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <zlib.h>
 
 namespace game {
 namespace {
@@ -119,6 +122,53 @@ TEST(GhostTest, CheckpointDeltasReadAsTenthsOfASecondBehindOrAhead) {
     EXPECT_EQ(GhostReplay::DeltaText(5.02f, 5.0f), "+0.0 秒");
     EXPECT_EQ(GhostReplay::DeltaText(4.98f, 5.0f), "+0.0 秒");
     EXPECT_EQ(GhostReplay::DeltaText(10.0f, 22.5f), "\u221212.5 秒");
+}
+
+// Earlier builds packed every ghost with zlib's largest window and memory level; the ghosts they stored
+// and shared read as the same run, whatever this build's packing now picks.
+std::vector<std::uint8_t> RepackAsEarlierBuilds(const std::vector<std::uint8_t>& ghost) {
+    std::size_t header = 5; // version and checksum, then the unpacked length
+    std::uint64_t size = 0;
+    for (int shift = 0; header < ghost.size(); shift += 7) {
+        const std::uint8_t byte = ghost[header++];
+        size |= std::uint64_t{byte & 0x7Fu} << shift;
+        if ((byte & 0x80u) == 0)
+            break;
+    }
+    const host::InflateResult raw =
+        host::Compress::Inflate(std::span(ghost).subspan(header), static_cast<std::size_t>(size));
+    EXPECT_TRUE(raw) << raw.error;
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    std::vector<std::uint8_t> packed(deflateBound(&stream, static_cast<uLong>(raw.bytes.size())));
+    stream.next_in = const_cast<Bytef*>(raw.bytes.data());
+    stream.avail_in = static_cast<uInt>(raw.bytes.size());
+    stream.next_out = packed.data();
+    stream.avail_out = static_cast<uInt>(packed.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    std::vector<std::uint8_t> repacked(ghost.begin(), ghost.begin() + static_cast<std::ptrdiff_t>(header));
+    repacked.insert(repacked.end(), packed.begin(), packed.end());
+    return repacked;
+}
+
+TEST(GhostTest, GhostsPackedByEarlierBuildsReadAsTheSameRun) {
+    // A short run, a run past the symbol buffer of the smaller packings, and the longest of the busiest car.
+    for (const auto& [wheels, seconds] :
+         std::vector<std::pair<std::size_t, float>>{{2, 1.0f}, {2, 12.0f}, {6, 55.0f}}) {
+        MovingCar car;
+        car.wheels = wheels;
+        const GhostRun run = Record(car, seconds, {0.5f});
+        const std::vector<std::uint8_t> earlier = RepackAsEarlierBuilds(GhostCodec::Write(run));
+        const GhostReadResult read = GhostCodec::Read(earlier);
+        ASSERT_TRUE(read) << seconds << " s: " << read.error;
+        EXPECT_EQ(read.run, run) << seconds << " s";
+        const std::optional<std::vector<std::uint8_t>> text =
+            GhostCodec::FromText(GhostCodec::ToText(earlier));
+        ASSERT_TRUE(text);
+        EXPECT_EQ(GhostCodec::Read(*text).run, run) << seconds << " s, as stored text";
+    }
 }
 
 TEST(GhostTest, DamagedGhostsAreRefusedWholeAndNoneCrashesTheReader) {

@@ -1,5 +1,10 @@
-// The loop headless: fixed steps before updates, scene switches at the end of the frame, scripted input.
+// The loop headless: fixed steps before updates, scene switches at the end of the frame, scripted input,
+// and the poses between fixed steps only on drawn frames.
+#include "host/physics/box_collider_2d.hpp"
+#include "host/physics/rigidbody_2d.hpp"
+#include "host/platform/null_platform.hpp"
 #include "host/render/camera.hpp"
+#include "host/runtime/frame_stepper.hpp"
 #include "host/runtime/runtime.hpp"
 #include "host/sdl/sdl_platforms.hpp"
 
@@ -121,6 +126,60 @@ TEST_F(RuntimeTest, ScreenshotOfTheLastFrameIsWritten) {
     EXPECT_EQ(runtime.Run(3, file), 0);
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(runtime.FrameIndex(), 3);
+}
+
+// Where a falling box's object stands in each frame's updates, beside its body's own pose.
+class PoseProbe : public Component {
+public:
+    std::vector<std::pair<float, float>> seen; // object y, body y
+
+protected:
+    void Update() override {
+        if (const Rigidbody2D* body = Object().GetComponent<Rigidbody2D>())
+            seen.emplace_back(Object().Position().y, body->Position().y);
+    }
+};
+
+TEST(FrameStepperPoses, UndrawnFramesLeaveBodiesAtTheirStepsAndADrawnFrameInterpolatesAfresh) {
+    SceneLoader scenes;
+    scenes.Register("Fall", [](Scene& s) {
+        GameObject& box = s.CreateObject("Box");
+        box.SetPosition({0.0f, 10.0f, 0.0f});
+        box.AddComponent<BoxCollider2D>();
+        box.AddComponent<Rigidbody2D>().SetInterpolation(true);
+        box.AddComponent<PoseProbe>();
+    });
+    Log quiet{[](std::string_view) {}};
+    Resources resources{{}};
+    // 60 fps frames over 50 Hz steps: some frames step once, some not at all.
+    constexpr int Frames = 23;
+    std::vector<std::pair<float, float>> lastDrawn;
+    std::vector<std::vector<std::pair<float, float>>> seen;
+    for (const bool drawEvery : {true, false}) {
+        NullPlatform platform;
+        FrameStepper stepper(platform, scenes, quiet, resources);
+        ASSERT_TRUE(stepper.Start("Fall"));
+        for (int i = 0; i < Frames; ++i)
+            stepper.Step(drawEvery || i + 1 == Frames ? FrameDrawing::Draw : FrameDrawing::Skip);
+        PoseProbe* probe = nullptr;
+        stepper.CurrentScene()->ForEach<PoseProbe>([&probe](PoseProbe& p) { probe = &p; });
+        ASSERT_NE(probe, nullptr);
+        seen.push_back(probe->seen);
+        const GameObject& box = probe->Object();
+        lastDrawn.emplace_back(box.Position().y, box.GetComponent<Rigidbody2D>()->Position().y);
+    }
+    // The bodies fall alike; the last, drawn frame shows the same pose between steps either way.
+    EXPECT_EQ(lastDrawn[0], lastDrawn[1]);
+    EXPECT_NE(lastDrawn[1].first, lastDrawn[1].second);
+    ASSERT_EQ(seen[0].size(), seen[1].size());
+    bool drawnFramesLag = false;
+    for (std::size_t i = 0; i < seen[1].size(); ++i) {
+        EXPECT_EQ(seen[0][i].second, seen[1][i].second) << "frame " << i;
+        // Undrawn frames write no pose between steps: the game sees where its steps left the body.
+        EXPECT_EQ(seen[1][i].first, seen[1][i].second) << "frame " << i;
+        drawnFramesLag |= seen[0][i].first != seen[0][i].second;
+    }
+    EXPECT_TRUE(drawnFramesLag) << "a drawn frame without a step keeps the pose it drew";
 }
 
 } // namespace

@@ -142,11 +142,13 @@ void EditorDressing::RefreshAssemblyCurtain(host::Camera* camera, bool show, con
     host::GameObject* curtain = _assemblyCurtain.Get();
     if (curtain == nullptr || camera == nullptr)
         return;
-    curtain->SetActive(show);
-    if (host::GameObject* ground = _ground.Get())
-        ground->SetActive(!show);
-    if (!show)
+    if (!show) {
+        HideAssemblyCurtain(camera);
         return;
+    }
+    curtain->SetActive(true);
+    if (host::GameObject* ground = _ground.Get())
+        ground->SetActive(false);
 
     ExpandBuildBoundsToAssemblyCanvas(*camera, layout, rules);
     const float h = 2.0f * camera->OrthographicSize();
@@ -171,6 +173,15 @@ void EditorDressing::RefreshAssemblyCurtain(host::Camera* camera, bool show, con
             object.SetLocalScale({0.92f * w, GridLineThickness});
         }
     }
+}
+
+void EditorDressing::HideAssemblyCurtain(host::Camera* camera) {
+    host::GameObject* curtain = _assemblyCurtain.Get();
+    if (curtain == nullptr || camera == nullptr)
+        return;
+    curtain->SetActive(false);
+    if (host::GameObject* ground = _ground.Get())
+        ground->SetActive(true);
 }
 
 void EditorDressing::ExpandBuildBoundsToAssemblyCanvas(host::Camera& camera, const EditorLayout& layout,

@@ -48,6 +48,9 @@ public:
     /// screen shows canvas beyond the camera's reach the bounds start at).
     void RefreshAssemblyCurtain(host::Camera* camera, bool show, const EditorLayout& layout,
                                 BuildRules& rules);
+    /// The same as refreshing it hidden, without a layout: the course shows (nothing changes before the
+    /// curtain and a camera are there).
+    void HideAssemblyCurtain(host::Camera* camera);
 
     host::GameObject* Curtain() const { return _assemblyCurtain.Get(); }
     host::GameObject* ExampleGuide() const { return _exampleGuide.Get(); }

@@ -62,10 +62,10 @@ void RunGhost::PassCheckpoint(std::size_t index, float elapsed) {
 
 std::string RunGhost::Finish(float elapsed, const VehicleRuntime& vehicle) {
     GhostPose frame;
-    std::vector<GhostPose> wheels;
-    if (!_recorder || !Poses(vehicle, frame, wheels))
+    if (!_recorder || !Poses(vehicle, frame, _wheelPoses))
         return {};
-    const std::vector<std::uint8_t> packed = GhostCodec::Write(_recorder->Finish(elapsed, frame, wheels));
+    const std::vector<std::uint8_t> packed =
+        GhostCodec::Write(_recorder->Finish(elapsed, frame, _wheelPoses));
     return packed.empty() ? std::string{} : GhostCodec::ToText(packed);
 }
 
