@@ -137,15 +137,11 @@ host::SpriteRenderer& EditorDressing::CreateCurtainLine(std::string name, int or
     return *line.GetComponent<host::SpriteRenderer>();
 }
 
-void EditorDressing::RefreshAssemblyCurtain(host::Camera* camera, bool show, const EditorLayout& layout,
+void EditorDressing::RefreshAssemblyCurtain(host::Camera* camera, const EditorLayout& layout,
                                             BuildRules& rules) {
     host::GameObject* curtain = _assemblyCurtain.Get();
     if (curtain == nullptr || camera == nullptr)
         return;
-    if (!show) {
-        HideAssemblyCurtain(camera);
-        return;
-    }
     curtain->SetActive(true);
     if (host::GameObject* ground = _ground.Get())
         ground->SetActive(false);

@@ -43,13 +43,11 @@ public:
                               const S2LevelDefinition& level, const Rect& buildArea, float courseRight,
                               host::Camera* camera);
     void RefreshArtBackdrop(host::Camera* camera);
-    /// Shows the curtain (and hides the course) when `show`; while shown it fills the view and widens the
-    /// build bounds to the canvas the GUI leaves visible (only a window wider than the editor's widest
-    /// screen shows canvas beyond the camera's reach the bounds start at).
-    void RefreshAssemblyCurtain(host::Camera* camera, bool show, const EditorLayout& layout,
-                                BuildRules& rules);
-    /// The same as refreshing it hidden, without a layout: the course shows (nothing changes before the
-    /// curtain and a camera are there).
+    /// Shows the curtain (and hides the course); it fills the view and widens the build bounds to the
+    /// canvas the GUI leaves visible (only a window wider than the editor's widest screen shows canvas
+    /// beyond the camera's reach the bounds start at).
+    void RefreshAssemblyCurtain(host::Camera* camera, const EditorLayout& layout, BuildRules& rules);
+    /// Hides the curtain and shows the course (nothing changes before the curtain and a camera are there).
     void HideAssemblyCurtain(host::Camera* camera);
 
     host::GameObject* Curtain() const { return _assemblyCurtain.Get(); }

@@ -195,7 +195,7 @@ void S1BuildEditorController::RefreshDressing() {
     // While the player builds with the drawer open the course hides behind a plain canvas. Only a shown
     // curtain is fitted to the layout: a test run, which hides it, sets none up in any of its frames.
     if (_panels.drawerExpanded && !_run.IsSimulating() && !_camera.InOverview())
-        _dressing.RefreshAssemblyCurtain(_camera.Get(), true, Layout(), _session.Rules());
+        _dressing.RefreshAssemblyCurtain(_camera.Get(), Layout(), _session.Rules());
     else
         _dressing.HideAssemblyCurtain(_camera.Get());
 }
