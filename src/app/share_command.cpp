@@ -61,7 +61,13 @@ std::optional<std::vector<std::uint8_t>> StoredGhost(const ShareOptions& options
                 (ghost.error.empty() ? std::string{} : ": " + ghost.error);
         return std::nullopt;
     }
-    return bytes;
+    // The store keeps a finish's ghost only wrapped; the code carries it packed as small as it goes.
+    std::vector<std::uint8_t> packed = game::GhostCodec::Write(*ghost.run);
+    if (packed.empty()) {
+        error = "the stored ghost of level " + std::to_string(options.level) + " cannot be packed";
+        return std::nullopt;
+    }
+    return packed;
 }
 
 int ShareDesign(const ShareOptions& options, std::ostream& out, std::ostream& err) {

@@ -5,6 +5,7 @@
 #include "fixtures/test_case_folder.hpp"
 #include "game/domain/blueprint_json.hpp"
 #include "game/domain/share_code.hpp"
+#include "game/flow/s2_level_catalog.hpp"
 #include "game/flow/s2_progress.hpp"
 #include "game/ghost/ghost_codec.hpp"
 #include "game/ghost/ghost_recorder.hpp"
@@ -113,17 +114,24 @@ TEST_F(ShareCommandTest, WithGhostTheBestRunsGhostTravelsInTheCode) {
     }
     EXPECT_EQ(Run("share \"" + design + "\" --with-ghost --data-dir \"" + data.string() + "\""), 1);
     EXPECT_NE(Err().find("no ghost"), std::string::npos) << Err();
+    // stored as a finish stores it
+    game::GhostRun run;
     {
         host::PreferenceStore store = host::PreferenceStore::Open(data / host::PreferenceStore::FileName);
         game::GhostRecorder recorder({}, {});
         recorder.Sample(0.0f, {}, {});
-        const game::GhostRun run = recorder.Finish(17.25f, {{30.0f, 0.5f}, 0.0f}, {});
-        game::S2Progress(&store).CompleteLevel(1, 17.25f, 50.0f, 90.0f, 18.0f, 70.0f, 0,
-                                               game::GhostCodec::ToText(game::GhostCodec::Write(run)));
+        run = recorder.Finish(17.25f, {{30.0f, 0.5f}, 0.0f}, {});
+        game::S2Progress(&store).CompleteLevel(
+            1, 17.25f, 50.0f, 90.0f, 18.0f, 70.0f, 0,
+            game::GhostCodec::ToText(game::GhostCodec::Write(run, game::GhostCodec::Packing::Quick)));
     }
     ASSERT_EQ(Run("share \"" + design + "\" --with-ghost --data-dir \"" + data.string() + "\""), 0) << Err();
     std::string code = Out();
     code.pop_back();
+    // The code carries the ghost packed as small as it goes, whatever the store kept.
+    const game::ShareCodeReadResult shared = game::ShareCode::Read(code, game::S2LevelCatalog::Count());
+    ASSERT_TRUE(shared) << shared.error;
+    EXPECT_EQ(shared.car->ghost, game::GhostCodec::Write(run));
     ASSERT_EQ(Run("share --read " + code), 0) << Err();
     EXPECT_NE(Out().find("ghost true\nghostTime 17.250\n"), std::string::npos) << Out();
 

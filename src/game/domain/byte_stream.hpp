@@ -12,6 +12,8 @@ namespace game {
 
 class ByteWriter {
 public:
+    /// Room for `bytes` more, so a long write grows its buffer once.
+    void Reserve(std::size_t bytes) { _bytes.reserve(_bytes.size() + bytes); }
     void Byte(std::uint8_t value) { _bytes.push_back(value); }
     void Unsigned(std::uint64_t value);
     /// Zigzag: small magnitudes of either sign take one byte.

@@ -22,20 +22,28 @@ int UrlSafeText::Value(char c) {
 }
 
 std::string UrlSafeText::Encode(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    out.reserve((bytes.size() * 4 + 2) / 3);
-    std::uint32_t buffer = 0;
-    int bits = 0;
-    for (const std::uint8_t byte : bytes) {
-        buffer = (buffer << 8) | byte;
-        bits += 8;
-        while (bits >= 6) {
-            bits -= 6;
-            out += Alphabet[(buffer >> bits) & 63u];
-        }
+    // Every three bytes are four characters, most significant bits first; a last one or two bytes are
+    // two or three characters, their spare low bits zero.
+    std::string out((bytes.size() * 4 + 2) / 3, '\0');
+    char* next = out.data();
+    std::size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const std::uint32_t group =
+            (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+        *next++ = Alphabet[group >> 18];
+        *next++ = Alphabet[(group >> 12) & 63u];
+        *next++ = Alphabet[(group >> 6) & 63u];
+        *next++ = Alphabet[group & 63u];
     }
-    if (bits > 0)
-        out += Alphabet[(buffer << (6 - bits)) & 63u];
+    if (i < bytes.size()) {
+        const bool two = i + 1 < bytes.size();
+        const std::uint32_t group =
+            (std::uint32_t{bytes[i]} << 16) | (two ? std::uint32_t{bytes[i + 1]} << 8 : 0u);
+        *next++ = Alphabet[group >> 18];
+        *next++ = Alphabet[(group >> 12) & 63u];
+        if (two)
+            *next++ = Alphabet[(group >> 6) & 63u];
+    }
     return out;
 }
 

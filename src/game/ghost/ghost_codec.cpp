@@ -69,13 +69,15 @@ float GhostCodec::Seconds(float value) {
     return Value(Steps(value, StepsPerSecond), StepsPerSecond);
 }
 
-std::vector<std::uint8_t> GhostCodec::Write(const GhostRun& run) {
+std::vector<std::uint8_t> GhostCodec::Write(const GhostRun& run, Packing packing) {
     if (!(run.sampleInterval >= MinSampleInterval && run.sampleInterval <= MaxDuration) ||
         run.wheelSizes.size() > MaxWheels || run.beams.size() > MaxBeams ||
         run.checkpointTimes.size() > MaxCheckpoints || run.frames.size() > MaxFrames ||
         !(run.finishTime >= 0.0f && run.finishTime <= MaxDuration))
         return {};
     ByteWriter out;
+    // A sample is a time step and each body's three differences, mostly a byte or two apiece.
+    out.Reserve(32 + 16 * run.beams.size() + run.frames.size() * (1 + 6 * (1 + run.wheelSizes.size())));
     out.Unsigned(static_cast<std::uint64_t>(Steps(run.sampleInterval, StepsPerSecond)));
     out.Unsigned(run.wheelSizes.size());
     out.Unsigned(run.beams.size());
@@ -127,7 +129,7 @@ std::vector<std::uint8_t> GhostCodec::Write(const GhostRun& run) {
     for (int shift = 0; shift < 32; shift += 8)
         packed.Byte(static_cast<std::uint8_t>(crc >> shift));
     packed.Unsigned(raw.size());
-    packed.Bytes(host::Compress::Deflate(raw));
+    packed.Bytes(packing == Packing::Quick ? host::Compress::Store(raw) : host::Compress::Deflate(raw));
     return packed.Take();
 }
 

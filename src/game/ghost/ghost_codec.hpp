@@ -39,8 +39,13 @@ public:
     /// Unpacked samples; a longest run takes a small fraction.
     static constexpr std::size_t MaxUnpackedBytes = 2 << 20;
 
+    /// How the samples are packed. A ghost that travels in a share code is packed as small as it goes; the
+    /// one stored at a run's finish is only wrapped, as a stream of stored blocks that reads the same, for
+    /// that frame's sake: compressing two kilobytes of samples costs more than a hundred fixed steps.
+    enum class Packing : std::uint8_t { Smallest, Quick };
+
     /// The packed ghost; empty when `run` breaks the caps above (which no recorded run does).
-    static std::vector<std::uint8_t> Write(const GhostRun& run);
+    static std::vector<std::uint8_t> Write(const GhostRun& run, Packing packing = Packing::Smallest);
     static GhostReadResult Read(std::span<const std::uint8_t> bytes);
 
     /// The packed ghost as text for the preference store (the share code's alphabet), and back.

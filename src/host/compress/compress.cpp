@@ -6,7 +6,9 @@
 
 namespace host {
 
-std::vector<std::uint8_t> Compress::Deflate(std::span<const std::uint8_t> bytes) {
+namespace {
+
+std::vector<std::uint8_t> DeflateAt(std::span<const std::uint8_t> bytes, int level) {
     z_stream stream{};
     // The smallest window that holds the whole input with deflate's lookahead of 262 bytes to spare
     // finds the very matches the largest one finds, so the stream is the same byte for byte; a small
@@ -22,8 +24,7 @@ std::vector<std::uint8_t> Compress::Deflate(std::span<const std::uint8_t> bytes)
     while (memoryLevel < 9 && bytes.size() >= (std::size_t{1} << (memoryLevel + 6)))
         ++memoryLevel;
     // Window bits negative: a raw stream without the zlib header and Adler-32 trailer.
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -windowBits, memoryLevel, Z_DEFAULT_STRATEGY) !=
-        Z_OK)
+    if (deflateInit2(&stream, level, Z_DEFLATED, -windowBits, memoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
         return {};
     std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(bytes.size())));
     stream.next_in = const_cast<Bytef*>(bytes.data());
@@ -34,6 +35,16 @@ std::vector<std::uint8_t> Compress::Deflate(std::span<const std::uint8_t> bytes)
     out.resize(stream.total_out);
     deflateEnd(&stream);
     return status == Z_STREAM_END ? out : std::vector<std::uint8_t>{};
+}
+
+} // namespace
+
+std::vector<std::uint8_t> Compress::Deflate(std::span<const std::uint8_t> bytes) {
+    return DeflateAt(bytes, Z_BEST_COMPRESSION);
+}
+
+std::vector<std::uint8_t> Compress::Store(std::span<const std::uint8_t> bytes) {
+    return DeflateAt(bytes, Z_NO_COMPRESSION);
 }
 
 InflateResult Compress::Inflate(std::span<const std::uint8_t> packed, std::size_t maxBytes) {

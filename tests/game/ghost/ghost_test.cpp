@@ -73,15 +73,20 @@ TEST(GhostTest, TheRecorderSamplesAtAFixedRateOnTheGhostsLattice) {
 TEST(GhostTest, AStoredGhostReplaysTheRecordedPosesAtItsSamplesAndInterpolatesBetween) {
     MovingCar car;
     const GhostRun run = Record(car, 5.0f, {2.5f});
-    const std::vector<std::uint8_t> packed = GhostCodec::Write(run);
-    ASSERT_FALSE(packed.empty());
-    const std::optional<std::vector<std::uint8_t>> text = GhostCodec::FromText(GhostCodec::ToText(packed));
-    ASSERT_TRUE(text);
-    const GhostReadResult read = GhostCodec::Read(*text);
-    ASSERT_TRUE(read) << read.error;
-    EXPECT_EQ(*read.run, run);
+    // Packed small for a share code, or only wrapped as a finish stores it: the same run reads back.
+    std::optional<GhostReadResult> read;
+    for (const GhostCodec::Packing packing : {GhostCodec::Packing::Smallest, GhostCodec::Packing::Quick}) {
+        const std::vector<std::uint8_t> packed = GhostCodec::Write(run, packing);
+        ASSERT_FALSE(packed.empty());
+        const std::optional<std::vector<std::uint8_t>> text =
+            GhostCodec::FromText(GhostCodec::ToText(packed));
+        ASSERT_TRUE(text);
+        read = GhostCodec::Read(*text);
+        ASSERT_TRUE(*read) << read->error;
+        EXPECT_EQ(*read->run, run);
+    }
 
-    const GhostReplay replay(*read.run);
+    const GhostReplay replay(*read->run);
     for (const GhostFrame& sample : run.frames) {
         const std::optional<GhostFrame> at = replay.At(sample.time);
         ASSERT_TRUE(at);
@@ -114,6 +119,8 @@ TEST(GhostTest, TheLongestAllowedRunOfTheBusiestCarFitsInFortyKilobytes) {
                 packed.size());
     EXPECT_LE(packed.size(), 40u * 1024u);
     EXPECT_TRUE(GhostCodec::Read(packed));
+    // The store's wrapped copy is larger and reads all the same.
+    EXPECT_TRUE(GhostCodec::Read(GhostCodec::Write(run, GhostCodec::Packing::Quick)));
 }
 
 TEST(GhostTest, CheckpointDeltasReadAsTenthsOfASecondBehindOrAhead) {

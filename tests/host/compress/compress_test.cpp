@@ -1,4 +1,5 @@
-// The raw deflate stream: the same bytes as zlib's largest window gives, and back again unchanged.
+// The raw deflate stream: the same bytes as zlib's largest window gives, stored blocks, and back again
+// unchanged.
 #include "host/compress/compress.hpp"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ std::vector<std::uint8_t> PoseLikeBytes(std::size_t size) {
     return bytes;
 }
 
-TEST(Compress, DeflateGivesTheLargestWindowsStreamAndInflatesBackAtEverySize) {
+TEST(Compress, DeflateGivesTheLargestWindowsStreamAndStoreWrapsAndBothReadBackAtEverySize) {
     // Around each window size the input switches at (size + 262 bytes of lookahead), and past the largest.
     for (const std::size_t size :
          {std::size_t{0}, std::size_t{1}, std::size_t{249}, std::size_t{250}, std::size_t{251},
@@ -46,6 +47,12 @@ TEST(Compress, DeflateGivesTheLargestWindowsStreamAndInflatesBackAtEverySize) {
         const host::InflateResult back = host::Compress::Inflate(packed, size);
         EXPECT_TRUE(back.error.empty()) << size << " bytes: " << back.error;
         EXPECT_EQ(back.bytes, bytes) << size << " bytes";
+        // Stored blocks read back the same, a few bytes per block larger than the input.
+        const std::vector<std::uint8_t> stored = host::Compress::Store(bytes);
+        EXPECT_LE(stored.size(), size + 5 * (size / 16000 + 1)) << size << " bytes";
+        const host::InflateResult unstored = host::Compress::Inflate(stored, size);
+        EXPECT_TRUE(unstored.error.empty()) << size << " bytes: " << unstored.error;
+        EXPECT_EQ(unstored.bytes, bytes) << size << " bytes";
     }
 }
 

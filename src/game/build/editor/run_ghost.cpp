@@ -65,7 +65,7 @@ std::string RunGhost::Finish(float elapsed, const VehicleRuntime& vehicle) {
     if (!_recorder || !Poses(vehicle, frame, _wheelPoses))
         return {};
     const std::vector<std::uint8_t> packed =
-        GhostCodec::Write(_recorder->Finish(elapsed, frame, _wheelPoses));
+        GhostCodec::Write(_recorder->Finish(elapsed, frame, _wheelPoses), GhostCodec::Packing::Quick);
     return packed.empty() ? std::string{} : GhostCodec::ToText(packed);
 }
 
