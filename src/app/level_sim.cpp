@@ -216,7 +216,9 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
     // The editor's own watch of the run, which sees every frame the judge lets go on, as the result
     // card tells it; read only while the editor lives.
     const game::RunDiagnosis& diagnosis = editor->Advice().Diagnosis();
-    while (editor && !editor->Run().IsFinished()) {
+    // Each frame asks the handle once whether the editor lives: the loop costs next to nothing per step.
+    for (const game::S1BuildEditorController* live = editor.Get();
+         live != nullptr && !live->Run().IsFinished(); live = editor.Get()) {
         if (stepper.FrameIndex() - runStart >= MaximumFrames) {
             error = {1, "the run did not end" + (logged.empty() ? std::string() : ": " + logged)};
             return std::nullopt;
@@ -224,11 +226,12 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
         // Findings of this frame are those the watch adds during it.
         const std::size_t findings = diagnosis.History().size();
         stepper.Step(host::FrameDrawing::Skip);
-        if (!editor)
+        live = editor.Get();
+        if (live == nullptr)
             break;
-        const game::TestRun& testRun = editor->Run();
-        const game::VehicleRuntime* vehicle = editor->Runtime();
-        if (trace != nullptr && vehicle != nullptr && vehicle->MainBody() != nullptr) {
+        const game::TestRun& testRun = live->Run();
+        const game::VehicleRuntime* vehicle = trace != nullptr ? live->Runtime() : nullptr;
+        if (vehicle != nullptr && vehicle->MainBody() != nullptr) {
             const game::TestRunStatus run = testRun.RunStatus();
             const host::Rigidbody2D& body = *vehicle->MainBody();
             LevelTraceRow row;
