@@ -3,17 +3,12 @@
 
 namespace game {
 
-void ByteWriter::Unsigned(std::uint64_t value) {
+void ByteWriter::LongUnsigned(std::uint64_t value) {
     while (value >= 0x80) {
         _bytes.push_back(static_cast<std::uint8_t>(value | 0x80));
         value >>= 7;
     }
     _bytes.push_back(static_cast<std::uint8_t>(value));
-}
-
-void ByteWriter::Signed(std::int64_t value) {
-    const auto bits = static_cast<std::uint64_t>(value);
-    Unsigned((bits << 1) ^ (value < 0 ? ~std::uint64_t{0} : 0));
 }
 
 std::uint8_t ByteReader::Byte() {

@@ -15,9 +15,18 @@ public:
     /// Room for `bytes` more, so a long write grows its buffer once.
     void Reserve(std::size_t bytes) { _bytes.reserve(_bytes.size() + bytes); }
     void Byte(std::uint8_t value) { _bytes.push_back(value); }
-    void Unsigned(std::uint64_t value);
+    void Unsigned(std::uint64_t value) {
+        // Most numbers of the game's forms are small: one byte, written here without a call.
+        if (value < 0x80)
+            _bytes.push_back(static_cast<std::uint8_t>(value));
+        else
+            LongUnsigned(value);
+    }
     /// Zigzag: small magnitudes of either sign take one byte.
-    void Signed(std::int64_t value);
+    void Signed(std::int64_t value) {
+        const auto bits = static_cast<std::uint64_t>(value);
+        Unsigned((bits << 1) ^ (value < 0 ? ~std::uint64_t{0} : 0));
+    }
     void Bytes(std::span<const std::uint8_t> bytes) {
         _bytes.insert(_bytes.end(), bytes.begin(), bytes.end());
     }
@@ -26,6 +35,8 @@ public:
     std::vector<std::uint8_t> Take() { return std::move(_bytes); }
 
 private:
+    void LongUnsigned(std::uint64_t value);
+
     std::vector<std::uint8_t> _bytes;
 };
 

@@ -6,9 +6,7 @@
 
 namespace host {
 
-namespace {
-
-std::vector<std::uint8_t> DeflateAt(std::span<const std::uint8_t> bytes, int level) {
+std::vector<std::uint8_t> Compress::Deflate(std::span<const std::uint8_t> bytes) {
     z_stream stream{};
     // The smallest window that holds the whole input with deflate's lookahead of 262 bytes to spare
     // finds the very matches the largest one finds, so the stream is the same byte for byte; a small
@@ -24,7 +22,8 @@ std::vector<std::uint8_t> DeflateAt(std::span<const std::uint8_t> bytes, int lev
     while (memoryLevel < 9 && bytes.size() >= (std::size_t{1} << (memoryLevel + 6)))
         ++memoryLevel;
     // Window bits negative: a raw stream without the zlib header and Adler-32 trailer.
-    if (deflateInit2(&stream, level, Z_DEFLATED, -windowBits, memoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -windowBits, memoryLevel, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
         return {};
     std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(bytes.size())));
     stream.next_in = const_cast<Bytef*>(bytes.data());
@@ -37,14 +36,27 @@ std::vector<std::uint8_t> DeflateAt(std::span<const std::uint8_t> bytes, int lev
     return status == Z_STREAM_END ? out : std::vector<std::uint8_t>{};
 }
 
-} // namespace
-
-std::vector<std::uint8_t> Compress::Deflate(std::span<const std::uint8_t> bytes) {
-    return DeflateAt(bytes, Z_BEST_COMPRESSION);
-}
-
 std::vector<std::uint8_t> Compress::Store(std::span<const std::uint8_t> bytes) {
-    return DeflateAt(bytes, Z_NO_COMPRESSION);
+    // Written here rather than by zlib, whose setup of tables a stored stream never uses costs far more
+    // than the copy. Each block: a header byte (final or not, kind "stored"), its length and the length's
+    // complement, little-endian, then the bytes; an empty input is one empty final block.
+    constexpr std::size_t MaxBlock = 65535;
+    std::vector<std::uint8_t> out;
+    out.reserve(bytes.size() + 5 * (bytes.size() / MaxBlock + 1));
+    std::size_t at = 0;
+    do {
+        const std::size_t length = std::min(MaxBlock, bytes.size() - at);
+        const bool last = at + length == bytes.size();
+        const auto len = static_cast<std::uint16_t>(length);
+        const auto nlen = static_cast<std::uint16_t>(~len);
+        out.insert(out.end(), {static_cast<std::uint8_t>(last ? 1 : 0), static_cast<std::uint8_t>(len & 0xFF),
+                               static_cast<std::uint8_t>(len >> 8), static_cast<std::uint8_t>(nlen & 0xFF),
+                               static_cast<std::uint8_t>(nlen >> 8)});
+        out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
+        at += length;
+    } while (at < bytes.size());
+    return out;
 }
 
 InflateResult Compress::Inflate(std::span<const std::uint8_t> packed, std::size_t maxBytes) {

@@ -24,7 +24,7 @@ public:
     /// compression level.
     static std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> bytes);
     /// Raw deflate of stored blocks: what Inflate (or any inflater) reads like any other stream, for a
-    /// copy's cost, at five bytes per 64 KiB more than the input.
+    /// copy's cost, at five bytes per 64 KiB block more than the input.
     static std::vector<std::uint8_t> Store(std::span<const std::uint8_t> bytes);
 
     /// Unpacks raw deflate data. Refuses data that is damaged, that ends before its last block, that has

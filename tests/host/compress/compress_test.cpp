@@ -36,11 +36,13 @@ std::vector<std::uint8_t> PoseLikeBytes(std::size_t size) {
 }
 
 TEST(Compress, DeflateGivesTheLargestWindowsStreamAndStoreWrapsAndBothReadBackAtEverySize) {
-    // Around each window size the input switches at (size + 262 bytes of lookahead), and past the largest.
+    // Around each window size the input switches at (size + 262 bytes of lookahead), past the largest, and
+    // around a stored block's most.
     for (const std::size_t size :
          {std::size_t{0}, std::size_t{1}, std::size_t{249}, std::size_t{250}, std::size_t{251},
           std::size_t{762}, std::size_t{763}, std::size_t{5000}, std::size_t{16122}, std::size_t{16123},
-          std::size_t{32506}, std::size_t{32507}, std::size_t{100000}}) {
+          std::size_t{32506}, std::size_t{32507}, std::size_t{65535}, std::size_t{65536},
+          std::size_t{100000}}) {
         const std::vector<std::uint8_t> bytes = PoseLikeBytes(size);
         const std::vector<std::uint8_t> packed = host::Compress::Deflate(bytes);
         EXPECT_EQ(packed, DeflateWithLargestWindow(bytes)) << size << " bytes";
