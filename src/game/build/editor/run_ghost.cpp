@@ -31,12 +31,13 @@ bool Poses(const VehicleRuntime& vehicle, GhostPose& frame, std::vector<GhostPos
 
 } // namespace
 
-void RunGhost::Start(const VehicleBlueprint& launch, std::optional<GhostRun> best) {
+void RunGhost::Start(const VehicleBlueprint& launch, std::optional<GhostRun> best, float runSeconds) {
     std::vector<WheelSize> sizes;
     for (const WheelData& wheel : launch.wheels)
         sizes.push_back(wheel.size);
     // The frame body sits at the origin of the launch form, so its beams are the body's outline.
     _recorder.emplace(launch.beams, std::move(sizes));
+    _recorder->Reserve(runSeconds);
     _best.reset();
     if (best)
         _best.emplace(std::move(*best));
@@ -75,8 +76,8 @@ void RunGhost::Clear() {
     _deltaText.clear();
 }
 
-std::optional<GhostFrame> RunGhost::BestAt(float elapsed) const {
-    return _best ? _best->At(elapsed) : std::nullopt;
+bool RunGhost::BestAt(float elapsed, GhostFrame& frame) const {
+    return _best && _best->At(elapsed, frame);
 }
 
 } // namespace game

@@ -75,11 +75,13 @@ void TestRun::StartLaunchVehicle(host::Scene& scene, host::Time& time) {
 }
 
 void TestRun::StartRunGhost(host::Scene& scene, const VehicleBlueprint& launch) {
-    _ghost.Start(launch, _progress.GhostsEnabled() ? _progress.LoadGhost(_level->id) : std::nullopt);
+    // The judge ends every run by its time limit, so the recording's room is known at the start.
+    _ghost.Start(launch, _progress.GhostsEnabled() ? _progress.LoadGhost(_level->id) : std::nullopt,
+                 TestRunJudge::TimeLimit(*_level, _session->Config()));
     if (const std::optional<GhostReplay>& best = _ghost.Best()) {
         _ghostCar.Build(scene, best->Run(), _session->Config());
-        if (const std::optional<GhostFrame> start = _ghost.BestAt(0.0f))
-            _ghostCar.Show(*start);
+        if (_ghost.BestAt(0.0f, _bestPose))
+            _ghostCar.Show(_bestPose);
     } else {
         _ghostCar.Destroy(scene);
     }
@@ -122,8 +124,8 @@ void TestRun::MonitorSimulation(float dt, EditorCamera& camera, EditorRewards& r
             sample.wheels.push_back(wheelBody->Position());
 
     _ghost.Sample(_simulationElapsed, *vehicle);
-    if (const std::optional<GhostFrame> best = _ghost.BestAt(_simulationElapsed))
-        _ghostCar.Show(*best);
+    if (_ghost.BestAt(_simulationElapsed, _bestPose))
+        _ghostCar.Show(_bestPose);
 
     camera.FollowSimulationCamera(sample.position.x, dt);
     ProcessCheckpoints(sample.position.x, rewards);
