@@ -3,6 +3,7 @@
 #include "game/build/editor/test_run.hpp"
 
 #include "game/build/advice/editor_advice.hpp"
+#include "game/build/advice/vehicle_observer.hpp"
 #include "game/build/editor/design_session.hpp"
 #include "game/build/editor/editor_camera.hpp"
 #include "game/build/editor/editor_rewards.hpp"
@@ -111,17 +112,10 @@ void TestRun::MonitorSimulation(float dt, EditorCamera& camera, EditorRewards& r
         return;
     _simulationElapsed += dt;
 
-    // Filled afresh every frame; its wheel list keeps its room, so a frame allocates nothing.
+    // The judge's sample and the diagnosis's frame in one reading of the car. The sample is filled
+    // afresh every frame; its wheel list keeps its room, so a frame allocates nothing.
     RunFrameSample& sample = _sample;
-    sample.position = body->Position();
-    sample.velocity = body->LinearVelocity();
-    sample.rotation = body->Rotation();
-    const DriveController* drive = vehicle->Drive();
-    sample.groundedWheels = drive != nullptr ? drive->GroundedWheelCount() : 0;
-    sample.wheels.clear();
-    for (const WheelRuntime& wheel : vehicle->Wheels())
-        if (const host::Rigidbody2D* wheelBody = wheel.body.Get())
-            sample.wheels.push_back(wheelBody->Position());
+    const RunObservation observed = VehicleObserver::Read(*vehicle, *body, _simulationElapsed, sample);
 
     _ghost.Sample(_simulationElapsed, *vehicle);
     if (_ghost.BestAt(_simulationElapsed, _bestPose))
@@ -138,7 +132,7 @@ void TestRun::MonitorSimulation(float dt, EditorCamera& camera, EditorRewards& r
     if (verdict)
         FinishSimulation(verdict->success, verdict->result, rewards);
     else
-        _advice->ObserveRun(*vehicle, _simulationElapsed);
+        _advice->ObserveRun(observed);
 }
 
 void TestRun::ProcessCheckpoints(float vehicleX, EditorRewards& rewards) {
