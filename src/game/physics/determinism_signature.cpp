@@ -15,14 +15,15 @@ void DeterminismSignature::Bind(VehicleRuntime* vehicle) {
 
 std::int32_t DeterminismSignature::Quantize(float value) {
     const float scaled = value * 1000.0f; // the product is taken in single precision on purpose
-    if (std::isnan(scaled))
-        return 0;
-    // Every float from 2^31 up rounds to at least Highest, every one from -2^31 down to at most Lowest.
+    // Every float from 2^31 up rounds to at least Highest, every one from -2^31 down to at most Lowest;
+    // one test sends those and NaN aside.
     constexpr float Limit = 2147483648.0f;
-    if (scaled >= Limit)
-        return std::numeric_limits<std::int32_t>::max();
-    if (scaled <= -Limit)
-        return std::numeric_limits<std::int32_t>::min();
+    if (!(std::fabs(scaled) < Limit)) {
+        if (std::isnan(scaled))
+            return 0;
+        return scaled > 0.0f ? std::numeric_limits<std::int32_t>::max()
+                             : std::numeric_limits<std::int32_t>::min();
+    }
     // Ties to even, spelled out so that the result does not hang on the FPU's rounding mode. The cast
     // truncates towards zero, and the fraction it leaves is exact in single precision.
     auto whole = static_cast<std::int32_t>(scaled);
