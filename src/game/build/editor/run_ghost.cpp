@@ -44,10 +44,7 @@ void RunGhost::Start(const VehicleBlueprint& launch, std::optional<GhostRun> bes
     _deltaText.clear();
 }
 
-void RunGhost::Sample(float elapsed, const VehicleRuntime& vehicle) {
-    // Most frames fall between two samples; those read no poses.
-    if (!_recorder || !_recorder->SampleDue(elapsed))
-        return;
+void RunGhost::TakeSample(float elapsed, const VehicleRuntime& vehicle) {
     GhostPose frame;
     if (Poses(vehicle, frame, _wheelPoses))
         _recorder->Sample(elapsed, frame, _wheelPoses);

@@ -22,8 +22,12 @@ public:
     /// A fresh recording of the car launched as `launch` (the form its bodies were built from), with
     /// room for a run of `runSeconds`, racing `best` when there is one to show.
     void Start(const VehicleBlueprint& launch, std::optional<GhostRun> best, float runSeconds = 0.0f);
-    /// Every monitored frame, with the run's clock.
-    void Sample(float elapsed, const VehicleRuntime& vehicle);
+    /// Every monitored frame, with the run's clock. Most frames fall between two samples: those are
+    /// told apart here, in the caller, and read no poses.
+    void Sample(float elapsed, const VehicleRuntime& vehicle) {
+        if (_recorder && _recorder->SampleDue(elapsed))
+            TakeSample(elapsed, vehicle);
+    }
     /// Checkpoint `index` (from 0) passed at `elapsed`: recorded, and compared with the best run's time
     /// there when the best run passed it too.
     void PassCheckpoint(std::size_t index, float elapsed);
@@ -39,6 +43,8 @@ public:
     const std::string& DeltaText() const { return _deltaText; }
 
 private:
+    void TakeSample(float elapsed, const VehicleRuntime& vehicle);
+
     std::optional<GhostRecorder> _recorder;
     std::vector<GhostPose> _wheelPoses; // kept between samples, so sampling allocates nothing
     std::optional<GhostReplay> _best;
