@@ -162,14 +162,9 @@ void EditorCamera::FollowSimulationCamera(float vehicleX, float dt) {
     if (camera == nullptr)
         return;
     const float successX = S0ScenarioFactory::SuccessX(_level->scenario, *_config, _level->goalX);
-    host::GameObject& object = camera->Object();
-    host::Vec3 position = object.Position();
-    const float x = TestRunJudge::FollowCameraX(position.x, vehicleX, successX, dt);
-    // A view that has caught up with a standing car stays where it is: its transform is left untouched.
-    if (x == position.x)
-        return;
-    position.x = x;
-    object.SetPosition(position);
+    host::Vec3 position = camera->Object().Position();
+    position.x = TestRunJudge::FollowCameraX(position.x, vehicleX, successX, dt);
+    camera->Object().SetPosition(position);
 }
 
 } // namespace game
