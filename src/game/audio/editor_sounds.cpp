@@ -79,17 +79,32 @@ void EditorSounds::Start() {
 }
 
 void EditorSounds::Update() {
+    // An output that is off (a headless run, a simulation) plays nothing, whatever the switch says:
+    // nothing is followed until it is on again, and then the run is caught up without a sound.
+    if (Host().audio->GetMode() == host::AudioOut::Mode::Off) {
+        _behind = true;
+        return;
+    }
     const S1BuildEditorController* editor = _editor.Get();
     const SoundDirector* director = _director.Get();
     if (editor == nullptr)
         return;
     const std::size_t parts = PartCount(editor->Session().Current());
     const std::uint32_t refusals = editor->Session().RefusalCount();
+    const RunSoundSample sample = SampleRun(editor->Run());
+    if (_behind) {
+        // What happened while nothing could be heard (parts placed, edits refused, checkpoints passed,
+        // the run's end) is taken as already heard.
+        _behind = false;
+        _parts = parts;
+        _refusals = refusals;
+        NoCues none;
+        _run.Update(sample, none);
+    }
     const bool added = parts > _parts;
     const bool refused = refusals != _refusals;
     _parts = parts;
     _refusals = refusals;
-    const RunSoundSample sample = SampleRun(editor->Run());
     SoundSynth& synth = SoundSynth::Installed(*Host().audio);
     if (director == nullptr || !director->SoundOn()) {
         synth.SetEngines(0, 0.0f, 0.0f);

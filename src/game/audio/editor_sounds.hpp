@@ -26,6 +26,7 @@ private:
     RunSoundTracker _run;
     std::size_t _parts = 0;
     std::uint32_t _refusals = 0;
+    bool _behind = false; // frames went by with the output off, unfollowed
 };
 
 } // namespace game

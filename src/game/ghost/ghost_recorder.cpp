@@ -27,6 +27,16 @@ GhostRecorder::GhostRecorder(std::vector<BeamData> beams, std::vector<WheelSize>
     _run.wheelSizes = std::move(wheelSizes);
 }
 
+void GhostRecorder::Reserve(float seconds) {
+    if (!(seconds > 0.0f) || !(_run.sampleInterval > 0.0f))
+        return;
+    // One sample at the start and one per interval, the finish's, and one for the clock's rounding.
+    const double samples = static_cast<double>(seconds) / static_cast<double>(_run.sampleInterval) + 3.0;
+    _run.frames.reserve(samples < static_cast<double>(GhostCodec::MaxFrames)
+                            ? static_cast<std::size_t>(samples)
+                            : GhostCodec::MaxFrames);
+}
+
 void GhostRecorder::Take(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels) {
     if (wheels.size() != _run.wheelSizes.size() || _run.frames.size() >= GhostCodec::MaxFrames)
         return;

@@ -17,6 +17,10 @@ public:
 
     static constexpr float DefaultSampleInterval = 0.05f;
 
+    /// Makes room for every sample of a run up to `seconds` long, so that recording it allocates no
+    /// larger list on the way; a longer run still records, growing the list as it goes.
+    void Reserve(float seconds);
+
     /// Called every rendered frame of the run with the run's clock: takes a sample on the first call and
     /// whenever another interval has passed since the last one. Poses are kept on the ghost's lattice
     /// (millimetres, tenths of degrees, milliseconds), so a stored ghost replays exactly these samples.

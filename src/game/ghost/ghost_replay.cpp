@@ -18,27 +18,41 @@ GhostPose Between(const GhostPose& a, const GhostPose& b, float t) {
 } // namespace
 
 std::optional<GhostFrame> GhostReplay::At(float runTime) const {
+    GhostFrame frame;
+    if (!At(runTime, frame))
+        return std::nullopt;
+    return frame;
+}
+
+bool GhostReplay::At(float runTime, GhostFrame& frame) const {
     // On the samples' own millisecond lattice, so the frame that took a sample shows exactly that sample.
     const float time = GhostCodec::Seconds(runTime);
     const std::vector<GhostFrame>& frames = _run.frames;
     if (frames.empty())
-        return std::nullopt;
-    if (time <= frames.front().time)
-        return frames.front();
-    if (time >= frames.back().time)
-        return frames.back();
+        return false;
+    if (time <= frames.front().time) {
+        frame = frames.front();
+        return true;
+    }
+    if (time >= frames.back().time) {
+        frame = frames.back();
+        return true;
+    }
     const auto after = std::upper_bound(frames.begin(), frames.end(), time,
-                                        [](float t, const GhostFrame& frame) { return t < frame.time; });
+                                        [](float t, const GhostFrame& sample) { return t < sample.time; });
     const GhostFrame& b = *after;
     const GhostFrame& a = *(after - 1);
-    if (time == a.time)
-        return a;
+    if (time == a.time) {
+        frame = a;
+        return true;
+    }
     const float t = (time - a.time) / (b.time - a.time);
-    GhostFrame frame{time, Between(a.frame, b.frame, t), {}};
-    frame.wheels.reserve(a.wheels.size());
+    frame.time = time;
+    frame.frame = Between(a.frame, b.frame, t);
+    frame.wheels.clear();
     for (std::size_t i = 0; i < a.wheels.size() && i < b.wheels.size(); ++i)
         frame.wheels.push_back(Between(a.wheels[i], b.wheels[i], t));
-    return frame;
+    return true;
 }
 
 std::optional<float> GhostReplay::CheckpointTime(std::size_t index) const {

@@ -17,6 +17,9 @@ public:
     /// its time, positions and angles linearly between two samples, the first sample before it and the last
     /// after it. Nothing for a ghost without samples.
     std::optional<GhostFrame> At(float time) const;
+    /// The same poses written into `frame`, whose wheel list keeps its room (a frame of a run replays
+    /// without allocating); false, leaving `frame` as it was, for a ghost without samples.
+    bool At(float time, GhostFrame& frame) const;
     /// The run time at which the ghost passed checkpoint `index` (from 0), if it did.
     std::optional<float> CheckpointTime(std::size_t index) const;
     const GhostRun& Run() const { return _run; }

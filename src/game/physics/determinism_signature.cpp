@@ -15,21 +15,22 @@ void DeterminismSignature::Bind(VehicleRuntime* vehicle) {
 
 std::int32_t DeterminismSignature::Quantize(float value) {
     const float scaled = value * 1000.0f; // the product is taken in single precision on purpose
-    const double wide = static_cast<double>(scaled);
-    if (std::isnan(wide))
-        return 0;
-    // Ties to even, spelled out so that the result does not hang on the FPU's rounding mode.
-    double rounded = std::floor(wide);
-    const double fraction = wide - rounded;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0.0))
-        rounded += 1.0;
-    constexpr double Lowest = static_cast<double>(std::numeric_limits<std::int32_t>::min());
-    constexpr double Highest = static_cast<double>(std::numeric_limits<std::int32_t>::max());
-    if (rounded <= Lowest)
-        return std::numeric_limits<std::int32_t>::min();
-    if (rounded >= Highest)
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(rounded);
+    // Every float from 2^31 up rounds to at least Highest, every one from -2^31 down to at most Lowest;
+    // one test sends those and NaN aside.
+    constexpr float Limit = 2147483648.0f;
+    if (!(std::fabs(scaled) < Limit)) {
+        if (std::isnan(scaled))
+            return 0;
+        return scaled > 0.0f ? std::numeric_limits<std::int32_t>::max()
+                             : std::numeric_limits<std::int32_t>::min();
+    }
+    // Ties to even, spelled out so that the result does not hang on the FPU's rounding mode. The cast
+    // truncates towards zero, and the fraction it leaves is exact in single precision.
+    auto whole = static_cast<std::int32_t>(scaled);
+    const float fraction = std::fabs(scaled - static_cast<float>(whole));
+    if (fraction > 0.5f || (fraction == 0.5f && (whole & 1) != 0))
+        whole += scaled < 0.0f ? -1 : 1;
+    return whole;
 }
 
 std::uint32_t DeterminismSignature::Fold(std::uint32_t hash, std::int32_t value) {

@@ -24,7 +24,7 @@ public:
     std::uint32_t Hash() const { return _hash; }
     int FixedFrames() const { return _fixedFrames; }
 
-    /// value × 1000 in single precision, rounded half to even in double precision, as int32.
+    /// value × 1000 in single precision, rounded half to even (exactly), as int32.
     /// Out-of-range and non-finite products saturate (NaN gives 0) so every run agrees.
     static std::int32_t Quantize(float value);
     /// One FNV-1a step over a whole 32-bit word (its two's-complement bits).

@@ -12,6 +12,7 @@ void DriveController::Configure(host::Rigidbody2D* mainBody, std::vector<WheelRu
                                 int engineCount, const S0PrototypeConfig* config) {
     _mainBody = mainBody;
     _wheels = std::move(wheels);
+    _grounded.assign(_wheels.size(), 0);
     _engineCount = engineCount;
     if (config != nullptr)
         _config = *config;
@@ -55,12 +56,13 @@ void DriveController::SimulateStep(float deltaTime) {
     const S0PrototypeConfig& config = *_config;
 
     // Each wheel's contacts are walked once a step; the torque below goes to the same wheels.
-    _grounded.resize(_wheels.size());
-    _groundedWheelCount = 0;
+    int groundedCount = 0;
     for (std::size_t i = 0; i < _wheels.size(); ++i) {
-        _grounded[i] = IsGrounded(_wheels[i]);
-        _groundedWheelCount += _grounded[i] ? 1 : 0;
+        const bool grounded = IsGrounded(_wheels[i]);
+        _grounded[i] = grounded ? 1 : 0;
+        groundedCount += grounded ? 1 : 0;
     }
+    _groundedWheelCount = groundedCount;
 
     const float demand = Demand(mainBody->LinearVelocity().x, config);
     _powerRatio = Ramp(_powerRatio, demand, deltaTime, config);
@@ -74,7 +76,7 @@ void DriveController::SimulateStep(float deltaTime) {
     // Negative is clockwise, which rolls a wheel towards +x.
     const float perWheel = -torque / static_cast<float>(_groundedWheelCount);
     for (std::size_t i = 0; i < _wheels.size(); ++i)
-        if (_grounded[i])
+        if (_grounded[i] != 0)
             if (host::Rigidbody2D* body = _wheels[i].body.Get())
                 body->AddTorque(perWheel);
 }

@@ -7,6 +7,7 @@
 #include "host/scene/component.hpp"
 #include "host/scene/ref.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -46,7 +47,9 @@ private:
 
     host::Ref<host::Rigidbody2D> _mainBody;
     std::vector<WheelRuntime> _wheels;
-    std::vector<bool> _grounded; // this step's ground test of each wheel
+    // This step's ground test of each wheel, sized with the wheels; bytes, so a step reads and writes
+    // them without the bit arithmetic of a vector<bool>.
+    std::vector<std::uint8_t> _grounded;
     std::optional<S0PrototypeConfig> _config;
     int _engineCount = 0;
     int _groundMask = 1; // bit 0: the default layer, where the course and the vehicles live

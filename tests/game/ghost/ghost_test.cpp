@@ -106,6 +106,20 @@ TEST(GhostTest, AStoredGhostReplaysTheRecordedPosesAtItsSamplesAndInterpolatesBe
     EXPECT_FALSE(GhostReplay(GhostRun{}).At(1.0f));
 }
 
+TEST(GhostTest, ReplayingIntoOneKeptFrameLeavesNothingOfTheFrameBefore) {
+    MovingCar car;
+    const GhostReplay replay(Record(car, 2.0f));
+    // A frame that last showed another car: more wheels, other poses.
+    GhostFrame kept{9.0f, {{1.0f, 2.0f}, 3.0f}, std::vector<GhostPose>(5, GhostPose{{4.0f, 5.0f}, 6.0f})};
+    for (float t = -0.5f; t < 2.5f; t += Frame) {
+        ASSERT_TRUE(replay.At(t, kept)) << t;
+        EXPECT_EQ(kept, *replay.At(t)) << t;
+    }
+    GhostFrame untouched = kept;
+    EXPECT_FALSE(GhostReplay(GhostRun{}).At(1.0f, untouched));
+    EXPECT_EQ(untouched, kept) << "a ghost without samples leaves the frame as it was";
+}
+
 TEST(GhostTest, TheLongestAllowedRunOfTheBusiestCarFitsInFortyKilobytes) {
     float longest = 0.0f;
     for (std::int32_t id = 1; id <= S2LevelCatalog::Count(); ++id)

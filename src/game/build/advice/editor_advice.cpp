@@ -1,7 +1,6 @@
 // The editor's advice: the run's watch, the card's lines and the search's slices.
 #include "game/build/advice/editor_advice.hpp"
 
-#include "game/build/advice/vehicle_observer.hpp"
 #include "game/domain/text_format.hpp"
 
 namespace game {
@@ -14,9 +13,9 @@ void EditorAdvice::RunStarted() {
     _best.reset();
 }
 
-void EditorAdvice::ObserveRun(const VehicleRuntime& vehicle, float elapsed) {
+void EditorAdvice::ObserveRun(const RunObservation& frame) {
     if (_running)
-        _diagnosis.Observe(VehicleObserver::Observe(vehicle, elapsed));
+        _diagnosis.Observe(frame);
 }
 
 void EditorAdvice::RunFinished(bool success, const EditableBlueprint& launched,

@@ -18,8 +18,6 @@
 
 namespace game {
 
-class VehicleRuntime;
-
 class EditorAdvice {
 public:
     /// Game-thread time the search may take in one frame.
@@ -27,8 +25,8 @@ public:
 
     /// A run starts (launch or restart): its watch begins afresh and any search stops.
     void RunStarted();
-    /// One frame of the running car that the judge let go on, at run time `elapsed`.
-    void ObserveRun(const VehicleRuntime& vehicle, float elapsed);
+    /// One frame of the running car that the judge let go on, as VehicleObserver read it.
+    void ObserveRun(const RunObservation& frame);
     /// The run ended. After a failure the search starts on the design that drove.
     void RunFinished(bool success, const EditableBlueprint& launched, const S2LevelDefinition& level,
                      const BuildRules& rules, const S0PrototypeConfig& config);

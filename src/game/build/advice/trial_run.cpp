@@ -74,15 +74,10 @@ void TrialRun::StepFrame() {
     // What the editor does in its frame update while a run is on.
     const float dt = _time.DeltaTime();
     _result.elapsed += dt;
-    RunFrameSample sample;
-    sample.position = body->Position();
-    sample.velocity = body->LinearVelocity();
-    sample.rotation = body->Rotation();
-    if (const DriveController* drive = vehicle->Drive())
-        sample.groundedWheels = drive->GroundedWheelCount();
-    for (const WheelRuntime& wheel : vehicle->Wheels())
-        if (const host::Rigidbody2D* wheelBody = wheel.body.Get())
-            sample.wheels.push_back(wheelBody->Position());
+    // The judge's sample and the diagnosis's frame in one reading of the car; the sample's wheel list
+    // keeps its room from frame to frame.
+    RunFrameSample& sample = _sample;
+    const RunObservation observed = VehicleObserver::Read(*vehicle, *body, _result.elapsed, sample);
 
     const std::int32_t reached =
         TestRunJudge::CheckpointsReached(_level.checkpointXs, _result.checkpoints, sample.position.x);
@@ -96,7 +91,7 @@ void TrialRun::StepFrame() {
         return;
     }
     // The frames of a run that goes on, as the editor's diagnosis sees them.
-    _lastFrame = VehicleObserver::Observe(*vehicle, _result.elapsed);
+    _lastFrame = observed;
     _diagnosis.Observe(_lastFrame);
     const bool stuck =
         _diagnosis.Live().kind != RunFindingKind::None && _diagnosis.Live().kind != RunFindingKind::LowPower;

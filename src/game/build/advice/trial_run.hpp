@@ -96,6 +96,7 @@ private:
     RunStallTimers _stallTimers;
     RunDiagnosis _diagnosis;
     RunObservation _lastFrame;
+    RunFrameSample _sample; // what the judge reads of the car in the current frame
     TrialResult _result;
 };
 

@@ -1,9 +1,10 @@
-// The car's bodies, contacts and drive, read into one frame of the run's diagnosis.
+// The car's bodies, contacts and drive, read once into one frame of the run's judgement and diagnosis.
 #include "game/build/advice/vehicle_observer.hpp"
 
 #include "game/vehicle/drive_controller.hpp"
 #include "game/vehicle/vehicle_runtime.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -16,31 +17,39 @@ constexpr int GroundMask = 1;
 
 } // namespace
 
-RunObservation VehicleObserver::Observe(const VehicleRuntime& vehicle, float time) {
+RunObservation VehicleObserver::Read(const VehicleRuntime& vehicle, const host::Rigidbody2D& body, float time,
+                                     RunFrameSample& sample) {
+    sample.position = body.Position();
+    sample.velocity = body.LinearVelocity();
+    sample.rotation = body.Rotation();
     RunObservation frame;
     frame.time = time;
-    const host::Rigidbody2D* body = vehicle.MainBody();
-    if (body == nullptr)
-        return frame;
-    frame.position = body->Position();
-    frame.velocity = body->LinearVelocity();
-    frame.rotation = body->Rotation();
+    frame.position = sample.position;
+    frame.velocity = sample.velocity;
+    frame.rotation = sample.rotation;
     frame.lowestWheel = frame.position;
+    sample.groundedWheels = 0;
     if (const DriveController* drive = vehicle.Drive()) {
-        frame.groundedWheels = drive->GroundedWheelCount();
+        sample.groundedWheels = drive->GroundedWheelCount();
+        frame.groundedWheels = sample.groundedWheels;
         frame.power = drive->PowerRatio();
     }
     // Beams and engines are the frame body's colliders; the wheels are bodies of their own.
-    frame.frameOnGround = body->IsTouchingLayers(GroundMask);
+    frame.frameOnGround = body.IsTouchingLayers(GroundMask);
+    sample.wheels.clear();
     float frontX = 0.0f;
     bool first = true;
     for (const WheelRuntime& wheel : vehicle.Wheels()) {
         const host::Rigidbody2D* wheelBody = wheel.body.Get();
+        if (wheelBody == nullptr)
+            continue;
+        const Vec2 p = wheelBody->Position();
+        sample.wheels.push_back(p);
+        // The diagnosis counts a wheel whose tyre is gone as no wheel at all.
         const host::CircleCollider2D* collider = wheel.collider.Get();
-        if (wheelBody == nullptr || collider == nullptr)
+        if (collider == nullptr)
             continue;
         ++frame.wheels;
-        const Vec2 p = wheelBody->Position();
         const bool grounded = collider->IsTouchingLayers(GroundMask);
         if (first || p.y < frame.lowestWheel.y)
             frame.lowestWheel = p;

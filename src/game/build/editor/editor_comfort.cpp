@@ -14,14 +14,19 @@ void EditorComfort::Start() {
 }
 
 void EditorComfort::Update() {
+    // Most frames bring neither: the editor is not even looked up then.
+    const host::Input& input = *Host().input;
+    const bool focusLost = input.FocusLostThisFrame();
+    const bool escape = input.KeyWentDown(host::Key::Escape);
+    if (!focusLost && !escape)
+        return;
     S1BuildEditorController* editor = _editor.Get();
     if (editor == nullptr)
         return;
-    const host::Input& input = *Host().input;
     const TestRun& run = editor->Run();
-    if (input.FocusLostThisFrame() && run.IsSimulating() && !run.IsPaused() && !run.IsFinished())
+    if (focusLost && run.IsSimulating() && !run.IsPaused() && !run.IsFinished())
         editor->TogglePause();
-    if (!input.KeyWentDown(host::Key::Escape))
+    if (!escape)
         return;
     if (!run.IsSimulating())
         editor->ReturnToLevels();

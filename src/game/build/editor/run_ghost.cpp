@@ -31,22 +31,20 @@ bool Poses(const VehicleRuntime& vehicle, GhostPose& frame, std::vector<GhostPos
 
 } // namespace
 
-void RunGhost::Start(const VehicleBlueprint& launch, std::optional<GhostRun> best) {
+void RunGhost::Start(const VehicleBlueprint& launch, std::optional<GhostRun> best, float runSeconds) {
     std::vector<WheelSize> sizes;
     for (const WheelData& wheel : launch.wheels)
         sizes.push_back(wheel.size);
     // The frame body sits at the origin of the launch form, so its beams are the body's outline.
     _recorder.emplace(launch.beams, std::move(sizes));
+    _recorder->Reserve(runSeconds);
     _best.reset();
     if (best)
         _best.emplace(std::move(*best));
     _deltaText.clear();
 }
 
-void RunGhost::Sample(float elapsed, const VehicleRuntime& vehicle) {
-    // Most frames fall between two samples; those read no poses.
-    if (!_recorder || !_recorder->SampleDue(elapsed))
-        return;
+void RunGhost::TakeSample(float elapsed, const VehicleRuntime& vehicle) {
     GhostPose frame;
     if (Poses(vehicle, frame, _wheelPoses))
         _recorder->Sample(elapsed, frame, _wheelPoses);
@@ -75,8 +73,8 @@ void RunGhost::Clear() {
     _deltaText.clear();
 }
 
-std::optional<GhostFrame> RunGhost::BestAt(float elapsed) const {
-    return _best ? _best->At(elapsed) : std::nullopt;
+bool RunGhost::BestAt(float elapsed, GhostFrame& frame) const {
+    return _best && _best->At(elapsed, frame);
 }
 
 } // namespace game

@@ -191,13 +191,14 @@ void S1BuildEditorController::Update() {
 }
 
 void S1BuildEditorController::RefreshDressing() {
-    _dressing.RefreshArtBackdrop(_camera.Get());
+    host::Camera* camera = _camera.Get();
+    _dressing.RefreshArtBackdrop(camera);
     // While the player builds with the drawer open the course hides behind a plain canvas. Only a shown
     // curtain is fitted to the layout: a test run, which hides it, sets none up in any of its frames.
     if (_panels.drawerExpanded && !_run.IsSimulating() && !_camera.InOverview())
-        _dressing.RefreshAssemblyCurtain(_camera.Get(), Layout(), _session.Rules());
+        _dressing.RefreshAssemblyCurtain(camera, Layout(), _session.Rules());
     else
-        _dressing.HideAssemblyCurtain(_camera.Get());
+        _dressing.HideAssemblyCurtain(camera);
 }
 
 void S1BuildEditorController::Execute(const BlueprintHistory::Mutation& action, std::string_view success,

@@ -11,6 +11,9 @@ namespace game {
 void SharedCarImport::Start() {
     _editor = Object().GetComponent<S1BuildEditorController>();
     _code = S2Session(Host().session).TakeSharedCar();
+    // Without a car to bring in there is nothing to do in any frame.
+    if (!_code)
+        SetEnabled(false);
 }
 
 void SharedCarImport::Update() {
@@ -23,6 +26,7 @@ void SharedCarImport::Update() {
         editor->ClearInheritedBlueprint();
     editor->ImportDesign(*_code);
     _code.reset();
+    SetEnabled(false);
 }
 
 } // namespace game

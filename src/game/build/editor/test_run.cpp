@@ -3,6 +3,7 @@
 #include "game/build/editor/test_run.hpp"
 
 #include "game/build/advice/editor_advice.hpp"
+#include "game/build/advice/vehicle_observer.hpp"
 #include "game/build/editor/design_session.hpp"
 #include "game/build/editor/editor_camera.hpp"
 #include "game/build/editor/editor_rewards.hpp"
@@ -75,11 +76,13 @@ void TestRun::StartLaunchVehicle(host::Scene& scene, host::Time& time) {
 }
 
 void TestRun::StartRunGhost(host::Scene& scene, const VehicleBlueprint& launch) {
-    _ghost.Start(launch, _progress.GhostsEnabled() ? _progress.LoadGhost(_level->id) : std::nullopt);
+    // The judge ends every run by its time limit, so the recording's room is known at the start.
+    _ghost.Start(launch, _progress.GhostsEnabled() ? _progress.LoadGhost(_level->id) : std::nullopt,
+                 TestRunJudge::TimeLimit(*_level, _session->Config()));
     if (const std::optional<GhostReplay>& best = _ghost.Best()) {
         _ghostCar.Build(scene, best->Run(), _session->Config());
-        if (const std::optional<GhostFrame> start = _ghost.BestAt(0.0f))
-            _ghostCar.Show(*start);
+        if (_ghost.BestAt(0.0f, _bestPose))
+            _ghostCar.Show(_bestPose);
     } else {
         _ghostCar.Destroy(scene);
     }
@@ -109,21 +112,14 @@ void TestRun::MonitorSimulation(float dt, EditorCamera& camera, EditorRewards& r
         return;
     _simulationElapsed += dt;
 
-    // Filled afresh every frame; its wheel list keeps its room, so a frame allocates nothing.
+    // The judge's sample and the diagnosis's frame in one reading of the car. The sample is filled
+    // afresh every frame; its wheel list keeps its room, so a frame allocates nothing.
     RunFrameSample& sample = _sample;
-    sample.position = body->Position();
-    sample.velocity = body->LinearVelocity();
-    sample.rotation = body->Rotation();
-    const DriveController* drive = vehicle->Drive();
-    sample.groundedWheels = drive != nullptr ? drive->GroundedWheelCount() : 0;
-    sample.wheels.clear();
-    for (const WheelRuntime& wheel : vehicle->Wheels())
-        if (const host::Rigidbody2D* wheelBody = wheel.body.Get())
-            sample.wheels.push_back(wheelBody->Position());
+    const RunObservation observed = VehicleObserver::Read(*vehicle, *body, _simulationElapsed, sample);
 
     _ghost.Sample(_simulationElapsed, *vehicle);
-    if (const std::optional<GhostFrame> best = _ghost.BestAt(_simulationElapsed))
-        _ghostCar.Show(*best);
+    if (_ghost.BestAt(_simulationElapsed, _bestPose))
+        _ghostCar.Show(_bestPose);
 
     camera.FollowSimulationCamera(sample.position.x, dt);
     ProcessCheckpoints(sample.position.x, rewards);
@@ -136,7 +132,7 @@ void TestRun::MonitorSimulation(float dt, EditorCamera& camera, EditorRewards& r
     if (verdict)
         FinishSimulation(verdict->success, verdict->result, rewards);
     else
-        _advice->ObserveRun(*vehicle, _simulationElapsed);
+        _advice->ObserveRun(observed);
 }
 
 void TestRun::ProcessCheckpoints(float vehicleX, EditorRewards& rewards) {

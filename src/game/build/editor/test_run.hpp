@@ -103,6 +103,7 @@ private:
     RunGhost _ghost;
     GhostCarView _ghostCar;
     RunFrameSample _sample; // what the judge reads of the car in the current frame
+    GhostFrame _bestPose;   // the best run's poses in the current frame
 };
 
 } // namespace game

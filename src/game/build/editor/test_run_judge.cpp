@@ -114,7 +114,9 @@ float TestRunJudge::FollowCameraX(float cameraX, float vehicleX, float successX,
 }
 
 float TestRunJudge::NormalizedAngle(float degrees) {
-    float angle = std::fmod(degrees, 360.0f);
+    // Within a turn fmod gives the angle back unchanged; a car seldom turns further, so most frames
+    // skip the division.
+    float angle = std::fabs(degrees) < 360.0f ? degrees : std::fmod(degrees, 360.0f);
     if (angle > 180.0f)
         angle -= 360.0f;
     else if (angle <= -180.0f)
