@@ -5,6 +5,7 @@
 #include "host/physics/hinge_joint_2d.hpp"
 #include "host/physics/physics_world_impl.hpp"
 #include "host/physics/rigidbody_2d.hpp"
+#include "host/scene/scene.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -97,6 +98,7 @@ void PhysicsWorld::Reset() {
         body->_body = nullptr;
     }
     for (Collider2D* collider : old->colliders) {
+        collider->StopWatching();
         collider->_fixture = nullptr;
         collider->_staticBody = nullptr;
         collider->_owner = nullptr;
@@ -162,8 +164,14 @@ void PhysicsWorld::Step(float deltaTime) {
     if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime))
         return;
     Impl& impl = *_impl;
-    for (Collider2D* collider : impl.colliders)
-        collider->SyncBeforeStep();
+    // Only colliders placed by their objects' own transforms can have anything to sync, and each
+    // watches its object: while none of those objects moved, no collider needs a look.
+    const std::uint64_t moves = GetScene().WatchedTransformChanges();
+    if (moves != impl.syncedMoves) {
+        impl.syncedMoves = moves;
+        for (Collider2D* collider : impl.colliders)
+            collider->SyncBeforeStep();
+    }
     Flush();
     for (Rigidbody2D* body : impl.bodies)
         body->SyncBeforeStep();

@@ -4,6 +4,7 @@
 #include "host/physics/box2d_bridge.hpp"
 #include "host/physics/physics_world.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace host {
@@ -30,6 +31,9 @@ struct PhysicsWorld::Impl {
     std::vector<HingeJoint2D*> joints;
     std::vector<Collider2D*> pendingColliders;
     std::vector<HingeJoint2D*> pendingJoints;
+    // The scene's count of watched objects' moves when the colliders were last synced. Every shape
+    // placed by its object is built after the count starts, so a fresh world starts in sync.
+    std::uint64_t syncedMoves = 0;
 };
 
 } // namespace host

@@ -38,6 +38,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     from.erase(it);
     _parent = parent;
     (parent != nullptr ? parent->_children : _scene->_roots).push_back(std::move(self));
+    _placedAt = ++_scene->_transformClock;
 
     if (keepWorldPose) {
         SetPosition(worldPosition);
@@ -64,6 +65,14 @@ void GameObject::SetActive(bool active) {
 void GameObject::TouchTransform() {
     _localDirty = true;
     ++_transformVersion;
+    _placedAt = ++_scene->_transformClock;
+    if (_transformWatchers != 0)
+        ++_scene->_watchedTransformChanges;
+}
+
+void GameObject::UnwatchTransform() {
+    assert(_transformWatchers > 0 && "an object is unwatched once per watch");
+    --_transformWatchers;
 }
 
 void GameObject::SetLocalPosition(Vec3 position) {
@@ -89,6 +98,18 @@ const Affine2D& GameObject::LocalMatrix() const {
     return _localMatrix;
 }
 
+const GameObject::WorldFrame& GameObject::CachedWorldFrame() const {
+    bool valid = _worldFrameAt != 0;
+    for (const GameObject* o = this; valid && o != nullptr; o = o->_parent)
+        valid = o->_placedAt < _worldFrameAt;
+    if (!valid) {
+        _worldFrame.worldToLocal = LocalToWorld().Inverse();
+        _worldFrame.rotation = Rotation();
+        _worldFrameAt = _scene->_transformClock + 1;
+    }
+    return _worldFrame;
+}
+
 Affine2D GameObject::LocalToWorld() const {
     if (_parent == nullptr)
         return LocalMatrix();
@@ -110,7 +131,7 @@ void GameObject::SetPosition(Vec3 world) {
         return;
     }
     const Vec3 parentWorld = _parent->Position();
-    const Vec2 local = _parent->LocalToWorld().Inverse().TransformPoint(world.XY());
+    const Vec2 local = _parent->CachedWorldFrame().worldToLocal.TransformPoint(world.XY());
     SetLocalPosition({local, world.z - parentWorld.z});
 }
 
@@ -133,10 +154,12 @@ void GameObject::SetWorldPose(Vec2 position, float rotationDegrees) {
         TouchTransform();
         return;
     }
-    const Vec2 local = _parent->LocalToWorld().Inverse().TransformPoint(position);
+    // The car's bodies write through here every step under a parent that stays put during a run.
+    const WorldFrame& parent = _parent->CachedWorldFrame();
+    const Vec2 local = parent.worldToLocal.TransformPoint(position);
     _localPosition.x = local.x;
     _localPosition.y = local.y;
-    _localRotation = rotationDegrees - _parent->Rotation();
+    _localRotation = rotationDegrees - parent.rotation;
     TouchTransform();
 }
 

@@ -38,6 +38,9 @@ public:
     GameObject* Find(std::string_view nameOrPath) const;
     const std::vector<std::unique_ptr<GameObject>>& Roots() const { return _roots; }
 
+    /// Rises with every change of the own transform of an object that is watched (WatchTransform).
+    std::uint64_t WatchedTransformChanges() const { return _watchedTransformChanges; }
+
     /// The scene's system of type S, created on first use with S(Scene&).
     template <class S> S& System() {
         const std::type_index key(typeid(S));
@@ -121,6 +124,8 @@ private:
     Phase _guiHandlers;
     std::vector<SystemEntry> _systems;
     std::uint64_t _nextOrder = 1;
+    std::uint64_t _watchedTransformChanges = 0;
+    std::uint64_t _transformClock = 0; // ticks with every object's move or re-parenting
     bool _hasDestroyed = false;
     bool _tearingDown = false;
 };
