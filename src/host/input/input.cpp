@@ -31,10 +31,12 @@ void Input::BeginFrame(std::span<const InputEvent> events) {
     _keysDown.fill(false);
     _frameEvents.clear();
 
-    std::vector<InputEvent> carried;
-    carried.swap(_carried);
-    for (const InputEvent& e : carried)
-        Apply(e);
+    if (!_carried.empty()) {
+        std::vector<InputEvent> carried;
+        carried.swap(_carried);
+        for (const InputEvent& e : carried)
+            Apply(e);
+    }
     for (const InputEvent& e : events)
         Apply(e);
 }

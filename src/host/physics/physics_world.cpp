@@ -136,6 +136,8 @@ void PhysicsWorld::Reset() {
 void PhysicsWorld::Flush() {
     assert(!_stepping && "the physics world cannot change during a step");
     Impl& impl = *_impl;
+    if (impl.pendingColliders.empty() && impl.pendingJoints.empty() && !impl.massDirty)
+        return; // what every step of a running course finds
     // Builds never queue more colliders, but index loops keep that safe should they ever do.
     for (std::size_t i = 0; i < impl.pendingColliders.size(); ++i) {
         Collider2D* collider = impl.pendingColliders[i];
@@ -149,6 +151,8 @@ void PhysicsWorld::Flush() {
         joint->Build();
     }
     impl.pendingJoints.clear();
+    // After the builds, which mark their bodies' masses.
+    impl.massDirty = false;
     for (Rigidbody2D* body : impl.bodies)
         if (body->_massDirty)
             body->ApplyMass();
@@ -173,16 +177,14 @@ void PhysicsWorld::Step(float deltaTime) {
             collider->SyncBeforeStep();
     }
     Flush();
-    for (Rigidbody2D* body : impl.bodies)
-        body->SyncBeforeStep();
+    Rigidbody2D::SyncAllBeforeStep(impl.bodies);
 
     _stepping = true;
     impl.world.Step(deltaTime, VelocityIterations, PositionIterations);
     _stepping = false;
     ++_stepCount;
 
-    for (Rigidbody2D* body : impl.bodies)
-        body->WriteBack();
+    Rigidbody2D::WriteAllBack(impl.bodies);
 }
 
 void PhysicsWorld::FixedStep(float deltaTime) {

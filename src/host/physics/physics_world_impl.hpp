@@ -34,6 +34,7 @@ struct PhysicsWorld::Impl {
     // The scene's count of watched objects' moves when the colliders were last synced. Every shape
     // placed by its object is built after the count starts, so a fresh world starts in sync.
     std::uint64_t syncedMoves = 0;
+    bool massDirty = false; // some body's mass waits to be applied
 };
 
 } // namespace host
