@@ -19,6 +19,9 @@ Touch* Input::FindTouch(std::int64_t id) {
 }
 
 void Input::BeginFrame(std::span<const InputEvent> events) {
+    // Most frames of a game no one touches: nothing to apply and nothing left from the frame before.
+    if (events.empty() && _atRest)
+        return;
     std::erase_if(_touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
     });
@@ -31,7 +34,8 @@ void Input::BeginFrame(std::span<const InputEvent> events) {
     _keysDown.fill(false);
     _frameEvents.clear();
 
-    if (!_carried.empty()) {
+    const bool carriedAny = !_carried.empty();
+    if (carriedAny) {
         std::vector<InputEvent> carried;
         carried.swap(_carried);
         for (const InputEvent& e : carried)
@@ -39,6 +43,7 @@ void Input::BeginFrame(std::span<const InputEvent> events) {
     }
     for (const InputEvent& e : events)
         Apply(e);
+    _atRest = !carriedAny && events.empty() && _touches.empty();
 }
 
 void Input::Apply(const InputEvent& e) {

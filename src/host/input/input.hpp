@@ -73,6 +73,9 @@ private:
     bool _focusLost = false;
     std::array<bool, static_cast<std::size_t>(Key::Count)> _keysDown{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> _keysHeld{};
+    // No touch, nothing held over and no event applied since the per-frame state was last cleared:
+    // a frame without events would change nothing.
+    bool _atRest = true;
 };
 
 } // namespace host

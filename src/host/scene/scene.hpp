@@ -78,8 +78,11 @@ public:
     void RunGui();
     void RunBeforeRender(float alpha);
     void RunApplicationPause();
-    /// Releases what was destroyed since the last safe point.
-    void FlushDestroyed();
+    /// Releases what was destroyed since the last safe point (a few times a frame; mostly nothing).
+    void FlushDestroyed() {
+        if (_hasDestroyed)
+            ReleaseDestroyed();
+    }
     /// One fixed step as every loop runs it: the components' FixedUpdate and the physics step inside the
     /// time service's fixed step, then the safe point. The scene must have its time service.
     void RunFixedStep();
@@ -104,7 +107,11 @@ private:
         std::vector<Component*> list;
         std::uint64_t builtAt = 0; // _membership when made; 0: never
     };
-    template <class Fn> void Dispatch(Phase& phase, bool Component::*has, Fn&& fn);
+    using Hook = void (Component::*)();
+    template <bool Component::*Has, Hook Call> void Dispatch(Phase& phase);
+    void MakePhaseList(Phase& phase, bool Component::*has);
+    void FinishPassAfter(const Component& last, std::size_t allCount, bool Component::*has, Hook call);
+    void ReleaseDestroyed();
     void ReleaseDestroyedIn(std::vector<std::unique_ptr<GameObject>>& list);
 
     std::string _name;
