@@ -261,6 +261,42 @@ TEST(SceneGraph, HandlesOutliveTheScene) {
     EXPECT_EQ(ref.Get(), nullptr);
 }
 
+// However a handle was made, copied, moved or assigned, it reads its target until the target goes.
+TEST(SceneGraph, HandlesMadeEveryWayReadTheirTargetUntilItIsDestroyed) {
+    Scene scene("t", {});
+    GameObject& target = scene.CreateObject("Target");
+    GameObject& gone = scene.CreateObject("Gone");
+    scene.Destroy(gone);
+
+    Ref<GameObject> made(target);
+    Ref<GameObject> copied(made);
+    Ref<GameObject> moved(std::move(copied));
+    Ref<GameObject> assigned;
+    assigned = moved;
+    Ref<GameObject> moveAssigned;
+    moveAssigned = std::move(assigned);
+    const Ref<const GameObject> converted(made);
+    const Ref<GameObject> empty;
+    const Ref<GameObject> toTheGone(gone);
+    Ref<GameObject> reset(target);
+    reset.Reset();
+
+    using Refs = std::initializer_list<const Ref<GameObject>*>;
+    const Refs live{&made, &copied, &moved, &assigned, &moveAssigned};
+    for (const Ref<GameObject>* ref : live)
+        EXPECT_EQ(ref->Get(), &target);
+    EXPECT_EQ(converted.Get(), &target);
+    for (const Ref<GameObject>* ref : Refs{&empty, &toTheGone, &reset})
+        EXPECT_EQ(ref->Get(), nullptr);
+
+    scene.Destroy(target);
+    for (const Ref<GameObject>* ref : live)
+        EXPECT_EQ(ref->Get(), nullptr);
+    EXPECT_EQ(converted.Get(), nullptr);
+    EXPECT_FALSE(made);
+    EXPECT_TRUE(made == nullptr);
+}
+
 TEST(SceneGraph, ComponentsAddedDuringAPassJoinFromTheNextPass) {
     std::vector<std::string> log; // outlives the scene, whose teardown still reports
     Scene scene("t", {});
