@@ -18,10 +18,7 @@ Touch* Input::FindTouch(std::int64_t id) {
     return nullptr;
 }
 
-void Input::BeginFrame(std::span<const InputEvent> events) {
-    // Most frames of a game no one touches: nothing to apply and nothing left from the frame before.
-    if (events.empty() && _atRest)
-        return;
+void Input::FoldFrame(std::span<const InputEvent> events) {
     std::erase_if(_touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
     });

@@ -31,8 +31,9 @@ struct PhysicsWorld::Impl {
     std::vector<HingeJoint2D*> joints;
     std::vector<Collider2D*> pendingColliders;
     std::vector<HingeJoint2D*> pendingJoints;
-    // The scene's count of watched objects' moves when the colliders were last synced. Every shape
-    // placed by its object is built after the count starts, so a fresh world starts in sync.
+    // The scene's count of watched objects' moves when the colliders were last synced. A shape placed by
+    // its object is watched from the moment it is built where the object stands, so while the counts
+    // match no collider has anything to sync; a fresh world's zero costs at most one look too many.
     std::uint64_t syncedMoves = 0;
     bool massDirty = false; // some body's mass waits to be applied
 };

@@ -16,7 +16,8 @@ public:
     Trackable() = default;
     Trackable(const Trackable&) = delete;
     Trackable& operator=(const Trackable&) = delete;
-    virtual ~Trackable() = default;
+    // Whatever ends a target's life, its Refs read it as gone from then on.
+    virtual ~Trackable() { DropLife(); }
 
     /// False from the moment the target is destroyed, though its memory lives to the end of the frame.
     bool IsAlive() const { return _life != nullptr; }

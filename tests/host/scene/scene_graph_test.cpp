@@ -295,6 +295,16 @@ TEST(SceneGraph, HandlesMadeEveryWayReadTheirTargetUntilItIsDestroyed) {
     EXPECT_EQ(converted.Get(), nullptr);
     EXPECT_FALSE(made);
     EXPECT_TRUE(made == nullptr);
+
+    // A target that ends without being destroyed through a scene reads as gone all the same.
+    struct Loose : Trackable {};
+    Ref<Loose> loose;
+    {
+        Loose held;
+        loose = &held;
+        EXPECT_EQ(loose.Get(), &held);
+    }
+    EXPECT_EQ(loose.Get(), nullptr);
 }
 
 TEST(SceneGraph, ComponentsAddedDuringAPassJoinFromTheNextPass) {
