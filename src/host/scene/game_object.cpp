@@ -26,6 +26,8 @@ GameObject* GameObject::FindChild(std::string_view name) const {
 void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     if (parent == _parent)
         return;
+    // The kept world frames count moves on their scene's clock: a family never spans two scenes.
+    assert((parent == nullptr || &parent->GetScene() == _scene) && "an object stays in its scene");
     for (const GameObject* p = parent; p != nullptr; p = p->_parent)
         assert(p != this && "an object cannot become its own descendant");
     const Vec3 worldPosition = Position();
