@@ -167,7 +167,10 @@ void Gui::RunPointerPasses(Scene& scene) {
     }
     if (_text)
         _text->NextFrame();
-    CollectSteps();
+    if (_input.FrameEvents().empty())
+        _steps.clear(); // most frames: no pointer event, no pointer pass
+    else
+        CollectSteps();
     for (const PointerStep& step : _steps)
         RunPass(scene, Pass::Pointer, step);
 }

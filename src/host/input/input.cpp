@@ -18,7 +18,7 @@ Touch* Input::FindTouch(std::int64_t id) {
     return nullptr;
 }
 
-void Input::BeginFrame(std::span<const InputEvent> events) {
+void Input::FoldFrame(std::span<const InputEvent> events) {
     std::erase_if(_touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
     });
@@ -31,12 +31,16 @@ void Input::BeginFrame(std::span<const InputEvent> events) {
     _keysDown.fill(false);
     _frameEvents.clear();
 
-    std::vector<InputEvent> carried;
-    carried.swap(_carried);
-    for (const InputEvent& e : carried)
-        Apply(e);
+    const bool carriedAny = !_carried.empty();
+    if (carriedAny) {
+        std::vector<InputEvent> carried;
+        carried.swap(_carried);
+        for (const InputEvent& e : carried)
+            Apply(e);
+    }
     for (const InputEvent& e : events)
         Apply(e);
+    _atRest = !carriedAny && events.empty() && _touches.empty();
 }
 
 void Input::Apply(const InputEvent& e) {

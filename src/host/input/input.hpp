@@ -24,7 +24,11 @@ struct Touch {
 class Input {
 public:
     /// Applies one frame's events in order; touches that ended last frame are dropped first.
-    void BeginFrame(std::span<const InputEvent> events);
+    void BeginFrame(std::span<const InputEvent> events) {
+        // Most frames of a game no one touches: nothing to apply and nothing left from the frame before.
+        if (!events.empty() || !_atRest)
+            FoldFrame(events);
+    }
 
     /// The active touches in the order they went down; empty while touch tracking is off.
     std::span<const Touch> Touches() const;
@@ -56,6 +60,7 @@ public:
     std::span<const InputEvent> FrameEvents() const { return _frameEvents; }
 
 private:
+    void FoldFrame(std::span<const InputEvent> events);
     void Apply(const InputEvent& e);
     Touch* FindTouch(std::int64_t id);
 
@@ -73,6 +78,9 @@ private:
     bool _focusLost = false;
     std::array<bool, static_cast<std::size_t>(Key::Count)> _keysDown{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> _keysHeld{};
+    // No touch, nothing held over and no event applied since the per-frame state was last cleared:
+    // a frame without events would change nothing.
+    bool _atRest = true;
 };
 
 } // namespace host

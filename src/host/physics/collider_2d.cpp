@@ -152,11 +152,25 @@ void Collider2D::Build() {
     _fixture = body->CreateFixture(&def);
     _owner = owner;
     _builtVersion = object.TransformVersion();
+    // A shape on its body's own object rides with the body; any other is placed by its object's own
+    // transform, which game code may change: the world looks at it only when such an object moved.
+    if (owner == nullptr || &owner->Object() != &object) {
+        object.WatchTransform();
+        _watching = true;
+    }
     if (owner != nullptr)
         owner->MarkMassDirty();
 }
 
+void Collider2D::StopWatching() {
+    if (_watching) {
+        _watching = false;
+        Object().UnwatchTransform();
+    }
+}
+
 void Collider2D::RemoveShape() {
+    StopWatching();
     if (_fixture == nullptr && _staticBody == nullptr)
         return;
     assert(!_world->IsStepping() && "colliders cannot change during a physics step");
@@ -178,6 +192,7 @@ void Collider2D::RemoveShape() {
 
 void Collider2D::OnFixtureGone() {
     // The body went (its component destroyed); a collider that lives on finds another one.
+    StopWatching();
     _fixture = nullptr;
     _owner = nullptr;
     if (IsActiveAndEnabled())

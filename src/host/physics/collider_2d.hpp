@@ -76,12 +76,14 @@ private:
     void RemoveShape();
     void OnFixtureGone();
     void SyncBeforeStep();
+    void StopWatching();
 
     PhysicsWorld* _world = nullptr;
     b2Fixture* _fixture = nullptr;
     b2Body* _staticBody = nullptr; // owned when the collider is static
     Rigidbody2D* _owner = nullptr; // valid while _fixture is on its body
     bool _queued = false;
+    bool _watching = false; // watches its object's transform while the shape is placed by it
     std::uint64_t _builtVersion = 0;
     std::shared_ptr<PhysicsMaterial2D> _material;
 };

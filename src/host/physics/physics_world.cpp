@@ -5,6 +5,7 @@
 #include "host/physics/hinge_joint_2d.hpp"
 #include "host/physics/physics_world_impl.hpp"
 #include "host/physics/rigidbody_2d.hpp"
+#include "host/scene/scene.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -97,6 +98,7 @@ void PhysicsWorld::Reset() {
         body->_body = nullptr;
     }
     for (Collider2D* collider : old->colliders) {
+        collider->StopWatching();
         collider->_fixture = nullptr;
         collider->_staticBody = nullptr;
         collider->_owner = nullptr;
@@ -134,6 +136,8 @@ void PhysicsWorld::Reset() {
 void PhysicsWorld::Flush() {
     assert(!_stepping && "the physics world cannot change during a step");
     Impl& impl = *_impl;
+    if (impl.pendingColliders.empty() && impl.pendingJoints.empty() && !impl.massDirty)
+        return; // what every step of a running course finds
     // Builds never queue more colliders, but index loops keep that safe should they ever do.
     for (std::size_t i = 0; i < impl.pendingColliders.size(); ++i) {
         Collider2D* collider = impl.pendingColliders[i];
@@ -147,6 +151,8 @@ void PhysicsWorld::Flush() {
         joint->Build();
     }
     impl.pendingJoints.clear();
+    // After the builds, which mark their bodies' masses.
+    impl.massDirty = false;
     for (Rigidbody2D* body : impl.bodies)
         if (body->_massDirty)
             body->ApplyMass();
@@ -162,19 +168,23 @@ void PhysicsWorld::Step(float deltaTime) {
     if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime))
         return;
     Impl& impl = *_impl;
-    for (Collider2D* collider : impl.colliders)
-        collider->SyncBeforeStep();
+    // Only colliders placed by their objects' own transforms can have anything to sync, and each
+    // watches its object: while none of those objects moved, no collider needs a look.
+    const std::uint64_t moves = GetScene().WatchedTransformChanges();
+    if (moves != impl.syncedMoves) {
+        impl.syncedMoves = moves;
+        for (Collider2D* collider : impl.colliders)
+            collider->SyncBeforeStep();
+    }
     Flush();
-    for (Rigidbody2D* body : impl.bodies)
-        body->SyncBeforeStep();
+    Rigidbody2D::SyncAllBeforeStep(impl.bodies);
 
     _stepping = true;
     impl.world.Step(deltaTime, VelocityIterations, PositionIterations);
     _stepping = false;
     ++_stepCount;
 
-    for (Rigidbody2D* body : impl.bodies)
-        body->WriteBack();
+    Rigidbody2D::WriteAllBack(impl.bodies);
 }
 
 void PhysicsWorld::FixedStep(float deltaTime) {

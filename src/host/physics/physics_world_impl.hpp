@@ -4,6 +4,7 @@
 #include "host/physics/box2d_bridge.hpp"
 #include "host/physics/physics_world.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace host {
@@ -30,6 +31,11 @@ struct PhysicsWorld::Impl {
     std::vector<HingeJoint2D*> joints;
     std::vector<Collider2D*> pendingColliders;
     std::vector<HingeJoint2D*> pendingJoints;
+    // The scene's count of watched objects' moves when the colliders were last synced. A shape placed by
+    // its object is watched from the moment it is built where the object stands, so while the counts
+    // match no collider has anything to sync; a fresh world's zero costs at most one look too many.
+    std::uint64_t syncedMoves = 0;
+    bool massDirty = false; // some body's mass waits to be applied
 };
 
 } // namespace host

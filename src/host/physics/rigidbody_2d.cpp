@@ -102,11 +102,17 @@ void Rigidbody2D::ApplyMass() {
     _body->SetMassData(&data);
 }
 
+void Rigidbody2D::MarkMassDirty() {
+    _massDirty = true;
+    if (_world != nullptr)
+        _world->Internals().massDirty = true;
+}
+
 void Rigidbody2D::SetMass(float mass) {
     if (!(mass > 0.0f) || !std::isfinite(mass))
         return;
     _mass = mass;
-    _massDirty = true;
+    MarkMassDirty();
 }
 
 float Rigidbody2D::Mass() const {
@@ -118,7 +124,7 @@ void Rigidbody2D::SetCenterOfMass(Vec2 local) {
     if (!std::isfinite(local.x) || !std::isfinite(local.y))
         return;
     _centerOfMass = local;
-    _massDirty = true;
+    MarkMassDirty();
 }
 
 Vec2 Rigidbody2D::CenterOfMass() const {
@@ -255,6 +261,17 @@ void Rigidbody2D::WriteBack() {
     GameObject& object = Object();
     object.SetWorldPose(FromB2(_body->GetPosition()), _body->GetAngle() * RadiansToDegrees);
     _writtenVersion = object.TransformVersion();
+}
+
+// The passes sit beside the per-body work so that a step's walk over its bodies makes no call per body.
+void Rigidbody2D::SyncAllBeforeStep(std::span<Rigidbody2D* const> bodies) {
+    for (Rigidbody2D* body : bodies)
+        body->SyncBeforeStep();
+}
+
+void Rigidbody2D::WriteAllBack(std::span<Rigidbody2D* const> bodies) {
+    for (Rigidbody2D* body : bodies)
+        body->WriteBack();
 }
 
 void Rigidbody2D::WriteInterpolated(float alpha) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 class b2Body;
 
@@ -86,9 +87,12 @@ private:
     void CreateBody();
     void RefreshEnabled();
     void ApplyMass();
-    void MarkMassDirty() { _massDirty = true; }
+    void MarkMassDirty();
     void SyncBeforeStep();
     void WriteBack();
+    /// A step's passes over the world's bodies, in its order: before the world advances, and after.
+    static void SyncAllBeforeStep(std::span<Rigidbody2D* const> bodies);
+    static void WriteAllBack(std::span<Rigidbody2D* const> bodies);
     void WriteInterpolated(float alpha);
     void AdoptColliders(GameObject& object);
     void Flush() const;

@@ -67,6 +67,9 @@ void FrameStepper::SwitchTo(const std::string& name) {
 }
 
 void FrameStepper::ApplyPendingSwitch() {
+    // Asked twice a frame and nearly always without a request: no name is moved out for nothing.
+    if (!_scenes.HasPending())
+        return;
     if (auto next = _scenes.TakePending())
         SwitchTo(*next);
 }

@@ -24,6 +24,7 @@ public:
     /// Asks for a switch at the end of this frame; the last request of a frame wins. False for an
     /// unknown scene, which leaves the current scene running.
     bool Load(const std::string& name);
+    bool HasPending() const { return _pending.has_value(); }
     std::optional<std::string> TakePending();
 
 private:

@@ -14,6 +14,18 @@ const HostServices& Component::Host() const {
     return _object->GetScene().Host();
 }
 
+void Component::FixedUpdate() {
+    _hasFixedUpdate = false;
+}
+
+void Component::Update() {
+    _hasUpdate = false;
+}
+
+void Component::OnGui() {
+    _hasGui = false;
+}
+
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled)
         return;

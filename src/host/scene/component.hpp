@@ -36,11 +36,13 @@ protected:
     virtual void OnEnable() {}
     virtual void Start() {}
     // The default hooks note that they are not overridden, so the scene stops calling them: a scene
-    // full of sprites then pays nothing per fixed step for components that do nothing in it.
-    virtual void FixedUpdate() { _hasFixedUpdate = false; }
-    virtual void Update() { _hasUpdate = false; }
+    // full of sprites then pays nothing per fixed step for components that do nothing in it. They are
+    // out of line so that the scene's calls of them are plain virtual calls, with no guess at the
+    // default inlined beside each.
+    virtual void FixedUpdate();
+    virtual void Update();
     /// Runs once per GUI pass; the runtime runs several passes per frame.
-    virtual void OnGui() { _hasGui = false; }
+    virtual void OnGui();
     /// The game went out of sight (a hidden browser page): no frames run until it is back.
     virtual void OnApplicationPause() {}
     virtual void OnDisable() {}

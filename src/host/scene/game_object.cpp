@@ -26,6 +26,8 @@ GameObject* GameObject::FindChild(std::string_view name) const {
 void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     if (parent == _parent)
         return;
+    // The kept world frames count moves on their scene's clock: a family never spans two scenes.
+    assert((parent == nullptr || &parent->GetScene() == _scene) && "an object stays in its scene");
     for (const GameObject* p = parent; p != nullptr; p = p->_parent)
         assert(p != this && "an object cannot become its own descendant");
     const Vec3 worldPosition = Position();
@@ -38,6 +40,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     from.erase(it);
     _parent = parent;
     (parent != nullptr ? parent->_children : _scene->_roots).push_back(std::move(self));
+    _placedAt = ++_scene->_transformClock;
 
     if (keepWorldPose) {
         SetPosition(worldPosition);
@@ -64,6 +67,14 @@ void GameObject::SetActive(bool active) {
 void GameObject::TouchTransform() {
     _localDirty = true;
     ++_transformVersion;
+    _placedAt = ++_scene->_transformClock;
+    if (_transformWatchers != 0)
+        ++_scene->_watchedTransformChanges;
+}
+
+void GameObject::UnwatchTransform() {
+    assert(_transformWatchers > 0 && "an object is unwatched once per watch");
+    --_transformWatchers;
 }
 
 void GameObject::SetLocalPosition(Vec3 position) {
@@ -89,6 +100,18 @@ const Affine2D& GameObject::LocalMatrix() const {
     return _localMatrix;
 }
 
+const GameObject::WorldFrame& GameObject::CachedWorldFrame() const {
+    bool valid = _worldFrameAt != 0;
+    for (const GameObject* o = this; valid && o != nullptr; o = o->_parent)
+        valid = o->_placedAt < _worldFrameAt;
+    if (!valid) {
+        _worldFrame.worldToLocal = LocalToWorld().Inverse();
+        _worldFrame.rotation = Rotation();
+        _worldFrameAt = _scene->_transformClock + 1;
+    }
+    return _worldFrame;
+}
+
 Affine2D GameObject::LocalToWorld() const {
     if (_parent == nullptr)
         return LocalMatrix();
@@ -110,7 +133,7 @@ void GameObject::SetPosition(Vec3 world) {
         return;
     }
     const Vec3 parentWorld = _parent->Position();
-    const Vec2 local = _parent->LocalToWorld().Inverse().TransformPoint(world.XY());
+    const Vec2 local = _parent->CachedWorldFrame().worldToLocal.TransformPoint(world.XY());
     SetLocalPosition({local, world.z - parentWorld.z});
 }
 
@@ -133,10 +156,12 @@ void GameObject::SetWorldPose(Vec2 position, float rotationDegrees) {
         TouchTransform();
         return;
     }
-    const Vec2 local = _parent->LocalToWorld().Inverse().TransformPoint(position);
+    // The car's bodies write through here every step under a parent that stays put during a run.
+    const WorldFrame& parent = _parent->CachedWorldFrame();
+    const Vec2 local = parent.worldToLocal.TransformPoint(position);
     _localPosition.x = local.x;
     _localPosition.y = local.y;
-    _localRotation = rotationDegrees - _parent->Rotation();
+    _localRotation = rotationDegrees - parent.rotation;
     TouchTransform();
 }
 

@@ -6,6 +6,7 @@
 #include "host/scene/component.hpp"
 #include "host/scene/ref.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -101,6 +102,11 @@ public:
     /// Rises whenever this object's own local transform is set, so a physics body can tell that
     /// game code moved its object (parents' changes are not counted).
     std::uint64_t TransformVersion() const { return _transformVersion; }
+    /// While an object has watchers, every change of its own transform also raises its scene's
+    /// WatchedTransformChanges, so a system that keeps state placed by a few objects can tell with one
+    /// comparison that none of them moved. Each watcher unwatches once.
+    void WatchTransform() { ++_transformWatchers; }
+    void UnwatchTransform();
 
 private:
     friend class Scene;
@@ -120,6 +126,14 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void TouchTransform();
     const Affine2D& LocalMatrix() const;
+    /// What placing a child by a world pose needs of this object's world frame.
+    struct WorldFrame {
+        Affine2D worldToLocal;
+        float rotation = 0.0f; // Rotation()
+    };
+    /// Kept until this object or one above it is moved or re-parented; the same values, bit for
+    /// bit, as computing them afresh.
+    const WorldFrame& CachedWorldFrame() const;
 
     Scene* _scene;
     std::string _name;
@@ -137,6 +151,13 @@ private:
     mutable Affine2D _localMatrix;
     mutable bool _localDirty = true;
     std::uint64_t _transformVersion = 0;
+    std::uint32_t _transformWatchers = 0;
+    // The scene's transform clock when this object's own transform or parent last changed.
+    std::uint64_t _placedAt = 0;
+    mutable WorldFrame _worldFrame;
+    // One past the clock when _worldFrame was made (0: never); valid while nothing up the chain,
+    // this object included, was placed at or after it.
+    mutable std::uint64_t _worldFrameAt = 0;
 };
 
 } // namespace host

@@ -154,40 +154,48 @@ void Scene::StartPending() {
 
 // Calls exactly the components a walk over every component in creation order would call: those
 // started, live and wanting the hook. `_live` is kept by RefreshComponent in step with
-// IsActiveAndEnabled, without walking the parents.
-template <class Fn> void Scene::Dispatch(Phase& phase, bool Component::*has, Fn&& fn) {
+// IsActiveAndEnabled, without walking the parents. The flag and the hook are template arguments, so
+// that each phase's walk reads its flag at a fixed place and makes a plain virtual call.
+template <bool Component::*Has, Scene::Hook Call> void Scene::Dispatch(Phase& phase) {
     StartPending();
-    if (phase.builtAt != _membership) {
-        phase.list.clear();
-        for (Component* c : _dispatch)
-            if (c->_live && c->*has)
-                phase.list.push_back(c);
-        phase.builtAt = _membership;
-    }
+    if (phase.builtAt != _membership)
+        MakePhaseList(phase, Has);
     // Components added during this pass join from the next pass on.
     const std::size_t allCount = _dispatch.size();
     const std::uint64_t wentLive = _wentLive;
     for (std::size_t i = 0; i < phase.list.size(); ++i) {
         Component* c = phase.list[i];
-        if (!(c->_started && c->_live && c->*has))
+        if (!(c->_started && c->_live && c->*Has))
             continue;
-        fn(*c);
+        (c->*Call)();
         // The default hook said it does nothing: the list is made again without it.
-        if (!(c->*has))
+        if (!(c->*Has))
             phase.builtAt = 0;
-        if (_wentLive == wentLive)
-            continue;
-        // A call made another component live, which the list does not hold: the rest of the pass
-        // walks every component after this one, as if the list had never been made.
-        const auto next =
-            std::upper_bound(_dispatch.begin(), _dispatch.begin() + static_cast<std::ptrdiff_t>(allCount), c,
-                             [](const Component* a, const Component* b) { return a->_order < b->_order; });
-        for (auto j = static_cast<std::size_t>(next - _dispatch.begin()); j < allCount; ++j) {
-            Component* d = _dispatch[j];
-            if (d->_started && d->_live && d->*has)
-                fn(*d);
+        if (_wentLive != wentLive) {
+            FinishPassAfter(*c, allCount, Has, Call);
+            return;
         }
-        return;
+    }
+}
+
+void Scene::MakePhaseList(Phase& phase, bool Component::*has) {
+    phase.list.clear();
+    for (Component* c : _dispatch)
+        if (c->_live && c->*has)
+            phase.list.push_back(c);
+    phase.builtAt = _membership;
+}
+
+// A call made another component live, which the list does not hold: the rest of the pass walks every
+// component after the last one called, as if the list had never been made.
+void Scene::FinishPassAfter(const Component& last, std::size_t allCount, bool Component::*has, Hook call) {
+    const auto next =
+        std::upper_bound(_dispatch.begin(), _dispatch.begin() + static_cast<std::ptrdiff_t>(allCount), &last,
+                         [](const Component* a, const Component* b) { return a->_order < b->_order; });
+    for (auto j = static_cast<std::size_t>(next - _dispatch.begin()); j < allCount; ++j) {
+        Component* d = _dispatch[j];
+        if (d->_started && d->_live && d->*has)
+            (d->*call)();
     }
 }
 
@@ -201,17 +209,17 @@ void Scene::RunFixedStep() {
 }
 
 void Scene::RunFixedUpdate(float deltaTime) {
-    Dispatch(_fixedUpdaters, &Component::_hasFixedUpdate, [](Component& c) { c.FixedUpdate(); });
+    Dispatch<&Component::_hasFixedUpdate, &Component::FixedUpdate>(_fixedUpdaters);
     for (std::size_t i = 0; i < _systems.size(); ++i)
         _systems[i].system->FixedStep(deltaTime);
 }
 
 void Scene::RunUpdate() {
-    Dispatch(_updaters, &Component::_hasUpdate, [](Component& c) { c.Update(); });
+    Dispatch<&Component::_hasUpdate, &Component::Update>(_updaters);
 }
 
 void Scene::RunGui() {
-    Dispatch(_guiHandlers, &Component::_hasGui, [](Component& c) { c.OnGui(); });
+    Dispatch<&Component::_hasGui, &Component::OnGui>(_guiHandlers);
 }
 
 void Scene::RunApplicationPause() {
@@ -267,7 +275,7 @@ void Scene::ReleaseDestroyedIn(std::vector<std::unique_ptr<GameObject>>& list) {
     std::erase_if(list, [](const auto& o) { return o->_released; });
 }
 
-void Scene::FlushDestroyed() {
+void Scene::ReleaseDestroyed() {
     // Pointers in _dispatch are only compared here, never followed, so a component freed in an
     // earlier round of this loop is dropped from it safely.
     while (_hasDestroyed) {

@@ -38,6 +38,9 @@ public:
     GameObject* Find(std::string_view nameOrPath) const;
     const std::vector<std::unique_ptr<GameObject>>& Roots() const { return _roots; }
 
+    /// Rises with every change of the own transform of an object that is watched (WatchTransform).
+    std::uint64_t WatchedTransformChanges() const { return _watchedTransformChanges; }
+
     /// The scene's system of type S, created on first use with S(Scene&).
     template <class S> S& System() {
         const std::type_index key(typeid(S));
@@ -75,8 +78,11 @@ public:
     void RunGui();
     void RunBeforeRender(float alpha);
     void RunApplicationPause();
-    /// Releases what was destroyed since the last safe point.
-    void FlushDestroyed();
+    /// Releases what was destroyed since the last safe point (a few times a frame; mostly nothing).
+    void FlushDestroyed() {
+        if (_hasDestroyed)
+            ReleaseDestroyed();
+    }
     /// One fixed step as every loop runs it: the components' FixedUpdate and the physics step inside the
     /// time service's fixed step, then the safe point. The scene must have its time service.
     void RunFixedStep();
@@ -101,7 +107,11 @@ private:
         std::vector<Component*> list;
         std::uint64_t builtAt = 0; // _membership when made; 0: never
     };
-    template <class Fn> void Dispatch(Phase& phase, bool Component::*has, Fn&& fn);
+    using Hook = void (Component::*)();
+    template <bool Component::*Has, Hook Call> void Dispatch(Phase& phase);
+    void MakePhaseList(Phase& phase, bool Component::*has);
+    void FinishPassAfter(const Component& last, std::size_t allCount, bool Component::*has, Hook call);
+    void ReleaseDestroyed();
     void ReleaseDestroyedIn(std::vector<std::unique_ptr<GameObject>>& list);
 
     std::string _name;
@@ -121,6 +131,8 @@ private:
     Phase _guiHandlers;
     std::vector<SystemEntry> _systems;
     std::uint64_t _nextOrder = 1;
+    std::uint64_t _watchedTransformChanges = 0;
+    std::uint64_t _transformClock = 0; // ticks with every object's move or re-parenting
     bool _hasDestroyed = false;
     bool _tearingDown = false;
 };

@@ -35,9 +35,4 @@ int Time::BeginFrame(float unscaledSeconds) {
     return steps;
 }
 
-void Time::EndFixedStep() {
-    _inFixedStep = false;
-    ++_fixedStepCount;
-}
-
 } // namespace host

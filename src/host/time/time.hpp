@@ -31,7 +31,10 @@ public:
     /// The next fixed step comes one whole fixed step of frame time from now, as in a scene's first
     /// frames: a run restarted now steps on the same frames as a freshly started one.
     void RestartFixedSteps() { _accumulator = 0.0; }
-    void EndFixedStep();
+    void EndFixedStep() {
+        _inFixedStep = false;
+        ++_fixedStepCount;
+    }
 
 private:
     float _deltaTime = 0.0f;

@@ -53,6 +53,14 @@ TEST(Input, AReleaseInThePressFrameIsHeldOverToTheNextFrame) {
     EXPECT_TRUE(input.MouseReleasedThisFrame());
     EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Ended);
     ASSERT_EQ(input.FrameEvents().size(), 2u); // the held-over releases reach the GUI in this frame
+
+    // The frame after clears what the releases did, and the quiet frames after that stay clear.
+    for (int frame = 0; frame < 2; ++frame) {
+        input.BeginFrame({});
+        EXPECT_FALSE(input.MouseReleasedThisFrame()) << "quiet frame " << frame;
+        EXPECT_TRUE(input.Touches().empty()) << "quiet frame " << frame;
+        EXPECT_TRUE(input.FrameEvents().empty()) << "quiet frame " << frame;
+    }
 }
 
 TEST(Input, WheelAndKeys) {

@@ -2,6 +2,7 @@
 #include "physics_test_scene.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -131,6 +132,70 @@ TEST(Collider2D, ACollidersShapeFollowsTheBodyThatAppearsAboveItAndGoesStaticWhe
     EXPECT_TRUE(box.IsBuilt());
     EXPECT_EQ(box.AttachedRigidbody(), nullptr);
     EXPECT_NEAR(crate.Position().y, fallenTo, 1e-6f); // now a static crate where the body left it
+}
+
+// The world looks at colliders only when an object that places one moved; whatever carries the crate's
+// box, game code moving the crate after the world stood still for a while must reach the shape.
+TEST(Collider2D, GameCodeMovingAColliderReachesItsShapeWhateverCarriesIt) {
+    PhysicsTestScene t;
+    Rigidbody2D& probe = t.AddBody("Probe", {0.0f, 5.0f});
+    probe.SetGravityScale(0.0f);
+    probe.Object().SetLayer(3);
+    probe.Object().AddComponent<BoxCollider2D>().SetSize({0.5f, 0.5f});
+    GameObject& holder = t.scene.CreateObject("Holder");
+    GameObject& crate = t.scene.CreateObject("Crate", &holder);
+    crate.SetLocalPosition({10.0f, 0.0f, 0.0f});
+    BoxCollider2D& box = crate.AddComponent<BoxCollider2D>();
+    Rigidbody2D* carrier = nullptr;
+
+    struct Case {
+        const char* carriedBy;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing: a static box", [] {}},
+        {"a body on the holder",
+         [&] {
+             carrier = &holder.AddComponent<Rigidbody2D>();
+             carrier->SetGravityScale(0.0f);
+         }},
+        {"the same body after a world reset", [&] { t.World().Reset(); }},
+        {"the same body after the box was switched off and on",
+         [&] {
+             box.SetEnabled(false);
+             t.Steps(1);
+             box.SetEnabled(true);
+         }},
+        {"nothing again: the body was destroyed",
+         [&] {
+             t.scene.Destroy(*carrier);
+             carrier = nullptr;
+             t.scene.FlushDestroyed();
+         }},
+        {"nothing, after a world reset", [&] { t.World().Reset(); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        // Both bodies stand still where they started, and the world steps with nothing moving.
+        for (Rigidbody2D* body : {&probe, carrier}) {
+            if (body == nullptr)
+                continue;
+            body->Object().SetPosition(&body->Object() == &holder ? Vec3{} : Vec3{0.0f, 5.0f, 0.0f});
+            body->Object().SetRotation(0.0f);
+            body->SetLinearVelocity({});
+            body->SetAngularVelocity(0.0f);
+        }
+        t.Steps(5);
+        ASSERT_TRUE(box.IsBuilt()) << c.carriedBy;
+        EXPECT_FALSE(box.IsTouchingLayers(1 << 3)) << c.carriedBy;
+
+        crate.SetLocalPosition({0.0f, 5.0f, 0.0f});
+        t.Steps(1);
+        EXPECT_TRUE(box.IsTouchingLayers(1 << 3)) << c.carriedBy << ", moved onto the probe";
+        crate.SetLocalPosition({10.0f, 0.0f, 0.0f});
+        t.Steps(1);
+        EXPECT_FALSE(box.IsTouchingLayers(1 << 3)) << c.carriedBy << ", moved off again";
+    }
 }
 
 TEST(Collider2D, MaterialsMixFrictionOnContact) {

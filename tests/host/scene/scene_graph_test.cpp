@@ -2,6 +2,7 @@
 #include "host/scene/scene.hpp"
 #include "host/time/time.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -66,6 +67,76 @@ TEST(SceneGraph, ChildTransformsComposeThroughParents) {
     EXPECT_NEAR(child.Position().x, 10.0f, Eps);
     EXPECT_NEAR(child.Position().y, -4.0f, Eps);
     EXPECT_NEAR(child.Rotation(), 90.0f, Eps);
+}
+
+// Bodies write their world pose through their parents every step; the parents' frame is kept between
+// writes, and whatever moves or re-parents anything up the chain must show in the very next write.
+TEST(SceneGraph, WorldPosesWriteTheLocalPoseAFreshParentFrameGives) {
+    Time time;
+    Scene scene("t", {.time = &time});
+    GameObject& grand = scene.CreateObject("Grand");
+    grand.SetLocalPosition({3.0f, -1.0f, 0.0f});
+    GameObject& parent = scene.CreateObject("Parent", &grand);
+    parent.SetLocalPosition({1.5f, 2.0f, 0.0f});
+    parent.SetLocalRotation(30.0f);
+    parent.SetLocalScale({1.25f, 0.8f});
+    GameObject& other = scene.CreateObject("Other");
+    other.SetLocalPosition({-7.0f, 4.0f, 0.0f});
+    other.SetLocalRotation(-100.0f);
+    GameObject& body = scene.CreateObject("Body", &parent);
+    GameObject& sibling = scene.CreateObject("Sibling", &parent);
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"a sibling moved",
+         [&] {
+             sibling.SetLocalPosition({9.0f, 9.0f, 0.0f});
+         }},
+        {"the parent moved",
+         [&] {
+             parent.SetLocalPosition({-2.0f, 0.5f, 0.0f});
+         }},
+        {"the parent turned", [&] { parent.SetLocalRotation(-75.0f); }},
+        {"the parent scaled",
+         [&] {
+             parent.SetLocalScale({2.0f, 0.5f});
+         }},
+        {"the grandparent turned", [&] { grand.SetLocalRotation(12.5f); }},
+        {"the grandparent moved by a world pose",
+         [&] {
+             grand.SetWorldPose({0.25f, 8.0f}, 200.0f);
+         }},
+        {"the parent re-parented", [&] { parent.SetParent(&other); }},
+        {"the body re-parented", [&] { body.SetParent(&grand); }},
+        {"the body re-parented to the root", [&] { body.SetParent(nullptr); }},
+        {"the body back under a moved parent",
+         [&] {
+             body.SetParent(&parent);
+             other.SetLocalPosition({5.0f, 5.0f, 0.0f});
+         }},
+    };
+    float angle = 10.0f;
+    for (const Case& c : cases) {
+        for (int write = 0; write < 2; ++write) {
+            c.apply();
+            const Vec2 world{0.37f * angle, 1.0f - 0.11f * angle};
+            angle += 7.25f;
+            body.SetWorldPose(world, angle);
+            GameObject* p = body.Parent();
+            const Vec2 expected = p != nullptr ? p->LocalToWorld().Inverse().TransformPoint(world) : world;
+            const float rotation = p != nullptr ? angle - p->Rotation() : angle;
+            EXPECT_EQ(body.LocalPosition().XY(), expected) << c.change;
+            EXPECT_EQ(body.LocalRotation(), rotation) << c.change;
+
+            sibling.SetPosition({world.x, world.y, 0.0f});
+            const Vec2 siblingExpected = sibling.Parent()->LocalToWorld().Inverse().TransformPoint(world);
+            EXPECT_EQ(sibling.LocalPosition().XY(), siblingExpected) << c.change;
+        }
+    }
 }
 
 TEST(SceneGraph, ActivationFollowsParentsAndFiresEnableDisable) {
@@ -188,6 +259,52 @@ TEST(SceneGraph, HandlesOutliveTheScene) {
     }
     EXPECT_FALSE(ref);
     EXPECT_EQ(ref.Get(), nullptr);
+}
+
+// However a handle was made, copied, moved or assigned, it reads its target until the target goes.
+TEST(SceneGraph, HandlesMadeEveryWayReadTheirTargetUntilItIsDestroyed) {
+    Scene scene("t", {});
+    GameObject& target = scene.CreateObject("Target");
+    GameObject& gone = scene.CreateObject("Gone");
+    scene.Destroy(gone);
+
+    Ref<GameObject> made(target);
+    Ref<GameObject> copied(made);
+    Ref<GameObject> moved(std::move(copied));
+    Ref<GameObject> assigned;
+    assigned = moved;
+    Ref<GameObject> moveAssigned;
+    moveAssigned = std::move(assigned);
+    const Ref<const GameObject> converted(made);
+    const Ref<GameObject> empty;
+    const Ref<GameObject> toTheGone(gone);
+    Ref<GameObject> reset(target);
+    reset.Reset();
+
+    using Refs = std::initializer_list<const Ref<GameObject>*>;
+    const Refs live{&made, &copied, &moved, &assigned, &moveAssigned};
+    for (const Ref<GameObject>* ref : live)
+        EXPECT_EQ(ref->Get(), &target);
+    EXPECT_EQ(converted.Get(), &target);
+    for (const Ref<GameObject>* ref : Refs{&empty, &toTheGone, &reset})
+        EXPECT_EQ(ref->Get(), nullptr);
+
+    scene.Destroy(target);
+    for (const Ref<GameObject>* ref : live)
+        EXPECT_EQ(ref->Get(), nullptr);
+    EXPECT_EQ(converted.Get(), nullptr);
+    EXPECT_FALSE(made);
+    EXPECT_TRUE(made == nullptr);
+
+    // A target that ends without being destroyed through a scene reads as gone all the same.
+    struct Loose : Trackable {};
+    Ref<Loose> loose;
+    {
+        Loose held;
+        loose = &held;
+        EXPECT_EQ(loose.Get(), &held);
+    }
+    EXPECT_EQ(loose.Get(), nullptr);
 }
 
 TEST(SceneGraph, ComponentsAddedDuringAPassJoinFromTheNextPass) {
