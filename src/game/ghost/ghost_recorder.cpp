@@ -5,6 +5,9 @@
 
 namespace game {
 
+static_assert(GhostWheelPoses::Capacity >= GhostCodec::MaxWheels,
+              "a sample holds every wheel a stored ghost has");
+
 namespace {
 
 GhostPose OnLattice(const GhostPose& pose) {
@@ -38,16 +41,18 @@ void GhostRecorder::Reserve(float seconds) {
 }
 
 void GhostRecorder::Take(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels) {
-    if (wheels.size() != _run.wheelSizes.size() || _run.frames.size() >= GhostCodec::MaxFrames)
+    // A car with more wheels than a sample holds has no storable ghost: it records nothing.
+    if (wheels.size() != _run.wheelSizes.size() || wheels.size() > GhostWheelPoses::Capacity ||
+        _run.frames.size() >= GhostCodec::MaxFrames)
         return;
     const float time = GhostCodec::Seconds(elapsed);
     if (!_run.frames.empty() && time <= _run.frames.back().time)
         return;
-    GhostFrame sample{time, OnLattice(frame), {}};
-    sample.wheels.reserve(wheels.size());
+    GhostFrame& sample = _run.frames.emplace_back();
+    sample.time = time;
+    sample.frame = OnLattice(frame);
     for (const GhostPose& wheel : wheels)
         sample.wheels.push_back(OnLattice(wheel));
-    _run.frames.push_back(std::move(sample));
 }
 
 void GhostRecorder::Sample(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels) {

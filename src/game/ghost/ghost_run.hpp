@@ -2,28 +2,21 @@
 // its checkpoints and finished, and the car's outline, enough to draw the run again beside a new one.
 #pragma once
 
-#include "game/domain/vec2.hpp"
 #include "game/domain/vehicle_blueprint.hpp"
 #include "game/domain/wheel_size.hpp"
+#include "game/ghost/ghost_pose.hpp"
+#include "game/ghost/ghost_wheel_poses.hpp"
 
 #include <cstdint>
 #include <vector>
 
 namespace game {
 
-/// A body's pose: world metres and degrees (counter-clockwise, not wrapped, so a spinning wheel's angle
-/// keeps growing).
-struct GhostPose {
-    Vec2 position;
-    float angle = 0.0f;
-    constexpr bool operator==(const GhostPose&) const = default;
-};
-
 /// One sample: run seconds, the frame body's pose and one pose per wheel in design order.
 struct GhostFrame {
     float time = 0.0f;
     GhostPose frame;
-    std::vector<GhostPose> wheels;
+    GhostWheelPoses wheels;
     bool operator==(const GhostFrame&) const = default;
 };
 

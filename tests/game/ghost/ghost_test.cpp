@@ -110,7 +110,7 @@ TEST(GhostTest, ReplayingIntoOneKeptFrameLeavesNothingOfTheFrameBefore) {
     MovingCar car;
     const GhostReplay replay(Record(car, 2.0f));
     // A frame that last showed another car: more wheels, other poses.
-    GhostFrame kept{9.0f, {{1.0f, 2.0f}, 3.0f}, std::vector<GhostPose>(5, GhostPose{{4.0f, 5.0f}, 6.0f})};
+    GhostFrame kept{9.0f, {{1.0f, 2.0f}, 3.0f}, GhostWheelPoses(5, GhostPose{{4.0f, 5.0f}, 6.0f})};
     for (float t = -0.5f; t < 2.5f; t += Frame) {
         ASSERT_TRUE(replay.At(t, kept)) << t;
         EXPECT_EQ(kept, *replay.At(t)) << t;
@@ -118,6 +118,23 @@ TEST(GhostTest, ReplayingIntoOneKeptFrameLeavesNothingOfTheFrameBefore) {
     GhostFrame untouched = kept;
     EXPECT_FALSE(GhostReplay(GhostRun{}).At(1.0f, untouched));
     EXPECT_EQ(untouched, kept) << "a ghost without samples leaves the frame as it was";
+}
+
+TEST(GhostTest, ASampleHoldsEveryWheelOfTheBusiestCarAndACarWithMoreRecordsNothing) {
+    MovingCar busiest;
+    busiest.wheels = GhostCodec::MaxWheels;
+    const GhostRun six = Record(busiest, 1.0f);
+    ASSERT_FALSE(six.frames.empty());
+    for (const GhostFrame& sample : six.frames)
+        ASSERT_EQ(sample.wheels.size(), GhostCodec::MaxWheels) << sample.time;
+    EXPECT_EQ(GhostCodec::Read(GhostCodec::Write(six)).run, six);
+
+    // More wheels than a sample holds: no sample is cut short, none is taken, and nothing is packed.
+    MovingCar crowded;
+    crowded.wheels = GhostWheelPoses::Capacity + 1;
+    const GhostRun seven = Record(crowded, 1.0f);
+    EXPECT_TRUE(seven.frames.empty());
+    EXPECT_TRUE(GhostCodec::Write(seven).empty());
 }
 
 TEST(GhostTest, TheLongestAllowedRunOfTheBusiestCarFitsInFortyKilobytes) {
