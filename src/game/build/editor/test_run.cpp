@@ -136,6 +136,14 @@ void TestRun::MonitorSimulation(float dt, EditorCamera& camera, EditorRewards& r
 }
 
 void TestRun::ProcessCheckpoints(float vehicleX, EditorRewards& rewards) {
+    // Most frames pass no checkpoint: they end at this one test, before any text is made.
+    const std::vector<float>& checkpointXs = _level->checkpointXs;
+    const auto next = static_cast<std::size_t>(_checkpointIndex);
+    if (next < checkpointXs.size() && vehicleX >= checkpointXs[next])
+        PassCheckpoints(vehicleX, rewards);
+}
+
+void TestRun::PassCheckpoints(float vehicleX, EditorRewards& rewards) {
     const auto count = static_cast<std::int32_t>(_level->checkpointXs.size());
     const std::int32_t reached =
         TestRunJudge::CheckpointsReached(_level->checkpointXs, _checkpointIndex, vehicleX);

@@ -81,6 +81,8 @@ private:
     void StartRunGhost(host::Scene& scene, const VehicleBlueprint& launch);
     void SetRuntimeSimulated(bool value);
     void ProcessCheckpoints(float vehicleX, EditorRewards& rewards);
+    /// Pays every checkpoint up to `vehicleX`, once the next one is known to be reached.
+    void PassCheckpoints(float vehicleX, EditorRewards& rewards);
     std::string CheckpointLabel(std::int32_t index) const;
 
     const S2LevelDefinition* _level = nullptr;
