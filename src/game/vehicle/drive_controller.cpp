@@ -55,9 +55,11 @@ void DriveController::SimulateStep(float deltaTime) {
         return;
     const S0PrototypeConfig& config = *_config;
 
-    // Each wheel's contacts are walked once a step; the torque below goes to the same wheels.
+    // Each wheel's contacts are walked once a step; the torque below goes to the same wheels. The
+    // count is taken once: the host calls in the loops do not change the wheel list.
+    const std::size_t wheelCount = _wheels.size();
     int groundedCount = 0;
-    for (std::size_t i = 0; i < _wheels.size(); ++i) {
+    for (std::size_t i = 0; i < wheelCount; ++i) {
         const bool grounded = IsGrounded(_wheels[i]);
         _grounded[i] = grounded ? 1 : 0;
         groundedCount += grounded ? 1 : 0;
@@ -75,7 +77,7 @@ void DriveController::SimulateStep(float deltaTime) {
     _lastAppliedTorque = torque;
     // Negative is clockwise, which rolls a wheel towards +x.
     const float perWheel = -torque / static_cast<float>(_groundedWheelCount);
-    for (std::size_t i = 0; i < _wheels.size(); ++i)
+    for (std::size_t i = 0; i < wheelCount; ++i)
         if (_grounded[i] != 0)
             if (host::Rigidbody2D* body = _wheels[i].body.Get())
                 body->AddTorque(perWheel);

@@ -175,8 +175,11 @@ void EditorDressing::HideAssemblyCurtain(host::Camera* camera) {
     host::GameObject* curtain = _assemblyCurtain.Get();
     if (curtain == nullptr || camera == nullptr)
         return;
-    curtain->SetActive(false);
-    if (host::GameObject* ground = _ground.Get())
+    // Every frame of a run asks again; the curtain is then already hidden and the course shown.
+    if (curtain->ActiveSelf())
+        curtain->SetActive(false);
+    host::GameObject* ground = _ground.Get();
+    if (ground != nullptr && !ground->ActiveSelf())
         ground->SetActive(true);
 }
 
