@@ -16,14 +16,17 @@ const HostServices& Component::Host() const {
 
 void Component::FixedUpdate() {
     _hasFixedUpdate = false;
+    ++GetScene()._membership;
 }
 
 void Component::Update() {
     _hasUpdate = false;
+    ++GetScene()._membership;
 }
 
 void Component::OnGui() {
     _hasGui = false;
+    ++GetScene()._membership;
 }
 
 void Component::SetEnabled(bool enabled) {

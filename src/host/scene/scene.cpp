@@ -142,13 +142,18 @@ void Scene::StartPending() {
     _startDue = false;
     // Starts added during this pass wait for the next one, as components added during a phase do.
     const std::size_t count = _unstarted.size();
+    bool started = false;
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _unstarted[i];
         if (!c->_started && c->_live) {
             c->_started = true;
+            started = true;
             c->Start();
         }
     }
+    // The phases' lists hold started components only.
+    if (started)
+        ++_membership;
     std::erase_if(_unstarted, [](const Component* c) { return c->_started; });
 }
 
@@ -163,25 +168,35 @@ template <bool Component::*Has, Scene::Hook Call> void Scene::Dispatch(Phase& ph
     // Components added during this pass join from the next pass on.
     const std::size_t allCount = _dispatch.size();
     const std::uint64_t wentLive = _wentLive;
-    for (std::size_t i = 0; i < phase.list.size(); ++i) {
+    const std::uint64_t builtAt = phase.builtAt;
+    // Every change of a component's life, start or hook flag moves the membership count, so while it
+    // stands still every listed component is due its call: the common pass checks nothing else.
+    std::size_t i = 0;
+    while (i < phase.list.size() && _membership == builtAt)
+        (phase.list[i++]->*Call)();
+    if (i == phase.list.size() && _membership == builtAt)
+        return;
+    // A call changed who takes part: the rest of the pass asks each component.
+    const Component* last = i > 0 ? phase.list[i - 1] : nullptr;
+    for (;; ++i) {
+        if (last != nullptr && _wentLive != wentLive) {
+            FinishPassAfter(*last, allCount, Has, Call);
+            return;
+        }
+        if (i >= phase.list.size())
+            return;
         Component* c = phase.list[i];
         if (!(c->_started && c->_live && c->*Has))
             continue;
         (c->*Call)();
-        // The default hook said it does nothing: the list is made again without it.
-        if (!(c->*Has))
-            phase.builtAt = 0;
-        if (_wentLive != wentLive) {
-            FinishPassAfter(*c, allCount, Has, Call);
-            return;
-        }
+        last = c;
     }
 }
 
 void Scene::MakePhaseList(Phase& phase, bool Component::*has) {
     phase.list.clear();
     for (Component* c : _dispatch)
-        if (c->_live && c->*has)
+        if (c->_live && c->_started && c->*has)
             phase.list.push_back(c);
     phase.builtAt = _membership;
 }

@@ -123,9 +123,10 @@ private:
     // the live ones whose hook may still do something. A scene of hundreds of sprites and hidden
     // panels then walks only its handful of running behaviours in each phase.
     std::vector<Component*> _unstarted;
-    bool _startDue = false;        // a component went live before its Start
-    std::uint64_t _membership = 1; // counts changes of who is registered or live
-    std::uint64_t _wentLive = 0;   // counts components going live
+    bool _startDue = false; // a component went live before its Start
+    std::uint64_t _membership =
+        1;                       // counts changes of who is registered, live or started, or of a hook's flag
+    std::uint64_t _wentLive = 0; // counts components going live
     Phase _fixedUpdaters;
     Phase _updaters;
     Phase _guiHandlers;
