@@ -10,10 +10,6 @@ Scene& Component::GetScene() const {
     return _object->GetScene();
 }
 
-const HostServices& Component::Host() const {
-    return _object->GetScene().Host();
-}
-
 void Component::FixedUpdate() {
     _hasFixedUpdate = false;
     ++GetScene()._membership;

@@ -101,14 +101,19 @@ const Affine2D& GameObject::LocalMatrix() const {
 }
 
 const GameObject::WorldFrame& GameObject::CachedWorldFrame() const {
-    bool valid = _worldFrameAt != 0;
-    for (const GameObject* o = this; valid && o != nullptr; o = o->_parent)
-        valid = o->_placedAt < _worldFrameAt;
-    if (!valid) {
-        _worldFrame.worldToLocal = LocalToWorld().Inverse();
-        _worldFrame.rotation = Rotation();
-        _worldFrameAt = _scene->_transformClock + 1;
-    }
+    if (_worldFrameAt == 0)
+        return MakeWorldFrame();
+    for (const GameObject* o = this; o != nullptr; o = o->_parent)
+        if (o->_placedAt >= _worldFrameAt)
+            return MakeWorldFrame();
+    return _worldFrame;
+}
+
+// Apart from the check above, so that the writes of a steady parent's children take the short path.
+[[gnu::noinline]] const GameObject::WorldFrame& GameObject::MakeWorldFrame() const {
+    _worldFrame.worldToLocal = LocalToWorld().Inverse();
+    _worldFrame.rotation = Rotation();
+    _worldFrameAt = _scene->_transformClock + 1;
     return _worldFrame;
 }
 
@@ -177,6 +182,7 @@ Vec2 GameObject::LossyScale() const {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._object = this;
+    c._host = &_scene->Host();
     _components.push_back(std::move(component));
     _scene->Register(c);
     c.Awake();

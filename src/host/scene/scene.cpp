@@ -174,21 +174,26 @@ template <bool Component::*Has, Scene::Hook Call> void Scene::Dispatch(Phase& ph
     std::size_t i = 0;
     while (i < phase.list.size() && _membership == builtAt)
         (phase.list[i++]->*Call)();
-    if (i == phase.list.size() && _membership == builtAt)
-        return;
-    // A call changed who takes part: the rest of the pass asks each component.
-    const Component* last = i > 0 ? phase.list[i - 1] : nullptr;
-    for (;; ++i) {
-        if (last != nullptr && _wentLive != wentLive) {
-            FinishPassAfter(*last, allCount, Has, Call);
+    if (_membership != builtAt)
+        FinishChangedPass(phase, i, allCount, wentLive, Has, Call);
+}
+
+// A call changed who takes part: the rest of the pass asks each component, and a component made live
+// hands the rest of the pass over to a walk of every component.
+void Scene::FinishChangedPass(const Phase& phase, std::size_t next, std::size_t allCount,
+                              std::uint64_t wentLive, bool Component::*has, Hook call) {
+    const Component* last = phase.list[next - 1];
+    for (std::size_t i = next;; ++i) {
+        if (_wentLive != wentLive) {
+            FinishPassAfter(*last, allCount, has, call);
             return;
         }
         if (i >= phase.list.size())
             return;
         Component* c = phase.list[i];
-        if (!(c->_started && c->_live && c->*Has))
+        if (!(c->_started && c->_live && c->*has))
             continue;
-        (c->*Call)();
+        (c->*call)();
         last = c;
     }
 }

@@ -110,6 +110,8 @@ private:
     using Hook = void (Component::*)();
     template <bool Component::*Has, Hook Call> void Dispatch(Phase& phase);
     void MakePhaseList(Phase& phase, bool Component::*has);
+    void FinishChangedPass(const Phase& phase, std::size_t next, std::size_t allCount, std::uint64_t wentLive,
+                           bool Component::*has, Hook call);
     void FinishPassAfter(const Component& last, std::size_t allCount, bool Component::*has, Hook call);
     void ReleaseDestroyed();
     void ReleaseDestroyedIn(std::vector<std::unique_ptr<GameObject>>& list);
