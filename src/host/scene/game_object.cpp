@@ -123,10 +123,15 @@ Affine2D GameObject::LocalToWorld() const {
     return _parent->LocalToWorld() * LocalMatrix();
 }
 
-Vec3 GameObject::Position() const {
+float GameObject::WorldZ() const {
     float z = 0.0f;
     for (const GameObject* o = this; o != nullptr; o = o->_parent)
         z += o->_localPosition.z;
+    return z;
+}
+
+Vec3 GameObject::Position() const {
+    const float z = WorldZ();
     if (_parent == nullptr)
         return {_localPosition.XY(), z};
     return {_parent->LocalToWorld().TransformPoint(_localPosition.XY()), z};
@@ -137,9 +142,8 @@ void GameObject::SetPosition(Vec3 world) {
         SetLocalPosition(world);
         return;
     }
-    const Vec3 parentWorld = _parent->Position();
     const Vec2 local = _parent->CachedWorldFrame().worldToLocal.TransformPoint(world.XY());
-    SetLocalPosition({local, world.z - parentWorld.z});
+    SetLocalPosition({local, world.z - _parent->WorldZ()});
 }
 
 float GameObject::Rotation() const {

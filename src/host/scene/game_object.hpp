@@ -135,6 +135,8 @@ private:
     /// bit, as computing them afresh.
     const WorldFrame& CachedWorldFrame() const;
     const WorldFrame& MakeWorldFrame() const;
+    /// Position().z without the rest of the position.
+    float WorldZ() const;
 
     Scene* _scene;
     std::string _name;

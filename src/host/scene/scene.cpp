@@ -165,9 +165,10 @@ template <bool Component::*Has, Scene::Hook Call> void Scene::Dispatch(Phase& ph
     StartPending();
     if (phase.builtAt != _membership)
         MakePhaseList(phase, Has);
-    // Components added during this pass join from the next pass on.
-    const std::size_t allCount = _dispatch.size();
-    const std::uint64_t wentLive = _wentLive;
+    // Components added during this pass join from the next pass on. Kept with the phase rather than in
+    // locals, so that the common pass holds nothing across its calls but where it is.
+    phase.passCount = _dispatch.size();
+    phase.passWentLive = _wentLive;
     const std::uint64_t builtAt = phase.builtAt;
     // Every change of a component's life, start or hook flag moves the membership count, so while it
     // stands still every listed component is due its call: the common pass checks nothing else.
@@ -175,17 +176,16 @@ template <bool Component::*Has, Scene::Hook Call> void Scene::Dispatch(Phase& ph
     while (i < phase.list.size() && _membership == builtAt)
         (phase.list[i++]->*Call)();
     if (_membership != builtAt)
-        FinishChangedPass(phase, i, allCount, wentLive, Has, Call);
+        FinishChangedPass(phase, i, Has, Call);
 }
 
 // A call changed who takes part: the rest of the pass asks each component, and a component made live
 // hands the rest of the pass over to a walk of every component.
-void Scene::FinishChangedPass(const Phase& phase, std::size_t next, std::size_t allCount,
-                              std::uint64_t wentLive, bool Component::*has, Hook call) {
+void Scene::FinishChangedPass(const Phase& phase, std::size_t next, bool Component::*has, Hook call) {
     const Component* last = phase.list[next - 1];
     for (std::size_t i = next;; ++i) {
-        if (_wentLive != wentLive) {
-            FinishPassAfter(*last, allCount, has, call);
+        if (_wentLive != phase.passWentLive) {
+            FinishPassAfter(*last, phase.passCount, has, call);
             return;
         }
         if (i >= phase.list.size())

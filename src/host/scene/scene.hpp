@@ -106,12 +106,14 @@ private:
     struct Phase {
         std::vector<Component*> list;
         std::uint64_t builtAt = 0; // _membership when made; 0: never
+        // At the start of the latest pass: how many components there were, and the count of those gone live.
+        std::size_t passCount = 0;
+        std::uint64_t passWentLive = 0;
     };
     using Hook = void (Component::*)();
     template <bool Component::*Has, Hook Call> void Dispatch(Phase& phase);
     void MakePhaseList(Phase& phase, bool Component::*has);
-    void FinishChangedPass(const Phase& phase, std::size_t next, std::size_t allCount, std::uint64_t wentLive,
-                           bool Component::*has, Hook call);
+    void FinishChangedPass(const Phase& phase, std::size_t next, bool Component::*has, Hook call);
     void FinishPassAfter(const Component& last, std::size_t allCount, bool Component::*has, Hook call);
     void ReleaseDestroyed();
     void ReleaseDestroyedIn(std::vector<std::unique_ptr<GameObject>>& list);
