@@ -167,10 +167,16 @@ void Gui::RunPointerPasses(Scene& scene) {
     }
     if (_text)
         _text->NextFrame();
-    if (_input.FrameEvents().empty())
+    if (_input.FrameEvents().empty()) {
         _steps.clear(); // most frames: no pointer event, no pointer pass
-    else
-        CollectSteps();
+        return;
+    }
+    RunPointerSteps(scene);
+}
+
+// Apart from the quiet frame's path above, which then saves nothing it does not use.
+[[gnu::noinline]] void Gui::RunPointerSteps(Scene& scene) {
+    CollectSteps();
     for (const PointerStep& step : _steps)
         RunPass(scene, Pass::Pointer, step);
 }

@@ -139,6 +139,7 @@ private:
     };
 
     void CollectSteps();
+    void RunPointerSteps(Scene& scene);
     void RunPass(Scene& scene, Pass pass, PointerStep step);
     std::uint64_t NextButtonId(const Rect& rect);
     std::uint64_t TopmostAt(const std::vector<Hit>& hits, Vec2 point, bool byFinger = false) const;

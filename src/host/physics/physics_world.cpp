@@ -135,9 +135,12 @@ void PhysicsWorld::Reset() {
 
 void PhysicsWorld::Flush() {
     assert(!_stepping && "the physics world cannot change during a step");
+    if (_impl->HasQueued())
+        BuildQueued();
+}
+
+void PhysicsWorld::BuildQueued() {
     Impl& impl = *_impl;
-    if (impl.pendingColliders.empty() && impl.pendingJoints.empty() && !impl.massDirty)
-        return; // what every step of a running course finds
     // Builds never queue more colliders, but index loops keep that safe should they ever do.
     for (std::size_t i = 0; i < impl.pendingColliders.size(); ++i) {
         Collider2D* collider = impl.pendingColliders[i];
@@ -176,7 +179,9 @@ void PhysicsWorld::Step(float deltaTime) {
         for (Collider2D* collider : impl.colliders)
             collider->SyncBeforeStep();
     }
-    Flush();
+    // What every step of a running course finds: nothing queued.
+    if (impl.HasQueued())
+        BuildQueued();
     Rigidbody2D::SyncAllBeforeStep(impl.bodies);
 
     _stepping = true;

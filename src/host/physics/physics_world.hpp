@@ -72,6 +72,7 @@ private:
     void Forget(Collider2D& collider);
     void Forget(HingeJoint2D& joint);
     void Register(HingeJoint2D& joint);
+    void BuildQueued();
 
     std::unique_ptr<Impl> _impl;
     bool _autoSimulation = true;

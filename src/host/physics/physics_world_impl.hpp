@@ -23,6 +23,8 @@ struct PhysicsWorld::Impl {
         world.SetContinuousPhysics(false);
     }
 
+    bool HasQueued() const { return !pendingColliders.empty() || !pendingJoints.empty() || massDirty; }
+
     b2World world;
     PhysicsDestructionListener listener;
     // Registration order is creation order; every pass walks these, so runs repeat exactly.

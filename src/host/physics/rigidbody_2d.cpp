@@ -240,19 +240,23 @@ bool Rigidbody2D::IsTouchingLayers(int layerMask) const {
 }
 
 void Rigidbody2D::SyncBeforeStep() {
-    GameObject& object = Object();
-    if (object.TransformVersion() != _writtenVersion) {
-        // Game code placed the object: the body follows it, velocity kept.
-        const Vec2 position = object.Position().XY();
-        const float angle = object.Rotation() * DegreesToRadians;
-        _body->SetTransform(ToB2(position), angle);
-        _body->SetAwake(true);
-        _writtenVersion = object.TransformVersion();
-    }
+    if (Object().TransformVersion() != _writtenVersion)
+        FollowObject();
     if (_interpolate) {
         _previousPosition = FromB2(_body->GetPosition());
         _previousAngle = _body->GetAngle();
     }
+}
+
+// Apart from the pass before a step, which nearly always finds the object where the body left it.
+[[gnu::noinline]] void Rigidbody2D::FollowObject() {
+    // Game code placed the object: the body follows it, velocity kept.
+    GameObject& object = Object();
+    const Vec2 position = object.Position().XY();
+    const float angle = object.Rotation() * DegreesToRadians;
+    _body->SetTransform(ToB2(position), angle);
+    _body->SetAwake(true);
+    _writtenVersion = object.TransformVersion();
 }
 
 void Rigidbody2D::WriteBack() {

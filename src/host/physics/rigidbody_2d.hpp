@@ -89,6 +89,7 @@ private:
     void ApplyMass();
     void MarkMassDirty();
     void SyncBeforeStep();
+    void FollowObject();
     void WriteBack();
     /// A step's passes over the world's bodies, in its order: before the world advances, and after.
     static void SyncAllBeforeStep(std::span<Rigidbody2D* const> bodies);

@@ -67,9 +67,6 @@ void FrameStepper::SwitchTo(const std::string& name) {
 }
 
 void FrameStepper::ApplyPendingSwitch() {
-    // Asked twice a frame and nearly always without a request: no name is moved out for nothing.
-    if (!_scenes.HasPending())
-        return;
     if (auto next = _scenes.TakePending())
         SwitchTo(*next);
 }
@@ -104,7 +101,9 @@ bool FrameStepper::Step(FrameDrawing drawing, Image* capture) {
         _scene->RunUpdate();
         _scene->FlushDestroyed();
     }
-    ApplyPendingSwitch();
+    // Asked twice a frame and nearly always without a request: no name is moved out for nothing.
+    if (_scenes.HasPending())
+        ApplyPendingSwitch();
     if (_scene) {
         _scene->RunStart();
         if (drawing == FrameDrawing::Draw) {
@@ -130,7 +129,8 @@ bool FrameStepper::Step(FrameDrawing drawing, Image* capture) {
         _platform.Device().Present();
     _audio.EndFrame(frameSeconds);
     // A switch asked for during the GUI passes happens before the next frame begins.
-    ApplyPendingSwitch();
+    if (_scenes.HasPending())
+        ApplyPendingSwitch();
     // Changes a save could not write (the store was locked, read-only or full) are tried again now and
     // then, never waiting.
     _prefs->SaveIfDue();

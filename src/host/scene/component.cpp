@@ -10,20 +10,19 @@ Scene& Component::GetScene() const {
     return _object->GetScene();
 }
 
-const HostServices& Component::Host() const {
-    return _object->GetScene().Host();
-}
-
 void Component::FixedUpdate() {
     _hasFixedUpdate = false;
+    ++GetScene()._membership;
 }
 
 void Component::Update() {
     _hasUpdate = false;
+    ++GetScene()._membership;
 }
 
 void Component::OnGui() {
     _hasGui = false;
+    ++GetScene()._membership;
 }
 
 void Component::SetEnabled(bool enabled) {

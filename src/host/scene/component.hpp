@@ -22,7 +22,7 @@ public:
 
     GameObject& Object() const { return *_object; }
     Scene& GetScene() const;
-    const HostServices& Host() const;
+    const HostServices& Host() const { return *_host; }
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -53,7 +53,8 @@ private:
     friend class Scene;
 
     GameObject* _object = nullptr;
-    std::uint64_t _order = 0; // creation order across the scene: the order of every dispatch
+    const HostServices* _host = nullptr; // its scene's, which an object never leaves
+    std::uint64_t _order = 0;            // creation order across the scene: the order of every dispatch
     bool _enabled = true;
     bool _started = false;
     bool _destroyed = false;

@@ -101,14 +101,19 @@ const Affine2D& GameObject::LocalMatrix() const {
 }
 
 const GameObject::WorldFrame& GameObject::CachedWorldFrame() const {
-    bool valid = _worldFrameAt != 0;
-    for (const GameObject* o = this; valid && o != nullptr; o = o->_parent)
-        valid = o->_placedAt < _worldFrameAt;
-    if (!valid) {
-        _worldFrame.worldToLocal = LocalToWorld().Inverse();
-        _worldFrame.rotation = Rotation();
-        _worldFrameAt = _scene->_transformClock + 1;
-    }
+    if (_worldFrameAt == 0)
+        return MakeWorldFrame();
+    for (const GameObject* o = this; o != nullptr; o = o->_parent)
+        if (o->_placedAt >= _worldFrameAt)
+            return MakeWorldFrame();
+    return _worldFrame;
+}
+
+// Apart from the check above, so that the writes of a steady parent's children take the short path.
+[[gnu::noinline]] const GameObject::WorldFrame& GameObject::MakeWorldFrame() const {
+    _worldFrame.worldToLocal = LocalToWorld().Inverse();
+    _worldFrame.rotation = Rotation();
+    _worldFrameAt = _scene->_transformClock + 1;
     return _worldFrame;
 }
 
@@ -118,10 +123,15 @@ Affine2D GameObject::LocalToWorld() const {
     return _parent->LocalToWorld() * LocalMatrix();
 }
 
-Vec3 GameObject::Position() const {
+float GameObject::WorldZ() const {
     float z = 0.0f;
     for (const GameObject* o = this; o != nullptr; o = o->_parent)
         z += o->_localPosition.z;
+    return z;
+}
+
+Vec3 GameObject::Position() const {
+    const float z = WorldZ();
     if (_parent == nullptr)
         return {_localPosition.XY(), z};
     return {_parent->LocalToWorld().TransformPoint(_localPosition.XY()), z};
@@ -132,9 +142,8 @@ void GameObject::SetPosition(Vec3 world) {
         SetLocalPosition(world);
         return;
     }
-    const Vec3 parentWorld = _parent->Position();
     const Vec2 local = _parent->CachedWorldFrame().worldToLocal.TransformPoint(world.XY());
-    SetLocalPosition({local, world.z - parentWorld.z});
+    SetLocalPosition({local, world.z - _parent->WorldZ()});
 }
 
 float GameObject::Rotation() const {
@@ -177,6 +186,7 @@ Vec2 GameObject::LossyScale() const {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._object = this;
+    c._host = &_scene->Host();
     _components.push_back(std::move(component));
     _scene->Register(c);
     c.Awake();

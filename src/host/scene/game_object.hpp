@@ -134,6 +134,9 @@ private:
     /// Kept until this object or one above it is moved or re-parented; the same values, bit for
     /// bit, as computing them afresh.
     const WorldFrame& CachedWorldFrame() const;
+    const WorldFrame& MakeWorldFrame() const;
+    /// Position().z without the rest of the position.
+    float WorldZ() const;
 
     Scene* _scene;
     std::string _name;

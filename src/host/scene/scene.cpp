@@ -142,13 +142,18 @@ void Scene::StartPending() {
     _startDue = false;
     // Starts added during this pass wait for the next one, as components added during a phase do.
     const std::size_t count = _unstarted.size();
+    bool started = false;
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _unstarted[i];
         if (!c->_started && c->_live) {
             c->_started = true;
+            started = true;
             c->Start();
         }
     }
+    // The phases' lists hold started components only.
+    if (started)
+        ++_membership;
     std::erase_if(_unstarted, [](const Component* c) { return c->_started; });
 }
 
@@ -160,28 +165,43 @@ template <bool Component::*Has, Scene::Hook Call> void Scene::Dispatch(Phase& ph
     StartPending();
     if (phase.builtAt != _membership)
         MakePhaseList(phase, Has);
-    // Components added during this pass join from the next pass on.
-    const std::size_t allCount = _dispatch.size();
-    const std::uint64_t wentLive = _wentLive;
-    for (std::size_t i = 0; i < phase.list.size(); ++i) {
-        Component* c = phase.list[i];
-        if (!(c->_started && c->_live && c->*Has))
-            continue;
-        (c->*Call)();
-        // The default hook said it does nothing: the list is made again without it.
-        if (!(c->*Has))
-            phase.builtAt = 0;
-        if (_wentLive != wentLive) {
-            FinishPassAfter(*c, allCount, Has, Call);
+    // Components added during this pass join from the next pass on. Kept with the phase rather than in
+    // locals, so that the common pass holds nothing across its calls but where it is.
+    phase.passCount = _dispatch.size();
+    phase.passWentLive = _wentLive;
+    const std::uint64_t builtAt = phase.builtAt;
+    // Every change of a component's life, start or hook flag moves the membership count, so while it
+    // stands still every listed component is due its call: the common pass checks nothing else.
+    std::size_t i = 0;
+    while (i < phase.list.size() && _membership == builtAt)
+        (phase.list[i++]->*Call)();
+    if (_membership != builtAt)
+        FinishChangedPass(phase, i, Has, Call);
+}
+
+// A call changed who takes part: the rest of the pass asks each component, and a component made live
+// hands the rest of the pass over to a walk of every component.
+void Scene::FinishChangedPass(const Phase& phase, std::size_t next, bool Component::*has, Hook call) {
+    const Component* last = phase.list[next - 1];
+    for (std::size_t i = next;; ++i) {
+        if (_wentLive != phase.passWentLive) {
+            FinishPassAfter(*last, phase.passCount, has, call);
             return;
         }
+        if (i >= phase.list.size())
+            return;
+        Component* c = phase.list[i];
+        if (!(c->_started && c->_live && c->*has))
+            continue;
+        (c->*call)();
+        last = c;
     }
 }
 
 void Scene::MakePhaseList(Phase& phase, bool Component::*has) {
     phase.list.clear();
     for (Component* c : _dispatch)
-        if (c->_live && c->*has)
+        if (c->_live && c->_started && c->*has)
             phase.list.push_back(c);
     phase.builtAt = _membership;
 }

@@ -106,10 +106,14 @@ private:
     struct Phase {
         std::vector<Component*> list;
         std::uint64_t builtAt = 0; // _membership when made; 0: never
+        // At the start of the latest pass: how many components there were, and the count of those gone live.
+        std::size_t passCount = 0;
+        std::uint64_t passWentLive = 0;
     };
     using Hook = void (Component::*)();
     template <bool Component::*Has, Hook Call> void Dispatch(Phase& phase);
     void MakePhaseList(Phase& phase, bool Component::*has);
+    void FinishChangedPass(const Phase& phase, std::size_t next, bool Component::*has, Hook call);
     void FinishPassAfter(const Component& last, std::size_t allCount, bool Component::*has, Hook call);
     void ReleaseDestroyed();
     void ReleaseDestroyedIn(std::vector<std::unique_ptr<GameObject>>& list);
@@ -123,9 +127,10 @@ private:
     // the live ones whose hook may still do something. A scene of hundreds of sprites and hidden
     // panels then walks only its handful of running behaviours in each phase.
     std::vector<Component*> _unstarted;
-    bool _startDue = false;        // a component went live before its Start
-    std::uint64_t _membership = 1; // counts changes of who is registered or live
-    std::uint64_t _wentLive = 0;   // counts components going live
+    bool _startDue = false; // a component went live before its Start
+    std::uint64_t _membership =
+        1;                       // counts changes of who is registered, live or started, or of a hook's flag
+    std::uint64_t _wentLive = 0; // counts components going live
     Phase _fixedUpdaters;
     Phase _updaters;
     Phase _guiHandlers;

@@ -347,5 +347,43 @@ TEST(SceneGraph, ComponentsEnabledDuringAPassRunInItOnlyAfterTheOneThatEnabledTh
     EXPECT_EQ(log, (std::vector<std::string>{"a:Update", "b:Update", "c:Update"}));
 }
 
+TEST(SceneGraph, ComponentsDisabledOrDestroyedDuringAPassAreNotCalledInIt) {
+    struct Quiet : Component {}; // no hooks of its own: the scene stops calling it after its first pass
+    std::vector<std::string> log;
+    Scene scene("t", {});
+    GameObject& object = scene.CreateObject("O");
+    Recorder& a = object.AddComponent<Recorder>(log, "a");
+    object.AddComponent<Quiet>();
+    Recorder& b = object.AddComponent<Recorder>(log, "b");
+    Recorder& c = object.AddComponent<Recorder>(log, "c");
+    Recorder& d = object.AddComponent<Recorder>(log, "d");
+    scene.RunUpdate();
+    log.clear();
+    scene.RunUpdate();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Update", "b:Update", "c:Update", "d:Update"}));
+    // Each hook clears itself last: clearing frees the running function.
+    a.onUpdate = [&](Recorder& self) {
+        c.SetEnabled(false);
+        scene.Destroy(d);
+        self.onUpdate = nullptr;
+    };
+    log.clear();
+    scene.RunUpdate();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Update", "c:OnDisable", "d:OnDisable", "b:Update"}));
+    log.clear();
+    scene.FlushDestroyed();
+    scene.RunUpdate();
+    EXPECT_EQ(log, (std::vector<std::string>{"d:OnDestroy", "a:Update", "b:Update"}));
+    b.onUpdate = [&](Recorder& self) {
+        self.SetEnabled(false);
+        c.SetEnabled(true);
+        self.onUpdate = nullptr;
+    };
+    log.clear();
+    scene.RunUpdate();
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a:Update", "b:Update", "b:OnDisable", "c:OnEnable", "c:Update"}));
+}
+
 } // namespace
 } // namespace host
