@@ -95,7 +95,7 @@ void PhysicsWorld::Reset() {
                                body->_body->IsAwake()});
         else if (body->IsAlive())
             motions.push_back({body, b2Vec2_zero, 0.0f, true});
-        body->_body = nullptr;
+        body->ForgetBody();
     }
     for (Collider2D* collider : old->colliders) {
         collider->StopWatching();

@@ -36,6 +36,18 @@ void Rigidbody2D::CreateBody() {
     _previousPosition = FromB2(_body->GetPosition());
     _previousAngle = _body->GetAngle();
     _writtenVersion = object.TransformVersion();
+    KeepPose();
+}
+
+void Rigidbody2D::KeepPose() {
+    _position = FromB2(_body->GetPosition());
+    _rotation = _body->GetAngle() * RadiansToDegrees;
+}
+
+void Rigidbody2D::ForgetBody() {
+    _body = nullptr;
+    _position = Vec2{};
+    _rotation = 0.0f;
 }
 
 void Rigidbody2D::AdoptColliders(GameObject& object) {
@@ -66,7 +78,7 @@ void Rigidbody2D::OnDestroy() {
         // Box2D takes the body's fixtures and joints along and tells their components (goodbye calls);
         // colliders that live on look for another body before the next step.
         b2Body* body = _body;
-        _body = nullptr;
+        ForgetBody();
         _world->Internals().world.DestroyBody(body);
     }
 }
@@ -187,14 +199,6 @@ void Rigidbody2D::AddForce(Vec2 force) {
         _body->ApplyForceToCenter(ToB2(force), true);
 }
 
-Vec2 Rigidbody2D::Position() const {
-    return _body != nullptr ? FromB2(_body->GetPosition()) : Vec2{};
-}
-
-float Rigidbody2D::Rotation() const {
-    return _body != nullptr ? _body->GetAngle() * RadiansToDegrees : 0.0f;
-}
-
 Vec2 Rigidbody2D::LinearVelocity() const {
     return _body != nullptr ? FromB2(_body->GetLinearVelocity()) : Vec2{};
 }
@@ -257,13 +261,15 @@ void Rigidbody2D::SyncBeforeStep() {
     _body->SetTransform(ToB2(position), angle);
     _body->SetAwake(true);
     _writtenVersion = object.TransformVersion();
+    KeepPose();
 }
 
 void Rigidbody2D::WriteBack() {
+    KeepPose();
     if (!_body->IsEnabled())
         return;
     GameObject& object = Object();
-    object.SetWorldPose(FromB2(_body->GetPosition()), _body->GetAngle() * RadiansToDegrees);
+    object.SetWorldPose(_position, _rotation);
     _writtenVersion = object.TransformVersion();
 }
 

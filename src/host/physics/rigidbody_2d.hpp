@@ -59,9 +59,9 @@ public:
     /// Force (N) at the centre of mass for the coming step only.
     void AddForce(Vec2 force);
 
-    Vec2 Position() const;
+    Vec2 Position() const { return _position; }
     /// Degrees, counter-clockwise, not wrapped: a body that turned twice reads 720.
-    float Rotation() const;
+    float Rotation() const { return _rotation; }
     Vec2 LinearVelocity() const;
     void SetLinearVelocity(Vec2 velocity);
     /// Degrees per second, counter-clockwise.
@@ -91,6 +91,8 @@ private:
     void SyncBeforeStep();
     void FollowObject();
     void WriteBack();
+    void KeepPose();
+    void ForgetBody();
     /// A step's passes over the world's bodies, in its order: before the world advances, and after.
     static void SyncAllBeforeStep(std::span<Rigidbody2D* const> bodies);
     static void WriteAllBack(std::span<Rigidbody2D* const> bodies);
@@ -111,6 +113,11 @@ private:
     Vec2 _previousPosition;
     float _previousAngle = 0.0f;
     std::uint64_t _writtenVersion = 0;
+    // The body's pose as Box2D holds it, bit for bit, so that the game's many reads of it each step
+    // cost no call. Box2D moves a body only when it is created, placed or stepped, and each of those
+    // keeps the pose again; without a body it reads as the origin.
+    Vec2 _position;
+    float _rotation = 0.0f;
 };
 
 } // namespace host

@@ -204,6 +204,28 @@ TEST(Rigidbody2D, GameCodeMovingTheObjectTeleportsTheBodyKeepingItsVelocity) {
     EXPECT_LT(body.LinearVelocity().y, velocity.y);
 }
 
+TEST(Rigidbody2D, PhysicsReadsFollowEveryWayTheBodyIsPlaced) {
+    PhysicsTestScene t;
+    Rigidbody2D& body = t.AddBody("Box", {0.0f, 10.0f});
+    body.Object().AddComponent<BoxCollider2D>();
+    t.Steps(3);
+    // A paused body still follows its object when game code places it.
+    body.SetSimulated(false);
+    body.Object().SetPosition({4.0f, 7.0f, 0.0f});
+    body.Object().SetRotation(30.0f);
+    t.Steps(1);
+    EXPECT_EQ(body.Position(), (Vec2{4.0f, 7.0f}));
+    EXPECT_NEAR(body.Rotation(), 30.0f, 1e-4f);
+    // A world built again puts the body where its object stands, before any step.
+    body.Object().SetPosition({-2.0f, 3.0f, 0.0f});
+    t.World().Reset();
+    EXPECT_EQ(body.Position(), (Vec2{-2.0f, 3.0f}));
+    body.SetSimulated(true);
+    t.Steps(1);
+    EXPECT_LT(body.Position().y, 3.0f);
+    EXPECT_EQ(body.Object().Position().XY(), body.Position());
+}
+
 TEST(Rigidbody2D, InterpolationDrawsBetweenStepsWhilePhysicsReadsStayPhysical) {
     PhysicsTestScene t;
     Rigidbody2D& body = t.AddBody("Box", {0.0f, 10.0f});
