@@ -27,6 +27,9 @@ private:
 class NullPlatform final : public Platform {
 public:
     explicit NullPlatform(SizeInt size = {1280, 720}) : _device(size) {}
+    PlatformFrame BeginFrame(std::vector<InputEvent>&, bool) override {
+        return {true, _device.OutputSize(), _touchTarget, 1.0f / 60.0f};
+    }
     bool PollEvents(std::vector<InputEvent>&) override { return true; }
     RenderDevice& Device() override { return _device; }
     SizeInt DrawableSize() const override { return _device.OutputSize(); }

@@ -10,9 +10,30 @@
 
 namespace host {
 
+/// What a frame learns from its platform when it begins.
+struct PlatformFrame {
+    bool open = true; // PollEvents
+    SizeInt drawableSize;
+    float touchTargetPixels = 0.0f;
+    float frameSeconds = 0.0f;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
+
+    /// A frame's start in one call: polls the events into `events`, reads the drawable size, passes on
+    /// the keep-awake wish, reads the touch target and the frame's length, in that order. A backend
+    /// whose calls are cheap overrides it to spare the frame loop one call each.
+    virtual PlatformFrame BeginFrame(std::vector<InputEvent>& events, bool keepAwake) {
+        PlatformFrame frame;
+        frame.open = PollEvents(events);
+        frame.drawableSize = DrawableSize();
+        SetKeepAwake(keepAwake);
+        frame.touchTargetPixels = TouchTargetPixels();
+        frame.frameSeconds = FrameSeconds();
+        return frame;
+    }
 
     /// Appends the events that arrived since the last call; false once the player closed the game.
     virtual bool PollEvents(std::vector<InputEvent>& out) = 0;

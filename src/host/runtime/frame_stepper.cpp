@@ -80,7 +80,8 @@ void FrameStepper::PauseForBackground() {
 
 bool FrameStepper::Step(FrameDrawing drawing, Image* capture) {
     _events.clear();
-    const bool open = _platform.PollEvents(_events);
+    // Nothing between the platform's calls reads what they answer or changes the keep-awake wish.
+    const PlatformFrame frame = _platform.BeginFrame(_events, _screen.KeepAwake());
     if (_script != nullptr)
         _script->TakeFrame(_frameIndex, _events);
     _input.BeginFrame(_events);
@@ -88,12 +89,10 @@ bool FrameStepper::Step(FrameDrawing drawing, Image* capture) {
         if (e.kind == InputEvent::Kind::FingerDown || e.kind == InputEvent::Kind::MouseDown ||
             e.kind == InputEvent::Kind::KeyDown)
             _audio.UserGesture();
-    const SizeInt size = _platform.DrawableSize();
-    _screen.SetSize(size.width, size.height);
-    _platform.SetKeepAwake(_screen.KeepAwake());
-    _gui.SetMinimumTouchTarget(_platform.TouchTargetPixels());
+    _screen.SetSize(frame.drawableSize.width, frame.drawableSize.height);
+    _gui.SetMinimumTouchTarget(frame.touchTargetPixels);
 
-    const float frameSeconds = _platform.FrameSeconds();
+    const float frameSeconds = frame.frameSeconds;
     const int steps = _time.BeginFrame(frameSeconds);
     if (_scene) {
         for (int i = 0; i < steps; ++i)
@@ -135,7 +134,7 @@ bool FrameStepper::Step(FrameDrawing drawing, Image* capture) {
     // then, never waiting.
     _prefs->SaveIfDue();
     ++_frameIndex;
-    return open && !StopRequest::Requested();
+    return frame.open && !StopRequest::Requested();
 }
 
 } // namespace host

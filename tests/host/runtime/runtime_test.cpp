@@ -182,5 +182,71 @@ TEST(FrameStepperPoses, UndrawnFramesLeaveBodiesAtTheirStepsAndADrawnFrameInterp
     EXPECT_TRUE(drawnFramesLag) << "a drawn frame without a step keeps the pose it drew";
 }
 
+/// A backend that keeps the base class's frame start and notes what it is asked and told.
+class RecordingPlatform final : public Platform {
+public:
+    mutable std::vector<std::string> calls;
+    bool PollEvents(std::vector<InputEvent>&) override {
+        calls.push_back("poll");
+        return calls.size() < 10;
+    }
+    RenderDevice& Device() override { return _device; }
+    SizeInt DrawableSize() const override {
+        calls.push_back("size");
+        return {640, 480};
+    }
+    float FrameSeconds() override {
+        calls.push_back("seconds");
+        return 0.02f;
+    }
+    void PaceFrame(int) override {}
+    void SetKeepAwake(bool on) override { calls.push_back(on ? "awake" : "sleepy"); }
+    bool IsHeadless() const override { return true; }
+    float TouchTargetPixels() const override {
+        calls.push_back("touch");
+        return 88.0f;
+    }
+
+private:
+    DiscardingDevice _device{{640, 480}};
+};
+
+class SleepyOnUpdate : public Component {
+public:
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<long> fixedSteps;
+
+protected:
+    void Update() override {
+        Host().screen->SetKeepAwake(false);
+        sizes.emplace_back(Host().screen->Width(), Host().screen->Height());
+        fixedSteps.push_back(Host().time->FixedStepCount());
+    }
+};
+
+TEST(FrameStepperPlatform, EachFrameAsksAndTellsItsPlatformInOrderAndUsesTheAnswers) {
+    SceneLoader scenes;
+    scenes.Register("S", [](Scene& s) { s.CreateObject("Probe").AddComponent<SleepyOnUpdate>(); });
+    Log quiet{[](std::string_view) {}};
+    Resources resources{{}};
+    RecordingPlatform platform;
+    FrameStepper stepper(platform, scenes, quiet, resources);
+    ASSERT_TRUE(stepper.Start("S"));
+    platform.calls.clear();
+    EXPECT_TRUE(stepper.Step(FrameDrawing::Skip));
+    // The wish set during a frame's update reaches the platform when the next frame begins.
+    EXPECT_TRUE(stepper.Step(FrameDrawing::Skip));
+    EXPECT_EQ(platform.calls, (std::vector<std::string>{"poll", "size", "awake", "touch", "seconds", "poll",
+                                                        "size", "sleepy", "touch", "seconds"}));
+    // Past ten calls the poll says the player closed the game.
+    EXPECT_FALSE(stepper.Step(FrameDrawing::Skip));
+    SleepyOnUpdate* probe = nullptr;
+    stepper.CurrentScene()->ForEach<SleepyOnUpdate>([&probe](SleepyOnUpdate& p) { probe = &p; });
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->sizes.front(), (std::pair<int, int>{640, 480}));
+    // Frames of 0.02 s run one 0.02 s step each.
+    EXPECT_EQ(probe->fixedSteps, (std::vector<long>{1, 2, 3}));
+}
+
 } // namespace
 } // namespace host
