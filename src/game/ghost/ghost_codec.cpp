@@ -59,16 +59,6 @@ bool Fits(const GhostPose& pose) {
 
 } // namespace
 
-float GhostCodec::Metres(float value) {
-    return Value(Steps(value, StepsPerMetre), StepsPerMetre);
-}
-float GhostCodec::Degrees(float value) {
-    return Value(Steps(value, StepsPerDegree), StepsPerDegree);
-}
-float GhostCodec::Seconds(float value) {
-    return Value(Steps(value, StepsPerSecond), StepsPerSecond);
-}
-
 std::vector<std::uint8_t> GhostCodec::Write(const GhostRun& run, Packing packing) {
     if (!(run.sampleInterval >= MinSampleInterval && run.sampleInterval <= MaxDuration) ||
         run.wheelSizes.size() > MaxWheels || run.beams.size() > MaxBeams ||
