@@ -23,12 +23,28 @@ public:
             LongUnsigned(value);
     }
     /// Zigzag: small magnitudes of either sign take one byte.
-    void Signed(std::int64_t value) {
-        const auto bits = static_cast<std::uint64_t>(value);
-        Unsigned((bits << 1) ^ (value < 0 ? ~std::uint64_t{0} : 0));
-    }
+    void Signed(std::int64_t value) { Unsigned(ZigZag(value)); }
     void Bytes(std::span<const std::uint8_t> bytes) {
         _bytes.insert(_bytes.end(), bytes.begin(), bytes.end());
+    }
+
+    /// The longest varint: 64 bits at seven a byte.
+    static constexpr std::size_t MaxVarintBytes = 10;
+    /// A signed number as the unsigned one Signed writes.
+    static std::uint64_t ZigZag(std::int64_t value) {
+        const auto bits = static_cast<std::uint64_t>(value);
+        return (bits << 1) ^ (value < 0 ? ~std::uint64_t{0} : 0);
+    }
+    /// The bytes Unsigned writes, put at `at` (room for MaxVarintBytes); how many they are. A writer of
+    /// many numbers in a row gathers them with this and adds them with one Bytes call.
+    static std::size_t PutUnsigned(std::uint8_t* at, std::uint64_t value) {
+        std::size_t count = 0;
+        while (value >= 0x80) {
+            at[count++] = static_cast<std::uint8_t>(value | 0x80);
+            value >>= 7;
+        }
+        at[count++] = static_cast<std::uint8_t>(value);
+        return count;
     }
 
     const std::vector<std::uint8_t>& Data() const { return _bytes; }

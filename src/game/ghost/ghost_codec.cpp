@@ -59,16 +59,6 @@ bool Fits(const GhostPose& pose) {
 
 } // namespace
 
-float GhostCodec::Metres(float value) {
-    return Value(Steps(value, StepsPerMetre), StepsPerMetre);
-}
-float GhostCodec::Degrees(float value) {
-    return Value(Steps(value, StepsPerDegree), StepsPerDegree);
-}
-float GhostCodec::Seconds(float value) {
-    return Value(Steps(value, StepsPerSecond), StepsPerSecond);
-}
-
 std::vector<std::uint8_t> GhostCodec::Write(const GhostRun& run, Packing packing) {
     if (!(run.sampleInterval >= MinSampleInterval && run.sampleInterval <= MaxDuration) ||
         run.wheelSizes.size() > MaxWheels || run.beams.size() > MaxBeams ||
@@ -110,15 +100,21 @@ std::vector<std::uint8_t> GhostCodec::Write(const GhostRun& run, Packing packing
             return {};
         out.Unsigned(static_cast<std::uint64_t>(t - previous - 1));
         previous = t;
+        // A sample's numbers are gathered and added at once: a write per number costs more than the
+        // numbers' own packing.
+        std::array<std::uint8_t, (1 + MaxWheels) * 3 * ByteWriter::MaxVarintBytes> sampleBytes;
+        std::size_t sampleSize = 0;
         for (std::size_t body = 0; body < tracks.size(); ++body) {
             const GhostPose& pose = body == 0 ? frame.frame : frame.wheels[body - 1];
             if (!Fits(pose))
                 return {};
             const std::array<std::int64_t, 3> steps = PoseSteps(pose);
             for (std::size_t i = 0; i < 3; ++i)
-                out.Signed(steps[i] - tracks[body].Predict(i));
+                sampleSize += ByteWriter::PutUnsigned(sampleBytes.data() + sampleSize,
+                                                      ByteWriter::ZigZag(steps[i] - tracks[body].Predict(i)));
             tracks[body].Push(steps);
         }
+        out.Bytes(std::span(sampleBytes).first(sampleSize));
     }
     const std::vector<std::uint8_t> raw = out.Take();
     if (raw.size() > MaxUnpackedBytes)

@@ -5,6 +5,7 @@
 
 #include "game/ghost/ghost_run.hpp"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -52,10 +53,17 @@ public:
     static std::string ToText(std::span<const std::uint8_t> bytes);
     static std::optional<std::vector<std::uint8_t>> FromText(std::string_view text);
 
-    /// A value on the ghost's lattice, as the recorder keeps it.
-    static float Metres(float value);
-    static float Degrees(float value);
-    static float Seconds(float value);
+    /// A value on the ghost's lattice, as the recorder keeps it. Inline: the recorder rounds every pose
+    /// of every sample, and the writer's lattice integers are these same roundings.
+    static float Metres(float value) { return OnLattice(value, StepsPerMetre); }
+    static float Degrees(float value) { return OnLattice(value, StepsPerDegree); }
+    static float Seconds(float value) { return OnLattice(value, StepsPerSecond); }
+
+private:
+    static float OnLattice(float value, std::int32_t perUnit) {
+        const auto steps = static_cast<std::int64_t>(std::rint(static_cast<double>(value) * perUnit));
+        return static_cast<float>(steps) / static_cast<float>(perUnit);
+    }
 };
 
 } // namespace game

@@ -38,10 +38,6 @@ float S0ScenarioFactory::SuccessX(S0Scenario scenario, const S0PrototypeConfig& 
     }
 }
 
-float S0ScenarioFactory::SuccessX(S0Scenario scenario, const S0PrototypeConfig& config, float goalX) {
-    return goalX > 0.0f ? goalX : SuccessX(scenario, config);
-}
-
 host::GameObject& S0ScenarioFactory::CreateGround(host::Scene& scene, S0Scenario scenario,
                                                   const S0PrototypeConfig& config, float goalX, int levelId,
                                                   std::span<const float> checkpointXs,

@@ -50,8 +50,10 @@ public:
 
     /// The scenario's default finish x from the configuration.
     static float SuccessX(S0Scenario scenario, const S0PrototypeConfig& config);
-    /// `goalX` when it is positive, else the scenario's default.
-    static float SuccessX(S0Scenario scenario, const S0PrototypeConfig& config, float goalX);
+    /// `goalX` when it is positive, else the scenario's default. Inline: a run asks for it every frame.
+    static float SuccessX(S0Scenario scenario, const S0PrototypeConfig& config, float goalX) {
+        return goalX > 0.0f ? goalX : SuccessX(scenario, config);
+    }
 
 private:
     static host::GameObject& AddBox(host::GameObject& parent, const std::string& name, Vec2 position,

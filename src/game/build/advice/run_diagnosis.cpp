@@ -150,15 +150,6 @@ void RunDiagnosis::Observe(const RunObservation& frame) {
         Record(_live);
 }
 
-void RunDiagnosis::Record(const RunFinding& finding) {
-    // One entry per condition: a stuck car's cause may become clear later, which updates its entry.
-    if (!_history.empty() && _history.back().kind == finding.kind && _history.back().t == finding.t) {
-        _history.back() = finding;
-        return;
-    }
-    _history.push_back(finding);
-}
-
 RunFinding RunDiagnosis::Summary() const {
     if (_dropped)
         return _history.back();

@@ -94,7 +94,14 @@ public:
     static std::string_view CauseName(StuckCause cause);
 
 private:
-    void Record(const RunFinding& finding);
+    /// One entry per condition: a stuck car's cause may become clear later, which updates its entry.
+    /// Inline: most frames of a slow stretch only update the last entry.
+    void Record(const RunFinding& finding) {
+        if (!_history.empty() && _history.back().kind == finding.kind && _history.back().t == finding.t)
+            _history.back() = finding;
+        else
+            _history.push_back(finding);
+    }
 
     RunFinding _live;
     std::vector<RunFinding> _history;

@@ -107,12 +107,6 @@ std::string TestRunJudge::LaunchRefusalText(std::span<const std::string> problem
     return text;
 }
 
-float TestRunJudge::FollowCameraX(float cameraX, float vehicleX, float successX, float dt) {
-    const float target = std::clamp(vehicleX + 3.0f, 3.0f, std::max(successX - 1.0f, 11.5f));
-    const float t = std::clamp(4.0f * dt, 0.0f, 1.0f);
-    return cameraX + (target - cameraX) * t;
-}
-
 float TestRunJudge::NormalizedAngle(float degrees) {
     // Within a turn fmod gives the angle back unchanged; a car seldom turns further, so most frames
     // skip the division.

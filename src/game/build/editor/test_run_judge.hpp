@@ -8,6 +8,7 @@
 #include "game/flow/s2_level_definition.hpp"
 #include "game/level/built_in_courses.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -97,8 +98,12 @@ public:
     static std::string LaunchRefusalText(std::span<const std::string> problems);
 
     /// The follow camera's next x: it eases towards 3 m ahead of the vehicle, kept between x = 3 and
-    /// the finish less 1 m (at least 11.5).
-    static float FollowCameraX(float cameraX, float vehicleX, float successX, float dt);
+    /// the finish less 1 m (at least 11.5). Inline: the camera follows every frame of a run.
+    static float FollowCameraX(float cameraX, float vehicleX, float successX, float dt) {
+        const float target = std::clamp(vehicleX + 3.0f, 3.0f, std::max(successX - 1.0f, 11.5f));
+        const float t = std::clamp(4.0f * dt, 0.0f, 1.0f);
+        return cameraX + (target - cameraX) * t;
+    }
 
     /// `degrees` brought into (−180, 180].
     static float NormalizedAngle(float degrees);
