@@ -199,13 +199,7 @@ bool FrameSnap::Closer(Vec2 node, Vec2 position, float& best, float& reach, Vec2
     // A node farther than the best along either axis cannot be nearer; the exact test decides the rest.
     if (std::abs(node.x - position.x) > reach || std::abs(node.y - position.y) > reach)
         return false;
-    const float d = Distance(position, node);
-    if (!(d <= best)) // a distance that is not a number never wins
-        return false;
-    snapped = node;
-    best = d;
-    reach = Margin(best, position);
-    return true;
+    return Offer(node, position, best, reach, snapped);
 }
 
 bool FrameSnap::CloserOnBeam(std::size_t i, Vec2 position, float& best, float& reach, Vec2& snapped) const {
@@ -215,11 +209,14 @@ bool FrameSnap::CloserOnBeam(std::size_t i, Vec2 position, float& best, float& r
     // Nor can a beam whose line passes farther than the best.
     if (std::abs(_normal[i].Dot(position) - _offset[i]) > reach + 1e-5f * (std::abs(_offset[i]) + 1.0f))
         return false;
-    const Vec2 c = BuildGeometry::ClosestPoint(position, _a[i], _b[i]);
-    const float d = Distance(position, c);
+    return Offer(BuildGeometry::ClosestPoint(position, _a[i], _b[i]), position, best, reach, snapped);
+}
+
+bool FrameSnap::Offer(Vec2 point, Vec2 position, float& best, float& reach, Vec2& snapped) {
+    const float d = Distance(position, point);
     if (!(d <= best)) // a distance that is not a number never wins
         return false;
-    snapped = c;
+    snapped = point;
     best = d;
     reach = Margin(best, position);
     return true;

@@ -44,6 +44,8 @@ private:
     bool Candidates(const Cells& cells, Vec2 low, Vec2 high, std::vector<std::uint32_t>& out) const;
     bool Closer(Vec2 node, Vec2 position, float& best, float& reach, Vec2& snapped) const;
     bool CloserOnBeam(std::size_t i, Vec2 position, float& best, float& reach, Vec2& snapped) const;
+    /// Takes `point` as the snap when it is nearer than the best, narrowing the reach to match.
+    static bool Offer(Vec2 point, Vec2 position, float& best, float& reach, Vec2& snapped);
 
     std::vector<Vec2> _nodes;
     std::vector<Vec2> _a, _b;      // beam ends; a missing node stands at the origin

@@ -1,14 +1,13 @@
 // Varint packing for the game's compact binary forms.
 #include "game/domain/byte_stream.hpp"
 
+#include <array>
+
 namespace game {
 
 void ByteWriter::LongUnsigned(std::uint64_t value) {
-    while (value >= 0x80) {
-        _bytes.push_back(static_cast<std::uint8_t>(value | 0x80));
-        value >>= 7;
-    }
-    _bytes.push_back(static_cast<std::uint8_t>(value));
+    std::array<std::uint8_t, MaxVarintBytes> bytes;
+    Bytes(std::span(bytes).first(PutUnsigned(bytes.data(), value)));
 }
 
 std::uint8_t ByteReader::Byte() {

@@ -19,14 +19,6 @@ constexpr std::int64_t MaxAngleSteps =
 constexpr std::int64_t MaxTimeSteps =
     static_cast<std::int64_t>(GhostCodec::MaxDuration) * GhostCodec::StepsPerSecond;
 
-std::int64_t Steps(float value, std::int32_t perUnit) {
-    return static_cast<std::int64_t>(std::rint(static_cast<double>(value) * perUnit));
-}
-
-float Value(std::int64_t steps, std::int32_t perUnit) {
-    return static_cast<float>(steps) / static_cast<float>(perUnit);
-}
-
 bool Within(float value, float bound) {
     return std::fabs(value) <= bound; // false for NaN
 }
@@ -48,8 +40,9 @@ struct Track {
 };
 
 std::array<std::int64_t, 3> PoseSteps(const GhostPose& pose) {
-    return {Steps(pose.position.x, GhostCodec::StepsPerMetre),
-            Steps(pose.position.y, GhostCodec::StepsPerMetre), Steps(pose.angle, GhostCodec::StepsPerDegree)};
+    return {GhostCodec::LatticeSteps(pose.position.x, GhostCodec::StepsPerMetre),
+            GhostCodec::LatticeSteps(pose.position.y, GhostCodec::StepsPerMetre),
+            GhostCodec::LatticeSteps(pose.angle, GhostCodec::StepsPerDegree)};
 }
 
 bool Fits(const GhostPose& pose) {
@@ -68,7 +61,7 @@ std::vector<std::uint8_t> GhostCodec::Write(const GhostRun& run, Packing packing
     ByteWriter out;
     // A sample is a time step and each body's three differences, mostly a byte or two apiece.
     out.Reserve(32 + 16 * run.beams.size() + run.frames.size() * (1 + 6 * (1 + run.wheelSizes.size())));
-    out.Unsigned(static_cast<std::uint64_t>(Steps(run.sampleInterval, StepsPerSecond)));
+    out.Unsigned(static_cast<std::uint64_t>(LatticeSteps(run.sampleInterval, StepsPerSecond)));
     out.Unsigned(run.wheelSizes.size());
     out.Unsigned(run.beams.size());
     out.Unsigned(run.checkpointTimes.size());
@@ -77,15 +70,15 @@ std::vector<std::uint8_t> GhostCodec::Write(const GhostRun& run, Packing packing
         for (const float c : {beam.a.x, beam.a.y, beam.b.x, beam.b.y}) {
             if (!Within(c, MaxCoordinate))
                 return {};
-            out.Signed(Steps(c, StepsPerMetre));
+            out.Signed(LatticeSteps(c, StepsPerMetre));
         }
     }
     for (const WheelSize size : run.wheelSizes)
         out.Byte(IsSmall(size) ? 0 : 1);
-    out.Unsigned(static_cast<std::uint64_t>(Steps(run.finishTime, StepsPerSecond)));
+    out.Unsigned(static_cast<std::uint64_t>(LatticeSteps(run.finishTime, StepsPerSecond)));
     std::int64_t previous = 0;
     for (const float time : run.checkpointTimes) {
-        const std::int64_t t = Steps(time, StepsPerSecond);
+        const std::int64_t t = LatticeSteps(time, StepsPerSecond);
         if (!(time >= 0.0f && time <= MaxDuration) || t < previous)
             return {};
         out.Unsigned(static_cast<std::uint64_t>(t - previous));
@@ -94,7 +87,7 @@ std::vector<std::uint8_t> GhostCodec::Write(const GhostRun& run, Packing packing
     std::vector<Track> tracks(1 + run.wheelSizes.size());
     previous = -1;
     for (const GhostFrame& frame : run.frames) {
-        const std::int64_t t = Steps(frame.time, StepsPerSecond);
+        const std::int64_t t = LatticeSteps(frame.time, StepsPerSecond);
         if (!(frame.time >= 0.0f && frame.time <= MaxDuration) || t <= previous ||
             frame.wheels.size() != run.wheelSizes.size())
             return {};
@@ -168,25 +161,25 @@ GhostReadResult GhostCodec::Read(std::span<const std::uint8_t> bytes) {
     const std::uint64_t frames = in.Unsigned(MaxFrames);
     if (in.Failed())
         return fail("has a bad header: " + in.Error());
-    if (interval < static_cast<std::uint64_t>(Steps(MinSampleInterval, StepsPerSecond)))
+    if (interval < static_cast<std::uint64_t>(LatticeSteps(MinSampleInterval, StepsPerSecond)))
         return fail("samples faster than every " + std::to_string(MinSampleInterval) + " s");
-    run.sampleInterval = Value(static_cast<std::int64_t>(interval), StepsPerSecond);
+    run.sampleInterval = LatticeValue(static_cast<std::int64_t>(interval), StepsPerSecond);
     for (std::uint64_t i = 0; i < beams && !in.Failed(); ++i) {
         std::array<float, 4> c{};
         for (float& v : c)
-            v = Value(in.Signed(MaxCoordinateSteps), StepsPerMetre);
+            v = LatticeValue(in.Signed(MaxCoordinateSteps), StepsPerMetre);
         run.beams.emplace_back(Vec2{c[0], c[1]}, Vec2{c[2], c[3]});
     }
     for (std::uint64_t i = 0; i < wheels && !in.Failed(); ++i)
         run.wheelSizes.push_back(in.Byte() == 0 ? WheelSize::Small : WheelSize::Large);
-    run.finishTime = Value(static_cast<std::int64_t>(in.Unsigned(static_cast<std::uint64_t>(MaxTimeSteps))),
-                           StepsPerSecond);
+    run.finishTime = LatticeValue(
+        static_cast<std::int64_t>(in.Unsigned(static_cast<std::uint64_t>(MaxTimeSteps))), StepsPerSecond);
     std::int64_t time = 0;
     for (std::uint64_t i = 0; i < checkpoints && !in.Failed(); ++i) {
         time += static_cast<std::int64_t>(in.Unsigned(static_cast<std::uint64_t>(MaxTimeSteps)));
         if (time > MaxTimeSteps)
             return fail("passes a checkpoint after " + std::to_string(static_cast<int>(MaxDuration)) + " s");
-        run.checkpointTimes.push_back(Value(time, StepsPerSecond));
+        run.checkpointTimes.push_back(LatticeValue(time, StepsPerSecond));
     }
     std::vector<Track> tracks(1 + wheels);
     time = -1;
@@ -195,7 +188,7 @@ GhostReadResult GhostCodec::Read(std::span<const std::uint8_t> bytes) {
         time += 1 + static_cast<std::int64_t>(in.Unsigned(static_cast<std::uint64_t>(MaxTimeSteps)));
         if (time > MaxTimeSteps)
             return fail("runs past " + std::to_string(static_cast<int>(MaxDuration)) + " s");
-        GhostFrame frame{Value(time, StepsPerSecond), {}, {}};
+        GhostFrame frame{LatticeValue(time, StepsPerSecond), {}, {}};
         frame.wheels.reserve(static_cast<std::size_t>(wheels));
         for (std::size_t body = 0; body < tracks.size() && !in.Failed(); ++body) {
             std::array<std::int64_t, 3> steps{};
@@ -206,8 +199,9 @@ GhostReadResult GhostCodec::Read(std::span<const std::uint8_t> bytes) {
                     return fail("moves a body beyond the range a run can reach");
             }
             tracks[body].Push(steps);
-            const GhostPose pose{{Value(steps[0], StepsPerMetre), Value(steps[1], StepsPerMetre)},
-                                 Value(steps[2], StepsPerDegree)};
+            const GhostPose pose{
+                {LatticeValue(steps[0], StepsPerMetre), LatticeValue(steps[1], StepsPerMetre)},
+                LatticeValue(steps[2], StepsPerDegree)};
             if (body == 0)
                 frame.frame = pose;
             else

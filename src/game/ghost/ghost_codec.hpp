@@ -54,14 +54,22 @@ public:
     static std::optional<std::vector<std::uint8_t>> FromText(std::string_view text);
 
     /// A value on the ghost's lattice, as the recorder keeps it. Inline: the recorder rounds every pose
-    /// of every sample, and the writer's lattice integers are these same roundings.
-    static float Metres(float value) { return OnLattice(value, StepsPerMetre); }
-    static float Degrees(float value) { return OnLattice(value, StepsPerDegree); }
-    static float Seconds(float value) { return OnLattice(value, StepsPerSecond); }
-
-private:
-    static float OnLattice(float value, std::int32_t perUnit) {
-        const auto steps = static_cast<std::int64_t>(std::rint(static_cast<double>(value) * perUnit));
+    /// of every sample.
+    static float Metres(float value) {
+        return LatticeValue(LatticeSteps(value, StepsPerMetre), StepsPerMetre);
+    }
+    static float Degrees(float value) {
+        return LatticeValue(LatticeSteps(value, StepsPerDegree), StepsPerDegree);
+    }
+    static float Seconds(float value) {
+        return LatticeValue(LatticeSteps(value, StepsPerSecond), StepsPerSecond);
+    }
+    /// A value's whole number of lattice steps (`perUnit` to the unit), as the stored form writes it, and
+    /// such a number as a value again.
+    static std::int64_t LatticeSteps(float value, std::int32_t perUnit) {
+        return static_cast<std::int64_t>(std::rint(static_cast<double>(value) * perUnit));
+    }
+    static float LatticeValue(std::int64_t steps, std::int32_t perUnit) {
         return static_cast<float>(steps) / static_cast<float>(perUnit);
     }
 };

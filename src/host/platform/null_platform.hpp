@@ -27,8 +27,15 @@ private:
 class NullPlatform final : public Platform {
 public:
     explicit NullPlatform(SizeInt size = {1280, 720}) : _device(size) {}
-    PlatformFrame BeginFrame(std::vector<InputEvent>&, bool) override {
-        return {true, _device.OutputSize(), _touchTarget, 1.0f / 60.0f};
+    /// The same answers as the separate calls, in one call a frame: here they are calls of this class.
+    PlatformFrame BeginFrame(std::vector<InputEvent>& events, bool keepAwake) override {
+        PlatformFrame frame;
+        frame.open = PollEvents(events);
+        frame.drawableSize = DrawableSize();
+        SetKeepAwake(keepAwake);
+        frame.touchTargetPixels = TouchTargetPixels();
+        frame.frameSeconds = FrameSeconds();
+        return frame;
     }
     bool PollEvents(std::vector<InputEvent>&) override { return true; }
     RenderDevice& Device() override { return _device; }

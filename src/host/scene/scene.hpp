@@ -128,8 +128,8 @@ private:
     // panels then walks only its handful of running behaviours in each phase.
     std::vector<Component*> _unstarted;
     bool _startDue = false; // a component went live before its Start
-    std::uint64_t _membership =
-        1;                       // counts changes of who is registered, live or started, or of a hook's flag
+    // Counts changes of who is registered, live or started, or of a hook's flag.
+    std::uint64_t _membership = 1;
     std::uint64_t _wentLive = 0; // counts components going live
     Phase _fixedUpdaters;
     Phase _updaters;
