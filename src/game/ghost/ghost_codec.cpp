@@ -3,6 +3,8 @@
 
 #include "game/domain/byte_stream.hpp"
 #include "game/domain/url_safe_text.hpp"
+#include "game/ghost/ghost_sample_packer.hpp"
+#include "game/ghost/ghost_track.hpp"
 #include "host/compress/compress.hpp"
 
 #include <array>
@@ -23,49 +25,30 @@ bool Within(float value, float bound) {
     return std::fabs(value) <= bound; // false for NaN
 }
 
-/// The three numbers of one body's pose, predicted from the two samples before: steady motion and steady
-/// spin cost next to nothing.
-struct Track {
-    std::array<std::int64_t, 3> last{};
-    std::array<std::int64_t, 3> before{};
-    int seen = 0;
-    std::int64_t Predict(std::size_t i) const {
-        return seen == 0 ? 0 : seen == 1 ? last[i] : 2 * last[i] - before[i];
-    }
-    void Push(const std::array<std::int64_t, 3>& value) {
-        before = last;
-        last = value;
-        seen = std::min(seen + 1, 2);
-    }
-};
-
-std::array<std::int64_t, 3> PoseSteps(const GhostPose& pose) {
-    return {GhostCodec::LatticeSteps(pose.position.x, GhostCodec::StepsPerMetre),
-            GhostCodec::LatticeSteps(pose.position.y, GhostCodec::StepsPerMetre),
-            GhostCodec::LatticeSteps(pose.angle, GhostCodec::StepsPerDegree)};
-}
-
-bool Fits(const GhostPose& pose) {
-    return Within(pose.position.x, GhostCodec::MaxCoordinate) &&
-           Within(pose.position.y, GhostCodec::MaxCoordinate) && Within(pose.angle, GhostCodec::MaxAngle);
-}
-
 } // namespace
 
 std::vector<std::uint8_t> GhostCodec::Write(const GhostRun& run, Packing packing) {
-    if (!(run.sampleInterval >= MinSampleInterval && run.sampleInterval <= MaxDuration) ||
+    GhostSamplePacker samples(run.wheelSizes.size());
+    samples.Reserve(run.frames.size());
+    for (const GhostFrame& frame : run.frames)
+        samples.Add(frame);
+    return Write(run, samples, packing);
+}
+
+std::vector<std::uint8_t> GhostCodec::Write(const GhostRun& run, const GhostSamplePacker& samples,
+                                            Packing packing) {
+    if (samples.Failed() || !(run.sampleInterval >= MinSampleInterval && run.sampleInterval <= MaxDuration) ||
         run.wheelSizes.size() > MaxWheels || run.beams.size() > MaxBeams ||
-        run.checkpointTimes.size() > MaxCheckpoints || run.frames.size() > MaxFrames ||
+        run.checkpointTimes.size() > MaxCheckpoints || samples.Count() > MaxFrames ||
         !(run.finishTime >= 0.0f && run.finishTime <= MaxDuration))
         return {};
     ByteWriter out;
-    // A sample is a time step and each body's three differences, mostly a byte or two apiece.
-    out.Reserve(32 + 16 * run.beams.size() + run.frames.size() * (1 + 6 * (1 + run.wheelSizes.size())));
+    out.Reserve(32 + 16 * run.beams.size() + samples.Bytes().size());
     out.Unsigned(static_cast<std::uint64_t>(LatticeSteps(run.sampleInterval, StepsPerSecond)));
     out.Unsigned(run.wheelSizes.size());
     out.Unsigned(run.beams.size());
     out.Unsigned(run.checkpointTimes.size());
-    out.Unsigned(run.frames.size());
+    out.Unsigned(samples.Count());
     for (const BeamData& beam : run.beams) {
         for (const float c : {beam.a.x, beam.a.y, beam.b.x, beam.b.y}) {
             if (!Within(c, MaxCoordinate))
@@ -84,31 +67,7 @@ std::vector<std::uint8_t> GhostCodec::Write(const GhostRun& run, Packing packing
         out.Unsigned(static_cast<std::uint64_t>(t - previous));
         previous = t;
     }
-    std::vector<Track> tracks(1 + run.wheelSizes.size());
-    previous = -1;
-    for (const GhostFrame& frame : run.frames) {
-        const std::int64_t t = LatticeSteps(frame.time, StepsPerSecond);
-        if (!(frame.time >= 0.0f && frame.time <= MaxDuration) || t <= previous ||
-            frame.wheels.size() != run.wheelSizes.size())
-            return {};
-        out.Unsigned(static_cast<std::uint64_t>(t - previous - 1));
-        previous = t;
-        // A sample's numbers are gathered and added at once: a write per number costs more than the
-        // numbers' own packing.
-        std::array<std::uint8_t, (1 + MaxWheels) * 3 * ByteWriter::MaxVarintBytes> sampleBytes;
-        std::size_t sampleSize = 0;
-        for (std::size_t body = 0; body < tracks.size(); ++body) {
-            const GhostPose& pose = body == 0 ? frame.frame : frame.wheels[body - 1];
-            if (!Fits(pose))
-                return {};
-            const std::array<std::int64_t, 3> steps = PoseSteps(pose);
-            for (std::size_t i = 0; i < 3; ++i)
-                sampleSize += ByteWriter::PutUnsigned(sampleBytes.data() + sampleSize,
-                                                      ByteWriter::ZigZag(steps[i] - tracks[body].Predict(i)));
-            tracks[body].Push(steps);
-        }
-        out.Bytes(std::span(sampleBytes).first(sampleSize));
-    }
+    out.Bytes(samples.Bytes());
     const std::vector<std::uint8_t> raw = out.Take();
     if (raw.size() > MaxUnpackedBytes)
         return {};
@@ -181,7 +140,7 @@ GhostReadResult GhostCodec::Read(std::span<const std::uint8_t> bytes) {
             return fail("passes a checkpoint after " + std::to_string(static_cast<int>(MaxDuration)) + " s");
         run.checkpointTimes.push_back(LatticeValue(time, StepsPerSecond));
     }
-    std::vector<Track> tracks(1 + wheels);
+    std::vector<GhostTrack> tracks(1 + wheels);
     time = -1;
     run.frames.reserve(static_cast<std::size_t>(frames));
     for (std::uint64_t f = 0; f < frames && !in.Failed(); ++f) {

@@ -18,7 +18,8 @@ GhostPose OnLattice(const GhostPose& pose) {
 } // namespace
 
 GhostRecorder::GhostRecorder(std::vector<BeamData> beams, std::vector<WheelSize> wheelSizes,
-                             float sampleInterval) {
+                             float sampleInterval)
+    : _packed(wheelSizes.size()) {
     _run.sampleInterval = sampleInterval;
     for (BeamData& beam : beams) {
         beam.a = {GhostCodec::Metres(beam.a.x), GhostCodec::Metres(beam.a.y)};
@@ -35,9 +36,11 @@ void GhostRecorder::Reserve(float seconds) {
         return;
     // One sample at the start and one per interval, the finish's, and one for the clock's rounding.
     const double samples = static_cast<double>(seconds) / static_cast<double>(_run.sampleInterval) + 3.0;
-    _run.frames.reserve(samples < static_cast<double>(GhostCodec::MaxFrames)
-                            ? static_cast<std::size_t>(samples)
-                            : GhostCodec::MaxFrames);
+    const std::size_t count = samples < static_cast<double>(GhostCodec::MaxFrames)
+                                  ? static_cast<std::size_t>(samples)
+                                  : GhostCodec::MaxFrames;
+    _run.frames.reserve(count);
+    _packed.Reserve(count);
 }
 
 void GhostRecorder::Take(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels) {
@@ -53,6 +56,7 @@ void GhostRecorder::Take(float elapsed, const GhostPose& frame, std::span<const 
     sample.frame = OnLattice(frame);
     for (const GhostPose& wheel : wheels)
         sample.wheels.push_back(OnLattice(wheel));
+    _packed.Add(sample);
 }
 
 void GhostRecorder::Sample(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels) {

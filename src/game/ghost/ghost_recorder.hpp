@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/ghost/ghost_run.hpp"
+#include "game/ghost/ghost_sample_packer.hpp"
 
 #include <span>
 
@@ -34,11 +35,14 @@ public:
     const GhostRun& Finish(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels);
 
     const GhostRun& Run() const { return _run; }
+    /// The samples packed as they were taken, for GhostCodec::Write: the finish only wraps them.
+    const GhostSamplePacker& Packed() const { return _packed; }
 
 private:
     void Take(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels);
 
     GhostRun _run;
+    GhostSamplePacker _packed;
     float _nextSample = 0.0f;
 };
 

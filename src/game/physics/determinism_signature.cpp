@@ -26,11 +26,14 @@ std::int32_t DeterminismSignature::Quantize(float value) {
     }
     // Ties to even, spelled out so that the result does not hang on the FPU's rounding mode. The cast
     // truncates towards zero, and the fraction it leaves is exact in single precision.
-    auto whole = static_cast<std::int32_t>(scaled);
+    // The step away from zero is taken without a branch: which way a value rounds is a coin toss, and a
+    // guessed wrong branch costs more than the arithmetic.
+    const auto whole = static_cast<std::int32_t>(scaled);
     const float fraction = std::fabs(scaled - static_cast<float>(whole));
-    if (fraction > 0.5f || (fraction == 0.5f && (whole & 1) != 0))
-        whole += scaled < 0.0f ? -1 : 1;
-    return whole;
+    const std::int32_t up = static_cast<std::int32_t>(fraction > 0.5f) |
+                            (static_cast<std::int32_t>(fraction == 0.5f) & whole & 1);
+    const std::int32_t away = 1 - 2 * static_cast<std::int32_t>(scaled < 0.0f);
+    return whole + up * away;
 }
 
 std::uint32_t DeterminismSignature::Fold(std::uint32_t hash, std::int32_t value) {

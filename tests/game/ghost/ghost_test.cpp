@@ -70,6 +70,31 @@ TEST(GhostTest, TheRecorderSamplesAtAFixedRateOnTheGhostsLattice) {
     EXPECT_EQ(run.finishTime, run.frames.back().time);
 }
 
+TEST(GhostTest, SamplesPackedAsTheyAreTakenStoreTheBytesOfTheWholeRun) {
+    for (const bool wild : {false, true}) {
+        MovingCar car;
+        GhostRecorder recorder({{Vec2{-1.0f, 0.1f}, Vec2{1.0f, 0.2f}}},
+                               std::vector<WheelSize>(car.wheels, WheelSize::Small));
+        recorder.Reserve(2.0f);
+        float t = 0.0f;
+        for (; t < 4.0f; t += Frame) {
+            GhostPose frame = car.FrameAt(t);
+            // A run that leaves the stored form's range part way stores no ghost at all.
+            if (wild && t > 3.0f)
+                frame.position.x = 2.0f * GhostCodec::MaxCoordinate;
+            recorder.Sample(t, frame, car.WheelsAt(t));
+            if (t > 1.0f && t < 1.0f + Frame)
+                recorder.PassCheckpoint(t);
+        }
+        const GhostRun& run = recorder.Finish(t, car.FrameAt(t), car.WheelsAt(t));
+        for (const auto packing : {GhostCodec::Packing::Smallest, GhostCodec::Packing::Quick}) {
+            const std::vector<std::uint8_t> whole = GhostCodec::Write(run, packing);
+            EXPECT_EQ(GhostCodec::Write(run, recorder.Packed(), packing), whole);
+            EXPECT_EQ(whole.empty(), wild);
+        }
+    }
+}
+
 TEST(GhostTest, AStoredGhostReplaysTheRecordedPosesAtItsSamplesAndInterpolatesBetween) {
     MovingCar car;
     const GhostRun run = Record(car, 5.0f, {2.5f});
