@@ -1,7 +1,9 @@
 // A whole level run through `sim --level` (frame stepper, editor scene, components, judgement, drive,
-// signature, pose write-back; frames not drawn) per fixed step, against bare Box2D stepping the same
-// bodies, fixtures and joints, copied from the run's world at launch, the same number of steps with the
-// drive's arithmetic inline. Both sides end with bit-identical body poses, which the summary checks.
+// pose write-back; frames not drawn) per fixed step, against bare Box2D stepping the same bodies,
+// fixtures and joints, copied from the run's world at launch, the same number of steps with the drive's
+// arithmetic inline. Both sides end with bit-identical body poses, which the summary checks. The timed
+// runs go without the sim's determinism signature, as the editor's own runs do; each ends with the
+// captured run's poses.
 #include "app/level_sim.hpp"
 #include "bench_main.hpp"
 #include "bench_stats.hpp"
@@ -49,7 +51,7 @@ struct TimedRun {
     double framesUs = 0; // the run's frames, launch to result
     double wholeUs = 0;  // the whole call: store, scene start, launch, frames
     long steps = 0;
-    std::uint32_t signature = 0;
+    std::vector<b2Transform> finalPoses;
 };
 
 std::optional<TimedRun> RunTimed(const game::EditableBlueprint& design, std::int32_t level) {
@@ -57,10 +59,13 @@ std::optional<TimedRun> RunTimed(const game::EditableBlueprint& design, std::int
     Clock::time_point start;
     Clock::time_point stop;
     app::LevelSimWatch watch;
+    watch.signature = false;
     watch.launched = [&start](host::Scene&, const game::S1BuildEditorController&) { start = Clock::now(); };
     watch.finished = [&stop, &timed](host::Scene& scene) {
         stop = Clock::now();
-        timed.steps = scene.System<host::PhysicsWorld>().StepCount();
+        auto& physics = scene.System<host::PhysicsWorld>();
+        timed.steps = physics.StepCount();
+        timed.finalPoses = bench::BodyPoses(physics.EngineWorld());
     };
     app::LevelSimError error;
     const Clock::time_point begin = Clock::now();
@@ -70,7 +75,6 @@ std::optional<TimedRun> RunTimed(const game::EditableBlueprint& design, std::int
         return std::nullopt;
     timed.framesUs = std::chrono::duration<double, std::micro>(stop - start).count();
     timed.wholeUs = std::chrono::duration<double, std::micro>(end - begin).count();
-    timed.signature = run->signature;
     return timed;
 }
 
@@ -181,7 +185,7 @@ struct LevelFigures {
     std::optional<LevelCapture> capture;
     bool samePoses = false;
     bool sameProxies = false;
-    bool signatureRepeats = false;
+    bool runsRepeat = false;
     double wholeUs = 0;
     double framesUs = 0;
     bench::Paired paired;
@@ -218,7 +222,7 @@ void BM_LevelRunAgainstBareBox2D(benchmark::State& state) {
     }
     std::vector<double> whole;
     std::vector<double> frames;
-    f.signatureRepeats = true;
+    f.runsRepeat = true;
     for (auto _ : state) {
         f.paired = bench::ComparePairedSamples(
             [&] {
@@ -228,7 +232,8 @@ void BM_LevelRunAgainstBareBox2D(benchmark::State& state) {
                     const std::optional<TimedRun> run = RunTimed(design, level);
                     if (!run)
                         return 0.0;
-                    f.signatureRepeats &= run->signature == capture.signature && run->steps == capture.steps;
+                    f.runsRepeat &=
+                        run->steps == capture.steps && bench::SamePoses(run->finalPoses, capture.finalPoses);
                     us += run->framesUs;
                     steps += run->steps;
                     whole.push_back(run->wholeUs);
@@ -265,10 +270,11 @@ int main(int argc, char** argv) {
                         "signature %08X\n",
                         level, c.steps, c.plan.bodies.size(), c.plan.fixtures.size(), c.plan.joints.size(),
                         c.result.c_str(), c.signature);
-            std::printf("  bare copy: same proxies %s; ends with %s body poses; every timed run repeats the "
-                        "signature: %s\n",
-                        f.sameProxies ? "yes" : "NO", f.samePoses ? "bit-identical" : "DIFFERENT",
-                        f.signatureRepeats ? "yes" : "NO");
+            std::printf(
+                "  bare copy: same proxies %s; ends with %s body poses; every timed run ends with the "
+                "same poses: %s\n",
+                f.sameProxies ? "yes" : "NO", f.samePoses ? "bit-identical" : "DIFFERENT",
+                f.runsRepeat ? "yes" : "NO");
             std::printf("  whole sim call %.0f us (of it the run's frames %.0f us)\n", f.wholeUs, f.framesUs);
             std::printf(
                 "  per fixed step: level run %.3f us, bare Box2D %.3f us, ratio %s (target <= 1.10x)\n",

@@ -187,7 +187,10 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
     result.launchCost =
         game::BlueprintMetricsCalculator::Calculate(editor->LaunchBlueprint()->ToRuntime(), config).Cost();
     // A signature watches the launched car from its first fixed step on; it only reads the body.
-    auto watchRun = [&stepper, &editor] {
+    const bool signs = watch == nullptr || watch->signature;
+    auto watchRun = [&stepper, &editor, signs] {
+        if (!signs)
+            return host::Ref<game::DeterminismSignature>();
         auto& watcher =
             stepper.CurrentScene()->CreateObject("Run Signature").AddComponent<game::DeterminismSignature>();
         watcher.Bind(editor->Runtime());
@@ -205,7 +208,8 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
         }
         editor->RestartSimulation();
         // The restarted run is watched from its own first step, as the first one was.
-        stepper.CurrentScene()->Destroy(signature->Object());
+        if (signature)
+            stepper.CurrentScene()->Destroy(signature->Object());
         signature = watchRun();
     }
     const long runStart = stepper.FrameIndex();
@@ -268,8 +272,10 @@ std::optional<LevelSimResult> RunLevelSim(const game::EditableBlueprint& design,
     result.stars = run.success ? run.stars : 0;
     result.runPoints = run.runPoints;
     result.checkpoints = run.checkpoints;
-    result.signature = signature->Hash();
-    result.fixedSteps = signature->FixedFrames();
+    if (signature) {
+        result.signature = signature->Hash();
+        result.fixedSteps = signature->FixedFrames();
+    }
     result.diagnosis = diagnosis.Summary();
     return result;
 }

@@ -77,6 +77,9 @@ struct LevelSimResult {
 struct LevelSimWatch {
     std::function<void(host::Scene&, const game::S1BuildEditorController&)> launched;
     std::function<void(host::Scene&)> finished;
+    /// false: the run goes without the sim's determinism signature, as the editor's own runs do, and the
+    /// result's signature and fixed steps are 0. A benchmark of the game's run leaves it out.
+    bool signature = true;
 };
 
 /// Why a run could not be made: a level that is not in the table or cannot be played (2), anything

@@ -53,6 +53,19 @@ TEST(LevelSolvability, ExampleCarFinishesLevelOne) {
     ASSERT_TRUE(run) << error.message;
     EXPECT_TRUE(run->success);
     EXPECT_EQ(run->result, "已到达终点");
+
+    // Without the sim's signature the run is the same run: it only ever read the car.
+    LevelSimWatch plainWatch;
+    plainWatch.signature = false;
+    const std::optional<LevelSimResult> plain =
+        RunLevelSim(fixtures::ExampleCarDesign(1), 1, nullptr, error, 0, &plainWatch);
+    ASSERT_TRUE(plain) << error.message;
+    EXPECT_EQ(plain->result, run->result);
+    EXPECT_EQ(plain->elapsed, run->elapsed);
+    EXPECT_EQ(plain->stars, run->stars);
+    EXPECT_EQ(plain->diagnosis.x, run->diagnosis.x);
+    EXPECT_EQ(plain->signature, 0u);
+    EXPECT_EQ(plain->fixedSteps, 0);
 }
 
 // The goldens pin this binary's arithmetic, as the prototype's do: a different Box2D release, compiler or
