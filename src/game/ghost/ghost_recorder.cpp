@@ -10,9 +10,14 @@ static_assert(GhostWheelPoses::Capacity >= GhostCodec::MaxWheels,
 
 namespace {
 
-GhostPose OnLattice(const GhostPose& pose) {
-    return {{GhostCodec::Metres(pose.position.x), GhostCodec::Metres(pose.position.y)},
-            GhostCodec::Degrees(pose.angle)};
+/// The pose on the lattice, and the steps it is made of.
+GhostPose OnLattice(const GhostPose& pose, std::array<std::int64_t, 3>& steps) {
+    steps = {GhostCodec::LatticeSteps(pose.position.x, GhostCodec::StepsPerMetre),
+             GhostCodec::LatticeSteps(pose.position.y, GhostCodec::StepsPerMetre),
+             GhostCodec::LatticeSteps(pose.angle, GhostCodec::StepsPerDegree)};
+    return {{GhostCodec::LatticeValue(steps[0], GhostCodec::StepsPerMetre),
+             GhostCodec::LatticeValue(steps[1], GhostCodec::StepsPerMetre)},
+            GhostCodec::LatticeValue(steps[2], GhostCodec::StepsPerDegree)};
 }
 
 } // namespace
@@ -48,15 +53,17 @@ void GhostRecorder::Take(float elapsed, const GhostPose& frame, std::span<const 
     if (wheels.size() != _run.wheelSizes.size() || wheels.size() > GhostWheelPoses::Capacity ||
         _run.frames.size() >= GhostCodec::MaxFrames)
         return;
-    const float time = GhostCodec::Seconds(elapsed);
+    GhostSampleSteps steps;
+    steps.time = GhostCodec::LatticeSteps(elapsed, GhostCodec::StepsPerSecond);
+    const float time = GhostCodec::LatticeValue(steps.time, GhostCodec::StepsPerSecond);
     if (!_run.frames.empty() && time <= _run.frames.back().time)
         return;
     GhostFrame& sample = _run.frames.emplace_back();
     sample.time = time;
-    sample.frame = OnLattice(frame);
-    for (const GhostPose& wheel : wheels)
-        sample.wheels.push_back(OnLattice(wheel));
-    _packed.Add(sample);
+    sample.frame = OnLattice(frame, steps.bodies[0]);
+    for (std::size_t i = 0; i < wheels.size(); ++i)
+        sample.wheels.push_back(OnLattice(wheels[i], steps.bodies[i + 1]));
+    _packed.Add(sample, steps);
 }
 
 void GhostRecorder::Sample(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels) {

@@ -14,6 +14,13 @@
 
 namespace game {
 
+/// A sample's numbers in lattice steps, rounded from the poses its lattice values were made from: the
+/// recorder has them at hand, so the packer need not round the values again.
+struct GhostSampleSteps {
+    std::int64_t time = 0;
+    std::array<std::array<std::int64_t, 3>, 1 + GhostCodec::MaxWheels> bodies{};
+};
+
 class GhostSamplePacker {
 public:
     /// A packer for samples of a car with `wheels` wheels; one with more wheels than a stored ghost holds
@@ -26,6 +33,8 @@ public:
     /// number of wheels, or not later than the one before fails the packer for good: a ghost is stored
     /// whole or not at all.
     void Add(const GhostFrame& frame);
+    /// The same with `steps` as the recorder rounded them, frame first, then the wheels in order.
+    void Add(const GhostFrame& frame, const GhostSampleSteps& steps);
 
     bool Failed() const { return _failed; }
     std::size_t Count() const { return _count; }

@@ -8,18 +8,18 @@
 
 namespace game {
 
+/// Before any sample it predicts 0, after one that sample, after more the line through the last two. The
+/// first sample is kept as both of the last two, so that one sum predicts every case.
 struct GhostTrack {
     std::array<std::int64_t, 3> last{};
     std::array<std::int64_t, 3> before{};
-    int seen = 0;
+    bool seen = false;
 
-    std::int64_t Predict(std::size_t i) const {
-        return seen == 0 ? 0 : seen == 1 ? last[i] : 2 * last[i] - before[i];
-    }
+    std::int64_t Predict(std::size_t i) const { return 2 * last[i] - before[i]; }
     void Push(const std::array<std::int64_t, 3>& value) {
-        before = last;
+        before = seen ? last : value;
         last = value;
-        seen = seen < 2 ? seen + 1 : 2;
+        seen = true;
     }
 };
 

@@ -35,6 +35,11 @@ ShapePlacement PlacementInBody(const GameObject& bodyObject, const GameObject& c
 void Collider2D::Awake() {
     _world = &GetScene().System<PhysicsWorld>();
     _world->Internals().colliders.push_back(this);
+    OnLayerChanged();
+}
+
+void Collider2D::OnLayerChanged() {
+    _layerBit = 1u << static_cast<unsigned>(Object().Layer());
 }
 
 void Collider2D::OnEnable() {
@@ -100,7 +105,7 @@ bool Collider2D::IsTouchingLayers(int layerMask) const {
         else
             continue;
         const auto* collider = FromUserPointer<const Collider2D>(other->GetUserData().pointer);
-        if (collider != nullptr && (mask & (1u << collider->Object().Layer())) != 0)
+        if (collider != nullptr && (mask & collider->LayerBit()) != 0)
             return true;
     }
     return false;

@@ -53,6 +53,8 @@ public:
     Rigidbody2D* AttachedRigidbody() const;
     /// Whether the shape currently exists in the world.
     bool IsBuilt() const;
+    /// Its object's layer as a mask bit (bit n = layer n).
+    std::uint32_t LayerBit() const { return _layerBit; }
 
 protected:
     Collider2D() = default;
@@ -61,6 +63,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnLayerChanged() override;
 
     /// Asks for the shape to be built again (after a size change).
     void Rebuild();
@@ -85,6 +88,7 @@ private:
     bool _queued = false;
     bool _watching = false; // watches its object's transform while the shape is placed by it
     std::uint64_t _builtVersion = 0;
+    std::uint32_t _layerBit = 1;
     std::shared_ptr<PhysicsMaterial2D> _material;
 };
 

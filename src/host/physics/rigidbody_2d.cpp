@@ -237,7 +237,7 @@ bool Rigidbody2D::IsTouchingLayers(int layerMask) const {
         b2Fixture* other =
             contact->GetFixtureA()->GetBody() == _body ? contact->GetFixtureB() : contact->GetFixtureA();
         const auto* collider = FromUserPointer<const Collider2D>(other->GetUserData().pointer);
-        if (collider != nullptr && (mask & (1u << collider->Object().Layer())) != 0)
+        if (collider != nullptr && (mask & collider->LayerBit()) != 0)
             return true;
     }
     return false;

@@ -47,6 +47,8 @@ protected:
     virtual void OnApplicationPause() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    /// Its object's layer changed.
+    virtual void OnLayerChanged() {}
 
 private:
     friend class GameObject;

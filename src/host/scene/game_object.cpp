@@ -10,6 +10,16 @@ namespace host {
 
 GameObject::GameObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {}
 
+void GameObject::SetLayer(int layer) {
+    const int clamped = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    if (clamped == _layer)
+        return;
+    _layer = clamped;
+    // Colliders keep their object's layer at hand: contact queries read it for every touching pair.
+    for (const auto& c : _components)
+        c->OnLayerChanged();
+}
+
 GameObject::~GameObject() {
     // Children go first so that a child's components never outlive the parent they may point at.
     _children.clear();

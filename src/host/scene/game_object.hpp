@@ -39,7 +39,7 @@ public:
 
     /// The physics layer (0..31) its colliders are on; 0 is the default layer.
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+    void SetLayer(int layer);
 
     // Activation: the object's own flag, and the effective state through its parents.
     bool ActiveSelf() const { return _activeSelf; }

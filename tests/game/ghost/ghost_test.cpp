@@ -71,7 +71,9 @@ TEST(GhostTest, TheRecorderSamplesAtAFixedRateOnTheGhostsLattice) {
 }
 
 TEST(GhostTest, SamplesPackedAsTheyAreTakenStoreTheBytesOfTheWholeRun) {
-    for (const bool wild : {false, true}) {
+    // Near the start, past 4 km (where lattice values are rounded afresh), and out of range.
+    for (const float offset : {0.0f, 5000.0f, 2.0f * GhostCodec::MaxCoordinate}) {
+        const bool wild = offset > GhostCodec::MaxCoordinate;
         MovingCar car;
         GhostRecorder recorder({{Vec2{-1.0f, 0.1f}, Vec2{1.0f, 0.2f}}},
                                std::vector<WheelSize>(car.wheels, WheelSize::Small));
@@ -80,8 +82,8 @@ TEST(GhostTest, SamplesPackedAsTheyAreTakenStoreTheBytesOfTheWholeRun) {
         for (; t < 4.0f; t += Frame) {
             GhostPose frame = car.FrameAt(t);
             // A run that leaves the stored form's range part way stores no ghost at all.
-            if (wild && t > 3.0f)
-                frame.position.x = 2.0f * GhostCodec::MaxCoordinate;
+            if (t > 3.0f)
+                frame.position.x += offset;
             recorder.Sample(t, frame, car.WheelsAt(t));
             if (t > 1.0f && t < 1.0f + Frame)
                 recorder.PassCheckpoint(t);

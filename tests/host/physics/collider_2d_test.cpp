@@ -58,6 +58,10 @@ TEST(Collider2D, TouchingLayersMatchesTheOtherCollidersLayerAgainstTheMask) {
     ball.SetSimulated(true);
     t.Steps(1);
     EXPECT_TRUE(tyre.IsTouchingLayers(1 << 2));
+    // A layer changed after the shapes were built is the one asked about.
+    ball.Object().SetLayer(7);
+    EXPECT_TRUE(ground.IsTouchingLayers(1 << 7));
+    EXPECT_FALSE(ground.IsTouchingLayers(1 << 20));
     ball.Object().SetPosition({0.0f, 3.0f, 0.0f});
     t.Steps(1);
     EXPECT_FALSE(tyre.IsTouchingLayers());
