@@ -40,6 +40,7 @@ void Collider2D::Awake() {
 
 void Collider2D::OnLayerChanged() {
     _layerBit = 1u << static_cast<unsigned>(Object().Layer());
+    _world->ContactsChanged();
 }
 
 void Collider2D::OnEnable() {
@@ -92,7 +93,18 @@ bool Collider2D::IsBuilt() const {
 bool Collider2D::IsTouchingLayers(int layerMask) const {
     if (_fixture == nullptr)
         return false;
-    const auto mask = static_cast<std::uint32_t>(layerMask);
+    // A wheel is asked after a step (how the car stands) and again before the next one (whether to
+    // drive it); between the two nothing a contact depends on can change without the epoch knowing.
+    const std::uint64_t epoch = _world->ContactEpoch();
+    if (_touchEpoch == epoch && _touchMask == layerMask)
+        return _touching;
+    _touchEpoch = epoch;
+    _touchMask = layerMask;
+    _touching = WalkContacts(static_cast<std::uint32_t>(layerMask));
+    return _touching;
+}
+
+bool Collider2D::WalkContacts(std::uint32_t mask) const {
     for (b2ContactEdge* edge = _fixture->GetBody()->GetContactList(); edge != nullptr; edge = edge->next) {
         b2Contact* contact = edge->contact;
         if (!contact->IsTouching())
@@ -183,6 +195,7 @@ void Collider2D::RemoveShape() {
     b2Fixture* fixture = _fixture;
     // Cleared first, so that the goodbye call of a static body's fixture is recognised as ours.
     _fixture = nullptr;
+    _world->ContactsChanged();
     if (_staticBody != nullptr) {
         b2Body* body = _staticBody;
         _staticBody = nullptr;

@@ -76,6 +76,7 @@ private:
     friend class Rigidbody2D;
 
     void Build();
+    bool WalkContacts(std::uint32_t mask) const;
     void RemoveShape();
     void OnFixtureGone();
     void SyncBeforeStep();
@@ -89,6 +90,10 @@ private:
     bool _watching = false; // watches its object's transform while the shape is placed by it
     std::uint64_t _builtVersion = 0;
     std::uint32_t _layerBit = 1;
+    // The latest contact query, good while the world's contact epoch stays.
+    mutable std::uint64_t _touchEpoch = ~std::uint64_t{0};
+    mutable int _touchMask = 0;
+    mutable bool _touching = false;
     std::shared_ptr<PhysicsMaterial2D> _material;
 };
 

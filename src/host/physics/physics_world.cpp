@@ -78,6 +78,7 @@ void PhysicsWorld::Reset() {
     assert(!_stepping && "the physics world cannot start over during a step");
     std::unique_ptr<Impl> old = std::move(_impl);
     _impl = std::make_unique<Impl>(old->world.GetGravity());
+    ContactsChanged();
     Impl& impl = *_impl;
 
     // Every Box2D object goes with the old world; the components forget theirs first. What was
@@ -188,6 +189,7 @@ void PhysicsWorld::Step(float deltaTime) {
     impl.world.Step(deltaTime, VelocityIterations, PositionIterations);
     _stepping = false;
     ++_stepCount;
+    ContactsChanged();
 
     Rigidbody2D::WriteAllBack(impl.bodies);
 }

@@ -4,6 +4,7 @@
 #include "host/math/vec2.hpp"
 #include "host/scene/scene_system.hpp"
 
+#include <cstdint>
 #include <memory>
 
 class b2World;
@@ -73,11 +74,16 @@ private:
     void Forget(HingeJoint2D& joint);
     void Register(HingeJoint2D& joint);
     void BuildQueued();
+    /// Changes whenever the answer of a contact query may have: every step, and every body or shape that
+    /// goes, switches off or changes layer between steps. Never repeats, across a reset too.
+    std::uint64_t ContactEpoch() const { return _contactEpoch; }
+    void ContactsChanged() { ++_contactEpoch; }
 
     std::unique_ptr<Impl> _impl;
     bool _autoSimulation = true;
     bool _stepping = false;
     long _stepCount = 0;
+    std::uint64_t _contactEpoch = 0;
 };
 
 } // namespace host

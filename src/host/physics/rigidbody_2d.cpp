@@ -80,6 +80,7 @@ void Rigidbody2D::OnDestroy() {
         b2Body* body = _body;
         ForgetBody();
         _world->Internals().world.DestroyBody(body);
+        _world->ContactsChanged();
     }
 }
 
@@ -88,6 +89,7 @@ void Rigidbody2D::RefreshEnabled() {
         return;
     assert(!_world->IsStepping() && "bodies cannot be switched during a physics step");
     _body->SetEnabled(_simulated && IsActiveAndEnabled());
+    _world->ContactsChanged();
 }
 
 void Rigidbody2D::Flush() const {

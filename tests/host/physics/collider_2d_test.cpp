@@ -58,13 +58,26 @@ TEST(Collider2D, TouchingLayersMatchesTheOtherCollidersLayerAgainstTheMask) {
     ball.SetSimulated(true);
     t.Steps(1);
     EXPECT_TRUE(tyre.IsTouchingLayers(1 << 2));
-    // A layer changed after the shapes were built is the one asked about.
+    // The same question asked again between steps is answered afresh whenever the answer may have
+    // changed: a layer changed after the shapes were built, a body switched off, a shape gone.
+    EXPECT_TRUE(ground.IsTouchingLayers(1 << 20));
     ball.Object().SetLayer(7);
-    EXPECT_TRUE(ground.IsTouchingLayers(1 << 7));
     EXPECT_FALSE(ground.IsTouchingLayers(1 << 20));
+    EXPECT_TRUE(ground.IsTouchingLayers(1 << 7));
+    ball.SetSimulated(false);
+    EXPECT_FALSE(ground.IsTouchingLayers(1 << 7));
+    ball.SetSimulated(true);
+    t.Steps(1);
+    EXPECT_TRUE(ground.IsTouchingLayers(1 << 7));
     ball.Object().SetPosition({0.0f, 3.0f, 0.0f});
     t.Steps(1);
     EXPECT_FALSE(tyre.IsTouchingLayers());
+    EXPECT_FALSE(ground.IsTouchingLayers(1 << 7));
+    ball.Object().SetPosition({0.0f, 0.5f, 0.0f});
+    t.Steps(2);
+    EXPECT_TRUE(ground.IsTouchingLayers(1 << 7));
+    t.scene.Destroy(tyre);
+    EXPECT_FALSE(ground.IsTouchingLayers(1 << 7));
 }
 
 TEST(Collider2D, ABodyTouchesWhatAnyOfItsCollidersTouches) {
