@@ -32,11 +32,6 @@ std::vector<std::uint8_t> GhostCodec::Write(const GhostRun& run, Packing packing
     samples.Reserve(run.frames.size());
     for (const GhostFrame& frame : run.frames)
         samples.Add(frame);
-    return Write(run, samples, packing);
-}
-
-std::vector<std::uint8_t> GhostCodec::Write(const GhostRun& run, const GhostSamplePacker& samples,
-                                            Packing packing) {
     if (samples.Failed() || !(run.sampleInterval >= MinSampleInterval && run.sampleInterval <= MaxDuration) ||
         run.wheelSizes.size() > MaxWheels || run.beams.size() > MaxBeams ||
         run.checkpointTimes.size() > MaxCheckpoints || samples.Count() > MaxFrames ||

@@ -16,8 +16,6 @@
 
 namespace game {
 
-class GhostSamplePacker;
-
 struct GhostReadResult {
     std::optional<GhostRun> run;
     std::string error;
@@ -49,10 +47,6 @@ public:
 
     /// The packed ghost; empty when `run` breaks the caps above (which no recorded run does).
     static std::vector<std::uint8_t> Write(const GhostRun& run, Packing packing = Packing::Smallest);
-    /// The same bytes for a run whose samples `samples` packed as they were taken (`run.frames` is not
-    /// read); empty when the packer failed.
-    static std::vector<std::uint8_t> Write(const GhostRun& run, const GhostSamplePacker& samples,
-                                           Packing packing);
     static GhostReadResult Read(std::span<const std::uint8_t> bytes);
 
     /// The packed ghost as text for the preference store (the share code's alphabet), and back.

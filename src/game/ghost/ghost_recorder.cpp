@@ -10,21 +10,15 @@ static_assert(GhostWheelPoses::Capacity >= GhostCodec::MaxWheels,
 
 namespace {
 
-/// The pose on the lattice, and the steps it is made of.
-GhostPose OnLattice(const GhostPose& pose, std::array<std::int64_t, 3>& steps) {
-    steps = {GhostCodec::LatticeSteps(pose.position.x, GhostCodec::StepsPerMetre),
-             GhostCodec::LatticeSteps(pose.position.y, GhostCodec::StepsPerMetre),
-             GhostCodec::LatticeSteps(pose.angle, GhostCodec::StepsPerDegree)};
-    return {{GhostCodec::LatticeValue(steps[0], GhostCodec::StepsPerMetre),
-             GhostCodec::LatticeValue(steps[1], GhostCodec::StepsPerMetre)},
-            GhostCodec::LatticeValue(steps[2], GhostCodec::StepsPerDegree)};
+GhostPose OnLattice(const GhostPose& pose) {
+    return {{GhostCodec::Metres(pose.position.x), GhostCodec::Metres(pose.position.y)},
+            GhostCodec::Degrees(pose.angle)};
 }
 
 } // namespace
 
 GhostRecorder::GhostRecorder(std::vector<BeamData> beams, std::vector<WheelSize> wheelSizes,
-                             float sampleInterval)
-    : _packed(wheelSizes.size()) {
+                             float sampleInterval) {
     _run.sampleInterval = sampleInterval;
     for (BeamData& beam : beams) {
         beam.a = {GhostCodec::Metres(beam.a.x), GhostCodec::Metres(beam.a.y)};
@@ -41,11 +35,9 @@ void GhostRecorder::Reserve(float seconds) {
         return;
     // One sample at the start and one per interval, the finish's, and one for the clock's rounding.
     const double samples = static_cast<double>(seconds) / static_cast<double>(_run.sampleInterval) + 3.0;
-    const std::size_t count = samples < static_cast<double>(GhostCodec::MaxFrames)
-                                  ? static_cast<std::size_t>(samples)
-                                  : GhostCodec::MaxFrames;
-    _run.frames.reserve(count);
-    _packed.Reserve(count);
+    _run.frames.reserve(samples < static_cast<double>(GhostCodec::MaxFrames)
+                            ? static_cast<std::size_t>(samples)
+                            : GhostCodec::MaxFrames);
 }
 
 void GhostRecorder::Take(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels) {
@@ -53,17 +45,14 @@ void GhostRecorder::Take(float elapsed, const GhostPose& frame, std::span<const 
     if (wheels.size() != _run.wheelSizes.size() || wheels.size() > GhostWheelPoses::Capacity ||
         _run.frames.size() >= GhostCodec::MaxFrames)
         return;
-    GhostSampleSteps steps;
-    steps.time = GhostCodec::LatticeSteps(elapsed, GhostCodec::StepsPerSecond);
-    const float time = GhostCodec::LatticeValue(steps.time, GhostCodec::StepsPerSecond);
+    const float time = GhostCodec::Seconds(elapsed);
     if (!_run.frames.empty() && time <= _run.frames.back().time)
         return;
     GhostFrame& sample = _run.frames.emplace_back();
     sample.time = time;
-    sample.frame = OnLattice(frame, steps.bodies[0]);
-    for (std::size_t i = 0; i < wheels.size(); ++i)
-        sample.wheels.push_back(OnLattice(wheels[i], steps.bodies[i + 1]));
-    _packed.Add(sample, steps);
+    sample.frame = OnLattice(frame);
+    for (const GhostPose& wheel : wheels)
+        sample.wheels.push_back(OnLattice(wheel));
 }
 
 void GhostRecorder::Sample(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels) {

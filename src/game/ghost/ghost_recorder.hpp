@@ -3,7 +3,6 @@
 #pragma once
 
 #include "game/ghost/ghost_run.hpp"
-#include "game/ghost/ghost_sample_packer.hpp"
 
 #include <span>
 
@@ -35,14 +34,11 @@ public:
     const GhostRun& Finish(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels);
 
     const GhostRun& Run() const { return _run; }
-    /// The samples packed as they were taken, for GhostCodec::Write: the finish only wraps them.
-    const GhostSamplePacker& Packed() const { return _packed; }
 
 private:
     void Take(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels);
 
     GhostRun _run;
-    GhostSamplePacker _packed;
     float _nextSample = 0.0f;
 };
 

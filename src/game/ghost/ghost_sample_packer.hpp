@@ -1,5 +1,4 @@
-// The samples of a stored ghost, packed one at a time as a run records them, so that a finish only wraps
-// bytes that are already there.
+// The samples of a stored ghost, packed one after another into the stored form's sample section.
 #pragma once
 
 #include "game/ghost/ghost_codec.hpp"
@@ -14,27 +13,18 @@
 
 namespace game {
 
-/// A sample's numbers in lattice steps, rounded from the poses its lattice values were made from: the
-/// recorder has them at hand, so the packer need not round the values again.
-struct GhostSampleSteps {
-    std::int64_t time = 0;
-    std::array<std::array<std::int64_t, 3>, 1 + GhostCodec::MaxWheels> bodies{};
-};
-
 class GhostSamplePacker {
 public:
     /// A packer for samples of a car with `wheels` wheels; one with more wheels than a stored ghost holds
     /// takes no sample.
     explicit GhostSamplePacker(std::size_t wheels);
 
-    /// Room for `samples` more, so a run that was planned for grows its buffer once.
+    /// Room for `samples` more, so a whole run grows its buffer once.
     void Reserve(std::size_t samples);
     /// Packs `frame` after the samples before it. A sample outside the stored form's ranges, with another
     /// number of wheels, or not later than the one before fails the packer for good: a ghost is stored
     /// whole or not at all.
     void Add(const GhostFrame& frame);
-    /// The same with `steps` as the recorder rounded them, frame first, then the wheels in order.
-    void Add(const GhostFrame& frame, const GhostSampleSteps& steps);
 
     bool Failed() const { return _failed; }
     std::size_t Count() const { return _count; }

@@ -70,29 +70,29 @@ TEST(GhostTest, TheRecorderSamplesAtAFixedRateOnTheGhostsLattice) {
     EXPECT_EQ(run.finishTime, run.frames.back().time);
 }
 
-TEST(GhostTest, SamplesPackedAsTheyAreTakenStoreTheBytesOfTheWholeRun) {
-    // Near the start, past 4 km (where lattice values are rounded afresh), and out of range.
+TEST(GhostTest, ARunFarOutReadsBackAsRecordedAndOneOutOfRangeStoresNoGhost) {
+    // Near the start, past 4 km (beyond the single-precision lattice's exact steps), and out of range.
     for (const float offset : {0.0f, 5000.0f, 2.0f * GhostCodec::MaxCoordinate}) {
-        const bool wild = offset > GhostCodec::MaxCoordinate;
         MovingCar car;
         GhostRecorder recorder({{Vec2{-1.0f, 0.1f}, Vec2{1.0f, 0.2f}}},
                                std::vector<WheelSize>(car.wheels, WheelSize::Small));
-        recorder.Reserve(2.0f);
         float t = 0.0f;
         for (; t < 4.0f; t += Frame) {
             GhostPose frame = car.FrameAt(t);
-            // A run that leaves the stored form's range part way stores no ghost at all.
             if (t > 3.0f)
                 frame.position.x += offset;
             recorder.Sample(t, frame, car.WheelsAt(t));
-            if (t > 1.0f && t < 1.0f + Frame)
-                recorder.PassCheckpoint(t);
         }
         const GhostRun& run = recorder.Finish(t, car.FrameAt(t), car.WheelsAt(t));
         for (const auto packing : {GhostCodec::Packing::Smallest, GhostCodec::Packing::Quick}) {
-            const std::vector<std::uint8_t> whole = GhostCodec::Write(run, packing);
-            EXPECT_EQ(GhostCodec::Write(run, recorder.Packed(), packing), whole);
-            EXPECT_EQ(whole.empty(), wild);
+            const std::vector<std::uint8_t> bytes = GhostCodec::Write(run, packing);
+            if (offset > GhostCodec::MaxCoordinate) {
+                EXPECT_TRUE(bytes.empty());
+                continue;
+            }
+            const GhostReadResult read = GhostCodec::Read(bytes);
+            ASSERT_TRUE(read) << read.error;
+            EXPECT_EQ(*read.run, run) << offset;
         }
     }
 }

@@ -62,9 +62,8 @@ std::string RunGhost::Finish(float elapsed, const VehicleRuntime& vehicle) {
     GhostPose frame;
     if (!_recorder || !Poses(vehicle, frame, _wheelPoses))
         return {};
-    const GhostRun& run = _recorder->Finish(elapsed, frame, _wheelPoses);
     const std::vector<std::uint8_t> packed =
-        GhostCodec::Write(run, _recorder->Packed(), GhostCodec::Packing::Quick);
+        GhostCodec::Write(_recorder->Finish(elapsed, frame, _wheelPoses), GhostCodec::Packing::Quick);
     return packed.empty() ? std::string{} : GhostCodec::ToText(packed);
 }
 
