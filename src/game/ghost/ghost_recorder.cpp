@@ -48,11 +48,12 @@ void GhostRecorder::Take(float elapsed, const GhostPose& frame, std::span<const 
     const float time = GhostCodec::Seconds(elapsed);
     if (!_run.frames.empty() && time <= _run.frames.back().time)
         return;
+    // The poses go on the lattice at the finish: a run that ends without one never rounds them.
     GhostFrame& sample = _run.frames.emplace_back();
     sample.time = time;
-    sample.frame = OnLattice(frame);
+    sample.frame = frame;
     for (const GhostPose& wheel : wheels)
-        sample.wheels.push_back(OnLattice(wheel));
+        sample.wheels.push_back(wheel);
 }
 
 void GhostRecorder::Sample(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels) {
@@ -73,6 +74,12 @@ const GhostRun& GhostRecorder::Finish(float elapsed, const GhostPose& frame,
                                       std::span<const GhostPose> wheels) {
     Take(elapsed, frame, wheels);
     _run.finishTime = GhostCodec::Seconds(elapsed);
+    for (; _onLattice < _run.frames.size(); ++_onLattice) {
+        GhostFrame& sample = _run.frames[_onLattice];
+        sample.frame = OnLattice(sample.frame);
+        for (GhostPose& wheel : sample.wheels)
+            wheel = OnLattice(wheel);
+    }
     return _run;
 }
 

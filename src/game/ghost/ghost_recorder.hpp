@@ -22,8 +22,9 @@ public:
     void Reserve(float seconds);
 
     /// Called every rendered frame of the run with the run's clock: takes a sample on the first call and
-    /// whenever another interval has passed since the last one. Poses are kept on the ghost's lattice
-    /// (millimetres, tenths of degrees, milliseconds), so a stored ghost replays exactly these samples.
+    /// whenever another interval has passed since the last one. The finished ghost's poses are on the
+    /// ghost's lattice (millimetres, tenths of degrees, milliseconds), so a stored ghost replays exactly
+    /// these samples.
     /// A call with another number of wheels than the recorder was made with is ignored.
     void Sample(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels);
     /// Whether Sample at `elapsed` would take the poses, so a caller may skip reading them otherwise.
@@ -33,12 +34,11 @@ public:
     /// It is the recorder's own, lent until the recorder changes, so packing it copies no sample.
     const GhostRun& Finish(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels);
 
-    const GhostRun& Run() const { return _run; }
-
 private:
     void Take(float elapsed, const GhostPose& frame, std::span<const GhostPose> wheels);
 
     GhostRun _run;
+    std::size_t _onLattice = 0; // samples before this one have their poses on the lattice
     float _nextSample = 0.0f;
 };
 
