@@ -1,4 +1,4 @@
-// Packing ghost samples as they come.
+// Packing a ghost's samples into its stored form.
 #include "game/ghost/ghost_sample_packer.hpp"
 
 #include "game/domain/byte_stream.hpp"

@@ -71,7 +71,7 @@ TEST(GhostTest, TheRecorderSamplesAtAFixedRateOnTheGhostsLattice) {
 }
 
 TEST(GhostTest, ARunFarOutReadsBackAsRecordedAndOneOutOfRangeStoresNoGhost) {
-    // Near the start, past 4 km (beyond the single-precision lattice's exact steps), and out of range.
+    // Near the start, 5 km out (where single precision holds the fewest steps), and out of range.
     for (const float offset : {0.0f, 5000.0f, 2.0f * GhostCodec::MaxCoordinate}) {
         MovingCar car;
         GhostRecorder recorder({{Vec2{-1.0f, 0.1f}, Vec2{1.0f, 0.2f}}},
