@@ -97,6 +97,33 @@ TEST(GhostTest, ARunFarOutReadsBackAsRecordedAndOneOutOfRangeStoresNoGhost) {
     }
 }
 
+TEST(GhostTest, TheStoredFormOfAFixedRunIsTheSameBytesAsEver) {
+    // Arithmetic alone makes the run, so every build sees the same floats; the stored blocks are the
+    // game's own bytes, so the hash pins the whole form: header, samples, checksum and wrapping.
+    const auto at = [](float t, float offset, int body) {
+        const float wobble = (t - static_cast<float>(static_cast<int>(t))) - 0.5f;
+        return GhostPose{{offset + 3.0f * t - 0.4f * static_cast<float>(body), 0.5f + 0.2f * wobble * wobble},
+                         body == 0 ? 30.0f * wobble : -400.0f * t};
+    };
+    const std::pair<float, std::uint32_t> goldens[] = {{0.0f, 0xD05858E7u}, {5000.0f, 0x67BB2216u}};
+    for (const auto& [offset, golden] : goldens) {
+        GhostRecorder recorder({{Vec2{-1.0f, 0.1f}, Vec2{1.0f, 0.3f}}, {Vec2{1.0f, 0.3f}, Vec2{0.0f, 0.8f}}},
+                               {WheelSize::Small, WheelSize::Large});
+        float t = 0.0f;
+        for (int frame = 0; frame < 600; ++frame, t += Frame) {
+            recorder.Sample(t, at(t, offset, 0), std::vector<GhostPose>{at(t, offset, 1), at(t, offset, 2)});
+            if (frame == 200 || frame == 400)
+                recorder.PassCheckpoint(t);
+        }
+        const GhostRun& run =
+            recorder.Finish(t, at(t, offset, 0), std::vector<GhostPose>{at(t, offset, 1), at(t, offset, 2)});
+        std::uint32_t hash = 2166136261u;
+        for (const std::uint8_t b : GhostCodec::Write(run, GhostCodec::Packing::Quick))
+            hash = (hash ^ b) * 16777619u;
+        EXPECT_EQ(hash, golden) << offset;
+    }
+}
+
 TEST(GhostTest, AStoredGhostReplaysTheRecordedPosesAtItsSamplesAndInterpolatesBetween) {
     MovingCar car;
     const GhostRun run = Record(car, 5.0f, {2.5f});
