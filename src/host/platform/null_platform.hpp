@@ -29,13 +29,7 @@ public:
     explicit NullPlatform(SizeInt size = {1280, 720}) : _device(size) {}
     /// The same answers as the separate calls, in one call a frame: here they are calls of this class.
     PlatformFrame BeginFrame(std::vector<InputEvent>& events, bool keepAwake) override {
-        PlatformFrame frame;
-        frame.open = PollEvents(events);
-        frame.drawableSize = DrawableSize();
-        SetKeepAwake(keepAwake);
-        frame.touchTargetPixels = TouchTargetPixels();
-        frame.frameSeconds = FrameSeconds();
-        return frame;
+        return ReadFrame(*this, events, keepAwake);
     }
     bool PollEvents(std::vector<InputEvent>&) override { return true; }
     RenderDevice& Device() override { return _device; }

@@ -26,13 +26,7 @@ public:
     /// the keep-awake wish, reads the touch target and the frame's length, in that order. A backend
     /// whose calls are cheap overrides it to spare the frame loop one call each.
     virtual PlatformFrame BeginFrame(std::vector<InputEvent>& events, bool keepAwake) {
-        PlatformFrame frame;
-        frame.open = PollEvents(events);
-        frame.drawableSize = DrawableSize();
-        SetKeepAwake(keepAwake);
-        frame.touchTargetPixels = TouchTargetPixels();
-        frame.frameSeconds = FrameSeconds();
-        return frame;
+        return ReadFrame(*this, events, keepAwake);
     }
 
     /// Appends the events that arrived since the last call; false once the player closed the game.
@@ -52,6 +46,20 @@ public:
     /// The system's clipboard, when this backend reaches one; the runtime keeps one in memory otherwise,
     /// so a headless or scripted run never touches the player's clipboard.
     virtual Clipboard* SystemClipboard() { return nullptr; }
+
+protected:
+    /// The frame start's calls, made on `platform` as its own type: a final backend passes itself, and
+    /// its calls need no virtual dispatch.
+    template <class Backend>
+    static PlatformFrame ReadFrame(Backend& platform, std::vector<InputEvent>& events, bool keepAwake) {
+        PlatformFrame frame;
+        frame.open = platform.PollEvents(events);
+        frame.drawableSize = platform.DrawableSize();
+        platform.SetKeepAwake(keepAwake);
+        frame.touchTargetPixels = platform.TouchTargetPixels();
+        frame.frameSeconds = platform.FrameSeconds();
+        return frame;
+    }
 };
 
 } // namespace host
